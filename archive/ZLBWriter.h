@@ -1,0 +1,49 @@
+#pragma once
+// Writes ZLB archives (the format that ZLIBArchive.h reads): entry data first, then the
+// directory (plain or one zlib stream), then the 36-byte trailer whose ArchiveCRC is computed
+// last over everything before it. Reserved and alignment bytes are written as zeros.
+// Used by the package makers' tools and by tests; setup.exe never writes archives.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "archive/ZLIBArchive.h"
+
+struct TZLBWriteOptions {
+  int Level = 9;                  // zlib level 0..9 for compressed entries
+  bool Store = false;             // store every entry as it is instead of compressing it
+  bool CompressDirectory = true;  // the directory as one zlib stream, or plain records
+};
+
+class TZLBWriter {
+ public:
+  // Creates (or empties) the archive file; `archiveName` is a native path.
+  TZLBWriter(const std::filesystem::path& archiveName, TZLBWriteOptions options);
+  ~TZLBWriter();
+  TZLBWriter(const TZLBWriter&) = delete;
+  TZLBWriter& operator=(const TZLBWriter&) = delete;
+
+  // `filePath` and `fileName` are ANSI texts as they go into the record (`Bin\BMP\`, `x.exe`).
+  void AddFile(const std::string& filePath, const std::string& fileName,
+               const std::filesystem::path& sourceFile);
+  void AddBytes(const std::string& filePath, const std::string& fileName, std::string_view bytes);
+  // Writes the directory and the trailer and closes the file. Nothing may be added afterwards.
+  void Finish();
+
+  std::size_t EntryCount() const;
+  std::int64_t TotalFileSize() const;  // sum of FileSize over the entries added
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+// Packs every file under `folder` (recursively, in a stable order: names sorted bytewise, files
+// of a folder before its subfolders) with FilePath relative to `folder` in Windows form
+// ("Bin\BMP\", empty at the top level) and names converted from the local form to `codePage`.
+// A name the code page cannot hold, or one longer than 255 bytes, raises platform::Exception
+// naming the file. Returns the sum of the packed files' sizes.
+std::int64_t PackFolder(const std::filesystem::path& archiveName, const std::filesystem::path& folder,
+                        const TZLBWriteOptions& options, int codePage = 1251);

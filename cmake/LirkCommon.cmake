@@ -1,0 +1,43 @@
+# Compiler settings shared by every target of the project.
+
+# Texts are single-byte Windows-1251 strings; sources are UTF-8.
+add_compile_options(-fexec-charset=CP1251 -Wall -Wextra -Wno-unused-parameter)
+
+if(WIN32)
+  # ANSI build: the *A functions of Windows take the 1251 bytes as they are.
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  # Everything static: setup.exe runs from a disk with nothing installed.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+if(LIRK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Header-only libraries from Debian (CLI11, toml++). Cross builds must not see the whole of
+# /usr/include, so each library gets a folder of its own holding just a link to its headers.
+function(lirk_header_only_library name header_dir)
+  set(shim ${CMAKE_BINARY_DIR}/third_party/${name})
+  get_filename_component(leaf ${header_dir} NAME)
+  if(NOT EXISTS ${shim}/${leaf})
+    file(MAKE_DIRECTORY ${shim})
+    file(CREATE_LINK ${header_dir} ${shim}/${leaf} SYMBOLIC)
+  endif()
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} SYSTEM INTERFACE ${shim})
+endfunction()
+
+lirk_header_only_library(cli11 /usr/include/CLI)
+lirk_header_only_library(tomlplusplus /usr/include/toml++)
+
+find_package(ZLIB REQUIRED)
+
+# GoogleTest: Debian's build on the host, its sources for the cross builds.
+if(CMAKE_CROSSCOMPILING)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  find_package(GTest REQUIRED)
+endif()

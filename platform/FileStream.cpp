@@ -1,0 +1,104 @@
+#include "platform/FileStream.h"
+
+#include "platform/Exceptions.h"
+
+namespace platform {
+
+namespace {
+void Check(int errorCode) {
+  if (errorCode != 0) throw EInOutError(errorCode);
+}
+}  // namespace
+
+FileStream::FileStream(const std::string& fileName, Mode mode) : fileName_(fileName) {
+  if (mode == Mode::OpenReadDenyWrite) {
+    if (file_.Open(fileName, FileAccess::Read, FileShare::DenyWrite, FileDisposition::OpenExisting))
+      throw EFOpenError(fileName);
+  } else {
+    if (file_.Open(fileName, FileAccess::ReadWrite, FileShare::Exclusive,
+                   FileDisposition::CreateAlways))
+      throw EFCreateError(fileName);
+  }
+}
+
+std::size_t FileStream::Read(void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  Check(file_.Read(buffer, count, done));
+  return done;
+}
+
+void FileStream::ReadBuffer(void* buffer, std::size_t count) {
+  if (Read(buffer, count) != count) throw Exception("Stream read error");
+}
+
+void FileStream::WriteBuffer(const void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  if (file_.Write(buffer, count, done) != 0 || done != count) throw Exception("Stream write error");
+}
+
+void FileStream::Seek(std::int64_t position) { Check(file_.Seek(position)); }
+
+std::int64_t FileStream::Position() const {
+  std::int64_t position = 0;
+  Check(file_.Tell(position));
+  return position;
+}
+
+std::int64_t FileStream::Size() const {
+  std::int64_t size = 0;
+  Check(file_.Size(size));
+  return size;
+}
+
+void UntypedFile::ResetReadOnly(const std::string& fileName) {
+  Check(file_.Open(fileName, FileAccess::Read, FileShare::DenyNone, FileDisposition::OpenExisting));
+}
+
+void UntypedFile::Rewrite(const std::string& fileName) {
+  Check(file_.Open(fileName, FileAccess::ReadWrite, FileShare::DenyNone,
+                   FileDisposition::CreateAlways));
+}
+
+void UntypedFile::RequireOpen() const {
+  if (!file_.IsOpen()) throw EInOutError(EInOutError::kFileNotOpen);
+}
+
+void UntypedFile::BlockRead(void* buffer, std::size_t count) {
+  RequireOpen();
+  std::size_t done = 0;
+  Check(file_.Read(buffer, count, done));
+  if (done != count) throw EInOutError(EInOutError::kReadBeyondEnd);
+}
+
+void UntypedFile::BlockWrite(const void* buffer, std::size_t count) {
+  RequireOpen();
+  std::size_t done = 0;
+  Check(file_.Write(buffer, count, done));
+  if (done != count) throw EInOutError(EInOutError::kDiskFull);
+}
+
+std::int64_t UntypedFile::FileSize() const {
+  RequireOpen();
+  std::int64_t size = 0;
+  Check(file_.Size(size));
+  return size;
+}
+
+std::int64_t UntypedFile::FilePos() const {
+  RequireOpen();
+  std::int64_t position = 0;
+  Check(file_.Tell(position));
+  return position;
+}
+
+void UntypedFile::Seek(std::int64_t position) {
+  RequireOpen();
+  Check(file_.Seek(position));
+}
+
+void UntypedFile::Close() {
+  RequireOpen();
+  Check(file_.Close());
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// Buffered-nothing file objects over NativeFile, with the two error styles the program uses:
+//  - FileStream: a stream object; failing to make it raises "Cannot open file %s" or
+//    "Cannot create file %s"; Read returns what it got, ReadBuffer/WriteBuffer insist.
+//  - UntypedFile: a checked untyped file of record size 1; every failure raises EInOutError
+//    with the run time's code ("Read beyond end of file", "I/O error 103" for a file not open).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/NativeFile.h"
+
+namespace platform {
+
+class FileStream {
+ public:
+  enum class Mode {
+    OpenReadDenyWrite,  // read; others may read but not write
+    CreateExclusive,    // create or empty; read and write; no sharing
+  };
+
+  FileStream(const std::string& fileName, Mode mode);
+
+  // Reads up to `count` bytes and returns how many arrived; raises only on a device error.
+  std::size_t Read(void* buffer, std::size_t count);
+  void ReadBuffer(void* buffer, std::size_t count);
+  void WriteBuffer(const void* buffer, std::size_t count);
+  void Seek(std::int64_t position);
+  std::int64_t Position() const;
+  std::int64_t Size() const;
+  const std::string& FileName() const { return fileName_; }
+
+ private:
+  std::string fileName_;
+  NativeFile file_;
+};
+
+class UntypedFile {
+ public:
+  // Opens an existing file for reading; others may still read and write it.
+  void ResetReadOnly(const std::string& fileName);
+  // Creates or empties a file for writing.
+  void Rewrite(const std::string& fileName);
+  bool IsOpen() const { return file_.IsOpen(); }
+  void BlockRead(void* buffer, std::size_t count);
+  void BlockWrite(const void* buffer, std::size_t count);
+  std::int64_t FileSize() const;
+  std::int64_t FilePos() const;
+  void Seek(std::int64_t position);
+  // Raises EInOutError 103 when the file is not open.
+  void Close();
+
+ private:
+  void RequireOpen() const;
+  NativeFile file_;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// Folder and file operations on ANSI Windows-form names. Each returns whether it worked; the
+// callers decide what a failure means (several are probes by design).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// File attributes as Windows reports them.
+enum FileAttribute : std::uint32_t {
+  faReadOnly = 0x01,
+  faHidden = 0x02,
+  faSysFile = 0x04,
+  faVolumeID = 0x08,
+  faDirectory = 0x10,
+  faArchive = 0x20,
+  faAnyFile = 0x3F,
+};
+
+struct FolderEntry {
+  std::string name;
+  std::uint32_t attributes = 0;
+  bool IsDirectory() const { return (attributes & faDirectory) != 0; }
+};
+
+bool FileExists(const std::string& name);       // a file, not a folder
+bool DirectoryExists(const std::string& name);
+bool CreateDir(const std::string& name);        // one level
+bool ForceDirectories(const std::string& name); // with every missing parent
+bool RemoveDir(const std::string& name);
+bool DeleteFile(const std::string& name);
+bool SetCurrentDir(const std::string& name);
+std::string GetCurrentDir();
+
+// Bytes available to the current user on the drive of the current directory, or -1.
+std::int64_t FreeBytesOnCurrentDrive();
+
+// The entries that match `pattern` (a folder, a separator and a name pattern such as `*.*`),
+// as FindFirst gives them: plain files always, and entries that are hidden, system, volume
+// labels or folders only when `attributes` asks for that kind. "." and ".." come through as the
+// system reports them. An enumeration that cannot start gives an empty list. On POSIX only the
+// name patterns `*` and `*.*` are supported, and names starting with '.' count as hidden.
+std::vector<FolderEntry> FindFiles(const std::string& pattern, std::uint32_t attributes);
+
+// Creates a new, empty file with a unique name in the folder for temporary files and returns
+// that name; empty on failure.
+std::string CreateTempFileName(const std::string& prefix);
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// One open file of the operating system, named by an ANSI path (Windows form). On Windows this
+// is a HANDLE from CreateFileA; on POSIX a descriptor, the name mapped to the local form first.
+// Operations return an error code in the run time's numbering (0 for success) so that the
+// layers above can raise the error class that their callers expect.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class FileAccess { Read, ReadWrite };
+enum class FileShare { DenyNone, DenyWrite, Exclusive };
+enum class FileDisposition { OpenExisting, CreateAlways };
+
+class NativeFile {
+ public:
+  NativeFile() = default;
+  ~NativeFile();
+  NativeFile(const NativeFile&) = delete;
+  NativeFile& operator=(const NativeFile&) = delete;
+  NativeFile(NativeFile&& other) noexcept;
+  NativeFile& operator=(NativeFile&& other) noexcept;
+
+  int Open(const std::string& name, FileAccess access, FileShare share,
+           FileDisposition disposition);
+  bool IsOpen() const;
+  // Reads up to `count` bytes; `done` is how many arrived (0 at the end of the file).
+  int Read(void* buffer, std::size_t count, std::size_t& done);
+  int Write(const void* buffer, std::size_t count, std::size_t& done);
+  int Seek(std::int64_t position);
+  int Tell(std::int64_t& position) const;
+  int Size(std::int64_t& size) const;
+  int Close();
+
+ private:
+#ifdef _WIN32
+  void* handle_ = reinterpret_cast<void*>(-1);
+#else
+  int fd_ = -1;
+#endif
+};
+
+// The local form of an ANSI Windows path: unchanged on Windows; on POSIX `\` becomes `/` and
+// the name is converted from the ANSI code page to UTF-8.
+std::string ToNativePath(const std::string& ansiPath);
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// Windows path rules as string functions. Paths are ANSI strings with `\` separators; a drive
+// ends with `:`. These run the same on every platform.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Everything up to and including the last `\` or `:`; empty when there is neither.
+std::string ExtractFilePath(std::string_view name);
+// Everything after the last `\` or `:`.
+std::string ExtractFileName(std::string_view name);
+std::string IncludeTrailingBackslash(std::string_view path);
+// Drops one trailing `\`, if there is one.
+std::string ExcludeTrailingBackslash(std::string_view path);
+// Shrinks every run of backslashes to one, at the start of the text too.
+std::string CollapseBackslashes(std::string_view path);
+// Turns the letters A to Z into a to z and leaves every other byte as it is.
+std::string LowerCaseLatin(std::string_view text);
+
+}  // namespace platform

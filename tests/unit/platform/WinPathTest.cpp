@@ -1,0 +1,43 @@
+#include "platform/WinPath.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(WinPath, SplitsFolderAndFileAtTheLastBackslashOrColon) {
+  struct Case { const char* name; const char* folder; const char* file; };
+  const Case cases[] = {
+      {"C:\\Prog\\Bin\\x.exe", "C:\\Prog\\Bin\\", "x.exe"},
+      {"C:x.exe", "C:", "x.exe"},
+      {"x.exe", "", "x.exe"},
+      {"\\Bin\\", "\\Bin\\", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExtractFilePath(c.name), c.folder) << c.name;
+    EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
+  }
+}
+
+TEST(WinPath, TrailingBackslashIsAddedOnceAndDroppedOnce) {
+  EXPECT_EQ(IncludeTrailingBackslash("C:\\a"), "C:\\a\\");
+  EXPECT_EQ(IncludeTrailingBackslash("C:\\a\\"), "C:\\a\\");
+  EXPECT_EQ(IncludeTrailingBackslash(""), "\\");
+  EXPECT_EQ(ExcludeTrailingBackslash("C:\\a\\\\"), "C:\\a\\");
+  EXPECT_EQ(ExcludeTrailingBackslash("C:\\a"), "C:\\a");
+}
+
+TEST(WinPath, RunsOfBackslashesShrinkToOneEverywhere) {
+  EXPECT_EQ(CollapseBackslashes("C:\\Prog\\\\Bin\\"), "C:\\Prog\\Bin\\");
+  EXPECT_EQ(CollapseBackslashes("\\\\server\\share"), "\\server\\share");
+  EXPECT_EQ(CollapseBackslashes("a\\\\\\b"), "a\\b");
+}
+
+TEST(WinPath, LowerCaseTouchesOnlyLatinLetters) {
+  EXPECT_EQ(LowerCaseLatin("BIN\\LIRK.EXE"), "bin\\lirk.exe");
+  EXPECT_EQ(LowerCaseLatin("ДОК\\Файл"), "ДОК\\Файл");  // Cyrillic stays as it is
+}
+
+}  // namespace
+}  // namespace platform
