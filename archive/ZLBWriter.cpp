@@ -1,0 +1,319 @@
+#include "archive/ZLBWriter.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "archive/Crc32.h"
+#include "archive/EntryName.h"
+#include "platform/CodePage.h"
+#include "platform/Exceptions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBlockSize = 256 * 1024;
+constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
+
+int CheckedLevel(int level) {
+  if (level < 0 || level > 9) throw platform::Exception("Compression level must be 0 to 9");
+  return level;
+}
+
+// A path as a message shows it: UTF-8, as the tools print on Linux.
+std::string Shown(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+// Fills `buffer` with up to `capacity` bytes of an entry's content; 0 at its end.
+using ContentSource = std::function<std::size_t(char* buffer, std::size_t capacity)>;
+
+// One zlib deflate stream, reset for every entry instead of being made again.
+class Deflater {
+ public:
+  explicit Deflater(int level) {
+    if (deflateInit(&stream_, level) != Z_OK) throw platform::Exception("Cannot start zlib");
+  }
+  ~Deflater() { deflateEnd(&stream_); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  z_stream& Stream() { return stream_; }
+  void Reset() { deflateReset(&stream_); }
+
+ private:
+  z_stream stream_{};
+};
+
+}  // namespace
+
+struct TZLBWriter::Impl {
+  Impl(const fs::path& name, const TZLBWriteOptions& opts)
+      : options(opts),
+        archiveName(name),
+        deflater(CheckedLevel(opts.Level)),
+        input(kBlockSize),
+        output(kBlockSize) {
+    file.open(name, std::ios::binary | std::ios::trunc);
+    if (!file) throw platform::Exception("Cannot create archive " + Shown(name));
+  }
+
+  // Entry data go to the file at once, or wait in memory when the directory comes first.
+  void EmitData(const void* bytes, std::size_t size) {
+    if (dataSize + static_cast<std::int64_t>(size) > kMaxOffset) TooLarge();
+    if (options.DirectoryBeforeData) {
+      pendingData.append(static_cast<const char*>(bytes), size);
+    } else {
+      Write(bytes, size);
+    }
+    dataSize += static_cast<std::int64_t>(size);
+  }
+
+  // Everything before the trailer passes through here, so ArchiveCRC is the CRC of exactly
+  // those bytes in file order.
+  void Write(const void* bytes, std::size_t size) {
+    if (written + static_cast<std::int64_t>(size) > kMaxOffset) TooLarge();
+    file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    if (!file) throw platform::Exception("Cannot write archive " + Shown(archiveName));
+    archiveCRC = zlb::Crc32(archiveCRC, bytes, size);
+    written += static_cast<std::int64_t>(size);
+  }
+
+  [[noreturn]] void TooLarge() const {
+    throw platform::Exception("Archive " + Shown(archiveName) + " would exceed 2 GiB");
+  }
+
+  void AddEntry(const std::string& filePath, const std::string& fileName,
+                const ContentSource& read, const std::string& shownSource) {
+    if (finished) throw platform::Exception("Archive " + Shown(archiveName) + " is finished");
+    if (fileName.size() > 255 || filePath.size() > 255)
+      throw platform::Exception("Name longer than 255 bytes: " + shownSource);
+    TZLBFileRec record{};
+    record.FileName.Assign(fileName);
+    record.FilePath.Assign(filePath);
+    record.DataOffset = static_cast<std::int32_t>(dataSize);
+    record.Stored = options.Store ? 1 : 0;
+
+    std::int64_t size = 0;
+    std::uint32_t crc = 0;
+    auto consume = [&](std::size_t got) {
+      size += static_cast<std::int64_t>(got);
+      if (size > kMaxOffset) throw platform::Exception("File larger than 2 GiB: " + shownSource);
+      crc = zlb::Crc32(crc, input.data(), got);
+    };
+    if (options.Store) {
+      while (std::size_t got = read(input.data(), input.size())) {
+        consume(got);
+        EmitData(input.data(), got);
+      }
+    } else {
+      deflater.Reset();
+      z_stream& z = deflater.Stream();
+      int flush = Z_NO_FLUSH;
+      while (flush != Z_FINISH) {
+        const std::size_t got = read(input.data(), input.size());
+        consume(got);
+        flush = got == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = reinterpret_cast<Bytef*>(input.data());
+        z.avail_in = static_cast<uInt>(got);
+        int rc = Z_OK;
+        do {
+          z.next_out = reinterpret_cast<Bytef*>(output.data());
+          z.avail_out = static_cast<uInt>(output.size());
+          rc = deflate(&z, flush);
+          if (rc == Z_STREAM_ERROR) throw platform::Exception("zlib failed on " + shownSource);
+          EmitData(output.data(), output.size() - z.avail_out);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+      }
+    }
+    record.FileSize = static_cast<std::int32_t>(size);
+    record.FileCRC = crc;
+    records.push_back(record);
+    totalFileSize += size;
+  }
+
+  std::vector<char> EncodeDirectory() const {
+    const auto* raw = reinterpret_cast<const char*>(records.data());
+    const std::size_t rawSize = records.size() * sizeof(TZLBFileRec);
+    if (!options.CompressDirectory || records.empty()) return {raw, raw + rawSize};
+    uLongf packedSize = compressBound(static_cast<uLong>(rawSize));
+    std::vector<char> packed(packedSize);
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(raw), static_cast<uLong>(rawSize),
+                  Z_BEST_COMPRESSION) != Z_OK)
+      throw platform::Exception("zlib failed on the directory of " + Shown(archiveName));
+    packed.resize(packedSize);
+    return packed;
+  }
+
+  void Finish() {
+    if (finished) return;
+    const std::size_t rawSize = records.size() * sizeof(TZLBFileRec);
+    if (static_cast<std::int64_t>(rawSize) > kMaxOffset) TooLarge();
+    TZLBTrailer trailer{};
+    trailer.EntryCount = static_cast<std::int32_t>(records.size());
+    trailer.DirCompressed = options.CompressDirectory ? 1 : 0;
+    if (options.DirectoryBeforeData) {
+      // The data start after room for the largest directory the records can make (the
+      // offsets inside a compressed directory change its size); the gap is zeros.
+      const std::int64_t dataStart =
+          options.CompressDirectory && !records.empty()
+              ? static_cast<std::int64_t>(compressBound(static_cast<uLong>(rawSize)))
+              : static_cast<std::int64_t>(rawSize);
+      if (dataStart + dataSize > kMaxOffset) TooLarge();
+      for (TZLBFileRec& record : records)
+        record.DataOffset = static_cast<std::int32_t>(record.DataOffset + dataStart);
+      trailer.DirOffset = 0;
+      const std::vector<char> directory = EncodeDirectory();
+      Write(directory.data(), directory.size());
+      const std::vector<char> gap(static_cast<std::size_t>(dataStart) - directory.size(), 0);
+      Write(gap.data(), gap.size());
+      Write(pendingData.data(), pendingData.size());
+    } else {
+      trailer.DirOffset = static_cast<std::int32_t>(written);
+      const std::vector<char> directory = EncodeDirectory();
+      Write(directory.data(), directory.size());
+    }
+    // ArchiveCRC comes last: it covers every byte written before the trailer.
+    trailer.ArchiveCRC = archiveCRC;
+    file.write(reinterpret_cast<const char*>(&trailer), sizeof trailer);
+    file.close();
+    if (!file) throw platform::Exception("Cannot write archive " + Shown(archiveName));
+    finished = true;
+  }
+
+  TZLBWriteOptions options;
+  fs::path archiveName;
+  std::ofstream file;
+  Deflater deflater;
+  std::vector<char> input;
+  std::vector<char> output;
+  std::vector<TZLBFileRec> records;
+  std::string pendingData;
+  std::int64_t dataSize = 0;   // bytes of entry data so far
+  std::int64_t written = 0;    // bytes written to the file so far
+  std::int64_t totalFileSize = 0;
+  std::uint32_t archiveCRC = 0;
+  bool finished = false;
+};
+
+TZLBWriter::TZLBWriter(const fs::path& archiveName, TZLBWriteOptions options)
+    : impl_(new Impl(archiveName, options)) {}
+
+// An archive that was never finished has no trailer; it is removed rather than left looking
+// like an archive.
+TZLBWriter::~TZLBWriter() {
+  if (!impl_->finished) {
+    impl_->file.close();
+    std::error_code ignored;
+    fs::remove(impl_->archiveName, ignored);
+  }
+  delete impl_;
+}
+
+void TZLBWriter::AddFile(const std::string& filePath, const std::string& fileName,
+                         const fs::path& sourceFile) {
+  std::ifstream source(sourceFile, std::ios::binary);
+  if (!source) throw platform::Exception("Cannot open " + Shown(sourceFile));
+  impl_->AddEntry(
+      filePath, fileName,
+      [&](char* buffer, std::size_t capacity) -> std::size_t {
+        source.read(buffer, static_cast<std::streamsize>(capacity));
+        if (source.bad()) throw platform::Exception("Cannot read " + Shown(sourceFile));
+        return static_cast<std::size_t>(source.gcount());
+      },
+      Shown(sourceFile));
+}
+
+void TZLBWriter::AddBytes(const std::string& filePath, const std::string& fileName,
+                          std::string_view bytes) {
+  impl_->AddEntry(
+      filePath, fileName,
+      [&](char* buffer, std::size_t capacity) -> std::size_t {
+        const std::size_t n = std::min(capacity, bytes.size());
+        std::memcpy(buffer, bytes.data(), n);
+        bytes.remove_prefix(n);
+        return n;
+      },
+      filePath + fileName);
+}
+
+void TZLBWriter::Finish() { impl_->Finish(); }
+
+std::size_t TZLBWriter::EntryCount() const { return impl_->records.size(); }
+std::int64_t TZLBWriter::TotalFileSize() const { return impl_->totalFileSize; }
+
+namespace {
+
+struct FolderItem {
+  std::string sortKey;  // the local name as UTF-8 bytes
+  fs::path path;
+};
+
+// Converts a local name to the archive's code page, or says which file cannot be packed.
+std::string ArchiveName(const FolderItem& item, int codePage) {
+  const std::optional<std::string> ansi = platform::Utf8ToAnsi(item.sortKey, codePage);
+  if (!ansi)
+    throw platform::Exception("Name cannot be written in code page " + std::to_string(codePage) +
+                              ": " + Shown(item.path));
+  if (ansi->size() > 255) throw platform::Exception("Name longer than 255 bytes: " + Shown(item.path));
+  return *ansi;
+}
+
+class FolderPacker {
+ public:
+  FolderPacker(TZLBWriter& writer, const fs::path& archive, int codePage)
+      : writer_(writer), archive_(archive), codePage_(codePage) {}
+
+  // Files of a folder first, then its subfolders, each group sorted bytewise by name.
+  // Symbolic links to files are packed as the files they point to; links to folders are not
+  // followed, so a link cycle cannot make the walk endless.
+  void Pack(const fs::path& folder, const std::string& filePath) {
+    std::vector<FolderItem> files;
+    std::vector<FolderItem> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      const std::u8string name = entry.path().filename().u8string();
+      FolderItem item{std::string(name.begin(), name.end()), entry.path()};
+      if (entry.is_regular_file()) {
+        std::error_code ec;
+        if (!fs::equivalent(entry.path(), archive_, ec)) files.push_back(std::move(item));
+      } else if (entry.is_directory() && !entry.is_symlink()) {
+        folders.push_back(std::move(item));
+      }
+    }
+    auto byName = [](const FolderItem& a, const FolderItem& b) { return a.sortKey < b.sortKey; };
+    std::sort(files.begin(), files.end(), byName);
+    std::sort(folders.begin(), folders.end(), byName);
+    for (const FolderItem& file : files) {
+      const std::string fileName = ArchiveName(file, codePage_);
+      if (filePath.size() > 255)
+        throw platform::Exception("Folder path longer than 255 bytes: " + Shown(file.path));
+      if (!zlb::IsSafeEntryName(filePath, fileName))
+        throw platform::Exception("Name that Windows cannot extract: " + Shown(file.path));
+      writer_.AddFile(filePath, fileName, file.path);
+    }
+    for (const FolderItem& sub : folders) Pack(sub.path, filePath + ArchiveName(sub, codePage_) + "\\");
+  }
+
+ private:
+  TZLBWriter& writer_;
+  fs::path archive_;
+  int codePage_;
+};
+
+}  // namespace
+
+std::int64_t PackFolder(const fs::path& archiveName, const fs::path& folder,
+                        const TZLBWriteOptions& options, int codePage) {
+  if (!fs::is_directory(folder)) throw platform::Exception("Not a folder: " + Shown(folder));
+  TZLBWriter writer(archiveName, options);
+  FolderPacker(writer, archiveName, codePage).Pack(folder, "");
+  writer.Finish();
+  return writer.TotalFileSize();
+}

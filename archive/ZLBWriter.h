@@ -1,7 +1,8 @@
 #pragma once
 // Writes ZLB archives (the format that ZLIBArchive.h reads): entry data first, then the
 // directory (plain or one zlib stream), then the 36-byte trailer whose ArchiveCRC is computed
-// last over everything before it. Reserved and alignment bytes are written as zeros.
+// last over everything before it. Reserved and alignment bytes are written as zeros. An archive
+// that is not finished (an error while packing) is removed when the writer goes away.
 // Used by the package makers' tools and by tests; setup.exe never writes archives.
 
 #include <cstdint>
@@ -15,6 +16,9 @@ struct TZLBWriteOptions {
   int Level = 9;                  // zlib level 0..9 for compressed entries
   bool Store = false;             // store every entry as it is instead of compressing it
   bool CompressDirectory = true;  // the directory as one zlib stream, or plain records
+  // The directory at the start of the file and the entries' data after it (readers accept
+  // either order). The data are then held in memory until Finish: meant for small archives.
+  bool DirectoryBeforeData = false;
 };
 
 class TZLBWriter {

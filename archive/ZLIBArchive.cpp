@@ -1,0 +1,432 @@
+#include "archive/ZLIBArchive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <optional>
+
+#include "archive/BlockReader.h"
+#include "archive/Crc32.h"
+#include "archive/EntryName.h"
+#include "archive/EntryReader.h"
+#include "archive/InflateStream.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/WinPath.h"
+
+namespace {
+
+using platform::FileStream;
+
+// One OnProgress report per this many bytes of an entry or of a compressed directory.
+constexpr std::size_t kProgressStep = 4096;
+// Bytes moved per read and per write of the file system. A multiple of kProgressStep, so the
+// steps of the reports fall inside whole blocks.
+constexpr std::size_t kBlockSize = 256 * 1024;
+static_assert(kBlockSize % kProgressStep == 0);
+
+// Deflate produces at most 258 bytes from a 1-bit length code and a 1-bit distance code, so
+// one byte of a zlib stream inflates to at most 1032 bytes.
+constexpr std::int64_t kMaxInflateRatio = 1032;
+// The most memory set aside for a compressed directory before its bytes have been inflated.
+constexpr std::int64_t kDirectoryReserveLimit = 64 * 1024 * 1024;
+
+const char* const kMsgArchiveNotFound = "Не найден файл архива";
+const char* const kMsgArchiveDamaged = "Файл архива поврежден";
+const char* const kMsgDirectoryUnreadable = "Невозможно прочитать список файлов в архиве";
+const char* const kMsgNotOpen = "Архив не открыт";
+const char* const kMsgIndexOutOfRange = "Индекс за границами";
+const char* const kMsgNoDestination = "Unable to create destination path";
+const char* const kMsgReadingDirectory = "Extracting archive registry";
+
+[[noreturn]] void Raise(const std::string& message) { throw platform::Exception(message); }
+
+std::string CannotOpenMessage(const std::string& name) {
+  return "Невозможно открыть файл (" + name + ")";
+}
+std::string EntryDamagedMessage(int index) {
+  return "Файл (" + std::to_string(index) + ") поврежден";
+}
+std::string ExtractingMessage(const std::string& fileName) { return "Распаковывается " + fileName; }
+
+// Creates `folder` with every missing parent; ForceDirectories answers true only when the
+// folder exists afterwards.
+void MakeFolder(const std::string& folder) {
+  if (folder.empty() || !platform::ForceDirectories(folder)) Raise(kMsgNoDestination);
+}
+
+// The archive opened for reading while others may read it but not write it.
+FileStream OpenForReading(const std::string& name) {
+  try {
+    return FileStream(name, FileStream::Mode::OpenReadDenyWrite);
+  } catch (const std::exception&) {
+    Raise(CannotOpenMessage(name));
+  }
+}
+
+// done / total x 100 in floating point, rounded to the nearest integer, a half to the even one.
+int RoundedPercentage(std::int32_t done, std::int32_t total) {
+  const double exact = static_cast<double>(done) / static_cast<double>(total) * 100.0;
+  const double below = std::floor(exact);
+  const double fraction = exact - below;
+  if (fraction > 0.5) return static_cast<int>(below) + 1;
+  if (fraction < 0.5) return static_cast<int>(below);
+  const int even = static_cast<int>(below);
+  return even % 2 == 0 ? even : even + 1;
+}
+
+char LowerLatin(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `prefix` followed by `rest` equals `key`, A..Z taken as a..z.
+bool JoinedEqualsIgnoringLatinCase(std::string_view prefix, std::string_view rest,
+                                   std::string_view key) {
+  if (prefix.size() + rest.size() != key.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const char c = i < prefix.size() ? prefix[i] : rest[i - prefix.size()];
+    if (LowerLatin(c) != LowerLatin(key[i])) return false;
+  }
+  return true;
+}
+
+// Moves `total` bytes from `read` to `consume` through `block` (kBlockSize bytes, so a step
+// never straddles two blocks), many steps per call of `read`, and calls
+// `reportStep(n)` once for every kProgressStep bytes (n is the step's size), as reading one
+// step at a time would. When reading or a report fails inside a block, the steps reported
+// before the failure are consumed first, so `consume` gets exactly what a step-by-step copy
+// would have delivered; then the failure goes on.
+//   read(buffer, count, produced): exactly `count` bytes, or raises with `produced` set
+//   consume(bytes, count)
+template <class Read, class Consume, class ReportStep>
+void MoveInSteps(std::int64_t total, std::vector<char>& block, Read&& read, Consume&& consume,
+                 ReportStep&& reportStep) {
+  std::int64_t remaining = total;
+  while (remaining > 0) {
+    const std::size_t size = static_cast<std::size_t>(
+        std::min<std::int64_t>(remaining, static_cast<std::int64_t>(block.size())));
+    std::size_t produced = 0;
+    std::exception_ptr readFailure;
+    try {
+      read(block.data(), size, produced);
+    } catch (...) {
+      readFailure = std::current_exception();
+    }
+    std::size_t reported = 0;
+    try {
+      while (reported < size) {
+        const std::size_t step = std::min(kProgressStep, size - reported);
+        if (reported + step > produced) break;  // this step never fully arrived
+        reportStep(step);
+        reported += step;
+      }
+    } catch (...) {
+      consume(block.data(), reported);
+      throw;
+    }
+    consume(block.data(), reported);
+    if (readFailure) std::rethrow_exception(readFailure);
+    remaining -= static_cast<std::int64_t>(size);
+  }
+}
+
+}  // namespace
+
+TZLBArchive::TZLBArchive() { BuildCRCTable(); }
+
+TZLBArchive::~TZLBArchive() {
+  FDestroying = true;  // closing while being destroyed reports nothing
+  if (!FArchiveName.empty()) CloseArchive();
+}
+
+void TZLBArchive::BuildCRCTable() { zlb::BuildCrc32Table(FCRCTable); }
+
+// FCRCTable defines the checksum byte by byte; zlib's crc32 computes the same function many
+// bytes at a time, and the blocking does not change the value, so the whole file is read in
+// large blocks.
+std::uint32_t TZLBArchive::ComputeCRC(FileStream& stream, std::int64_t skip) const {
+  const std::int64_t position = stream.Position();
+  stream.Seek(0);
+  std::int64_t remaining = stream.Size() - skip;
+  std::uint32_t crc = 0;
+  std::vector<char> buffer(kBlockSize);
+  while (remaining > 0) {
+    const std::size_t chunk = static_cast<std::size_t>(
+        std::min<std::int64_t>(remaining, static_cast<std::int64_t>(kBlockSize)));
+    const std::size_t got = stream.Read(buffer.data(), chunk);
+    crc = zlb::Crc32(crc, buffer.data(), got);
+    remaining -= static_cast<std::int64_t>(chunk);
+  }
+  stream.Seek(position);
+  return crc;
+}
+
+void TZLBArchive::DoProgress() {
+  if (FDestroying || !OnProgress) return;
+  switch (FPhase) {
+    case kPhaseDirectory:
+    case kPhaseExtract:
+      OnProgress(FProgressMsg, RoundedPercentage(FProgressDone, FProgressTotal));
+      break;
+    case kPhaseIdle:
+      OnProgress(FArchiveName, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+bool TZLBArchive::OpenArchive(const std::string& name) {
+  CloseArchive();
+  FArchiveName = name;
+  if (name.empty()) return false;
+  if (!platform::FileExists(name)) Raise(kMsgArchiveNotFound);
+
+  std::optional<FileStream> file(OpenForReading(name));
+  const std::int64_t size = file->Size();
+  // A file too short to hold a trailer is no archive (the CRC would cover a negative length).
+  if (size < kZLBTrailerSize) {
+    FArchiveName.clear();
+    Raise(kMsgArchiveDamaged);
+  }
+  const std::uint32_t crc = ComputeCRC(*file, kZLBTrailerSize);
+  file->Seek(size - kZLBTrailerSize);
+  file->ReadBuffer(&FTrailer, sizeof FTrailer);
+  if (crc != FTrailer.ArchiveCRC) {
+    FArchiveName.clear();
+    FTrailer = {};
+    Raise(kMsgArchiveDamaged);
+  }
+
+  try {
+    zlb::BlockReader input(*file);
+    LoadDirectory(input, size);
+    if (OnArchiveOpened) OnArchiveOpened(*this);
+  } catch (...) {
+    file.reset();
+    CloseArchive();
+    Raise(kMsgDirectoryUnreadable);
+  }
+  file.reset();
+  FPhase = kPhaseIdle;
+  DoProgress();
+  return true;
+}
+
+// Reads EntryCount records at DirOffset, plain or inflated. A directory that could not fit in
+// the file fails before anything large is allocated; a compressed one is collected as it
+// inflates, so memory follows the bytes actually there, not the count the trailer claims.
+void TZLBArchive::LoadDirectory(zlb::BlockReader& input, std::int64_t archiveSize) {
+  const std::int64_t count = FTrailer.EntryCount;
+  if (count < 0) Raise(kMsgDirectoryUnreadable);
+  if (count == 0) return;
+  const std::int64_t offset = FTrailer.DirOffset;
+  if (offset < 0 || offset >= archiveSize) Raise(kMsgDirectoryUnreadable);
+  const std::int64_t available = archiveSize - offset;
+  const std::int64_t directorySize = count * kZLBFileRecSize;
+  if (directorySize > std::numeric_limits<std::int32_t>::max()) Raise(kMsgDirectoryUnreadable);
+  const bool compressed = FTrailer.DirCompressed != 0;
+  if (directorySize > (compressed ? available * kMaxInflateRatio : available))
+    Raise(kMsgDirectoryUnreadable);
+
+  input.Seek(offset);
+  std::vector<char> records;
+  if (!compressed) {
+    records.resize(static_cast<std::size_t>(directorySize));
+    if (input.Read(records.data(), records.size()) != records.size())
+      Raise(kMsgDirectoryUnreadable);
+  } else {
+    zlb::InflateStream inflater(input);
+    FPhase = kPhaseDirectory;
+    FProgressTotal = static_cast<std::int32_t>(directorySize);
+    FProgressDone = 0;
+    FProgressMsg = kMsgReadingDirectory;
+    // Room for the whole directory up front saves copying it at every growth; a count that
+    // only claims a large directory gets no more than kDirectoryReserveLimit before its
+    // bytes actually arrive.
+    records.reserve(static_cast<std::size_t>(std::min(directorySize, kDirectoryReserveLimit)));
+    std::vector<char> block(kBlockSize);
+    MoveInSteps(
+        directorySize, block,
+        [&](char* buffer, std::size_t size, std::size_t& produced) {
+          inflater.Read(buffer, size, produced);
+        },
+        [&](const char* bytes, std::size_t size) {
+          records.insert(records.end(), bytes, bytes + size);
+        },
+        [&](std::size_t step) {
+          FProgressDone += static_cast<std::int32_t>(step);
+          DoProgress();
+        });
+  }
+  FEntries.resize(static_cast<std::size_t>(count));
+  std::memcpy(FEntries.data(), records.data(), records.size());
+}
+
+void TZLBArchive::CloseArchive() {
+  FEntries.clear();
+  FTrailer = {};
+  FArchiveName.clear();
+  FPhase = kPhaseIdle;
+  DoProgress();
+}
+
+int TZLBArchive::FileCount() const {
+  if (FArchiveName.empty()) Raise(kMsgNotOpen);
+  return static_cast<int>(FEntries.size());
+}
+
+void TZLBArchive::GetFileRec(int index, TZLBFileRec& record) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= FEntries.size()) Raise(kMsgIndexOutOfRange);
+  record = FEntries[static_cast<std::size_t>(index)];
+}
+
+int TZLBArchive::IndexOfFile(const std::string& name) const {
+  if (FArchiveName.empty()) Raise(kMsgNotOpen);
+  std::string key = platform::ExtractFilePath(name);
+  if (SavePaths) {
+    const std::size_t colon = key.find(':');
+    if (colon != std::string::npos) key.erase(0, colon + 1);
+  }
+  key += platform::ExtractFileName(name);
+  for (std::size_t i = 0; i < FEntries.size(); ++i) {
+    const TZLBFileRec& record = FEntries[i];
+    const std::string_view path(record.FilePath.Chars, record.FilePath.Length);
+    const std::string_view file(record.FileName.Chars, record.FileName.Length);
+    if (JoinedEqualsIgnoringLatinCase(path, file, key)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// What one ExtractAll keeps from entry to entry: the reader over the archive, the transfer
+// buffer, and the folder the previous entry went into.
+struct TZLBArchive::ExtractionRun {
+  explicit ExtractionRun(FileStream& archive) : entries(archive) {}
+
+  zlb::EntryReader entries;
+  std::vector<char> block = std::vector<char>(kBlockSize);
+  std::string lastFolder;
+};
+
+void TZLBArchive::ExtractAll(const std::string& dest) {
+  if (FArchiveName.empty()) Raise(kMsgNotOpen);
+  std::optional<FileStream> archive(OpenForReading(FArchiveName));
+  try {
+    ExtractionRun run(*archive);
+    const int count = FileCount();
+    for (int i = 0; i < count; ++i) {
+      TZLBFileRec record;
+      GetFileRec(i, record);
+      ExtractEntry(i, record, dest, run);
+    }
+  } catch (...) {
+    archive.reset();
+    FPhase = kPhaseIdle;
+    DoProgress();
+    throw;
+  }
+  archive.reset();
+  FPhase = kPhaseIdle;
+  DoProgress();
+}
+
+void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::string& dest,
+                               ExtractionRun& run) {
+  const std::string fileName = record.FileName.Text();
+  const std::string filePath = record.FilePath.Text();
+  // A record that could write outside dest, or whose data lie outside the archive, is
+  // refused before anything is made for it.
+  if (!zlb::IsSafeEntryName(filePath, fileName) ||
+      !zlb::EntryReader::DataInside(record, run.entries.ArchiveSize()))
+    Raise(EntryDamagedMessage(index));
+
+  const std::string reportedName = dest + filePath + fileName;
+  if (OnFileBeingExtracted) OnFileBeingExtracted(reportedName);
+
+  std::string folder = platform::CollapseBackslashes(ExtractWithPath ? dest + filePath : dest);
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  // Entries of one folder usually follow one another, and the folder of the previous entry
+  // exists: it is made again only when creating the file fails, which gives the same outcome
+  // as making it first every time (see below) without a look at the disk per entry.
+  const bool folderKnown = !folder.empty() && folder == run.lastFolder;
+  if (!folderKnown) MakeFolder(folder);
+  run.lastFolder = folder;
+
+  const std::string target = folder + "\\" + fileName;
+  bool replace = true;
+  if (OnReplaceFile && platform::FileExists(target)) {
+    replace = false;
+    OnReplaceFile(target, replace);
+  }
+  if (!replace) return;
+
+  {
+    // Raises the file layer's own "Cannot create file %s" unchanged.
+    std::optional<FileStream> out;
+    try {
+      out.emplace(target, FileStream::Mode::CreateExclusive);
+    } catch (const platform::EFCreateError&) {
+      if (!folderKnown) throw;
+      MakeFolder(folder);  // the folder went away since the previous entry
+      out.emplace(target, FileStream::Mode::CreateExclusive);
+    }
+    run.entries.Start(record);
+    FPhase = kPhaseExtract;
+    FProgressTotal = record.FileSize;
+    FProgressDone = 0;
+    FProgressMsg = ExtractingMessage(fileName);
+    std::uint32_t writtenCRC = 0;
+    try {
+      writtenCRC = CopyEntryData(record, run.entries, *out, run.block);
+    } catch (...) {
+      Raise(EntryDamagedMessage(index));
+    }
+    // `out` was created empty, nobody else may write it, and every byte went into it in order
+    // through CopyEntryData: the CRC of what was written is the CRC of the file as it now
+    // stands, the value that reading the file back would give.
+    if (CheckCRC && writtenCRC != record.FileCRC) Raise(EntryDamagedMessage(index));
+  }
+  if (OnFileExtracted) OnFileExtracted(reportedName);
+}
+
+// Moves the entry's FileSize bytes from the archive to `out` in large blocks, with one
+// OnProgress per kProgressStep bytes; returns the CRC-32 of the bytes written.
+std::uint32_t TZLBArchive::CopyEntryData(const TZLBFileRec& record, zlb::EntryReader& entries,
+                                         FileStream& out, std::vector<char>& block) {
+  std::uint32_t crc = 0;
+  MoveInSteps(
+      record.FileSize, block,
+      [&](char* buffer, std::size_t size, std::size_t& produced) {
+        entries.Read(buffer, size, produced);
+      },
+      [&](const char* bytes, std::size_t size) {
+        if (size == 0) return;
+        out.WriteBuffer(bytes, size);
+        crc = zlb::Crc32(crc, bytes, size);
+      },
+      [&](std::size_t step) {
+        FProgressDone += static_cast<std::int32_t>(step);
+        DoProgress();
+      });
+  return crc;
+}
+
+std::string TZLBArchive::GetTempArchiveName() { return platform::CreateTempFileName("ZLB"); }
+
+// Appends the files under `folder`: each subfolder's complete listing (when RecursePaths is
+// on) comes before the names of the folder that holds it; folder names only with SavePaths.
+void TZLBArchive::CollectFiles(const std::string& folder, std::vector<std::string>& list) {
+  const std::string base = platform::ExcludeTrailingBackslash(folder);
+  std::vector<std::string> local;
+  for (const platform::FolderEntry& entry :
+       platform::FindFiles(base + "\\*.*", platform::faAnyFile)) {
+    const std::string full = base + "\\" + entry.name;
+    if (entry.IsDirectory()) {
+      if (entry.name == "." || entry.name == "..") continue;
+      if (RecursePaths) CollectFiles(full, list);
+      if (SavePaths) local.push_back(full);
+    } else {
+      local.push_back(full);
+    }
+  }
+  list.insert(list.end(), local.begin(), local.end());
+}

@@ -1,0 +1,184 @@
+#pragma once
+// ZLB archives: the file format and TZLBArchive, the component that opens an archive, checks it,
+// loads its directory, looks entries up and extracts them under a folder.
+//
+// The bytes of a ZLB file (all integers little-endian, offsets absolute and signed 32-bit):
+//
+//   +----------------------------+  at each record's DataOffset (anywhere before the trailer)
+//   | entry data                 |  Stored != 0: FileSize bytes as they are
+//   |                            |  Stored == 0: a zlib stream inflating to >= FileSize bytes
+//   +----------------------------+  at DirOffset
+//   | directory                  |  EntryCount x TZLBFileRec (532 bytes each), plain when
+//   |                            |  DirCompressed == 0, else one zlib stream holding them
+//   +----------------------------+  file length - 36
+//   | TZLBTrailer (36 bytes)     |  ArchiveCRC = CRC-32 of every byte before the trailer
+//   +----------------------------+
+//
+// The data and the directory may come in any order, with or without gaps; only the trailer's
+// place is fixed. Texts are length-prefixed 256-byte fields in the ANSI code page.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileStream.h"
+
+namespace zlb {
+class BlockReader;
+class EntryReader;
+}  // namespace zlb
+
+static_assert(std::endian::native == std::endian::little,
+              "ZLB records are read and written as they lie in memory");
+
+// A length-prefixed text in a fixed 256-byte field: byte 0 is the length n, bytes 1..n the
+// characters; the rest of the field is not part of the text.
+struct TZLBShortString {
+  std::uint8_t Length;
+  char Chars[255];
+
+  std::string Text() const { return std::string(Chars, Length); }
+  // Keeps at most 255 bytes and zero-fills the unused rest of the field.
+  void Assign(std::string_view text) {
+    Length = static_cast<std::uint8_t>(text.size() < 255 ? text.size() : 255);
+    std::memset(Chars, 0, sizeof Chars);
+    std::memcpy(Chars, text.data(), Length);
+  }
+};
+static_assert(sizeof(TZLBShortString) == 256);
+
+// The last 36 bytes of an archive.
+struct TZLBTrailer {
+  std::uint32_t ArchiveCRC;     // CRC-32 of the first (file length - 36) bytes
+  std::int32_t EntryCount;      // number of directory records
+  std::uint8_t Reserved1[8];    // not read
+  std::int32_t DirOffset;       // where the directory starts
+  std::uint8_t DirCompressed;   // 0: plain records; otherwise one zlib stream
+  std::uint8_t Reserved2[15];   // not read
+};
+static_assert(sizeof(TZLBTrailer) == 36);
+static_assert(offsetof(TZLBTrailer, ArchiveCRC) == 0);
+static_assert(offsetof(TZLBTrailer, EntryCount) == 4);
+static_assert(offsetof(TZLBTrailer, Reserved1) == 8);
+static_assert(offsetof(TZLBTrailer, DirOffset) == 16);
+static_assert(offsetof(TZLBTrailer, DirCompressed) == 20);
+static_assert(offsetof(TZLBTrailer, Reserved2) == 21);
+
+// One directory record: where an entry's data lie and where the extracted file goes.
+struct TZLBFileRec {
+  TZLBShortString FileName;     // the file's name without any folder
+  TZLBShortString FilePath;     // folder relative to the destination: "", "Bin\BMP\", "\Bin\"
+  std::int32_t FileSize;        // length of the extracted file
+  std::uint8_t Reserved[4];     // not read
+  std::int32_t DataOffset;      // where the entry's data start
+  std::uint32_t FileCRC;        // CRC-32 of the extracted file
+  std::uint8_t Stored;          // non-zero: the data are the file's bytes as they are
+  std::uint8_t Alignment[3];    // fills the record to a multiple of 4; not read
+};
+static_assert(sizeof(TZLBFileRec) == 532);
+static_assert(offsetof(TZLBFileRec, FileName) == 0);
+static_assert(offsetof(TZLBFileRec, FilePath) == 256);
+static_assert(offsetof(TZLBFileRec, FileSize) == 512);
+static_assert(offsetof(TZLBFileRec, Reserved) == 516);
+static_assert(offsetof(TZLBFileRec, DataOffset) == 520);
+static_assert(offsetof(TZLBFileRec, FileCRC) == 524);
+static_assert(offsetof(TZLBFileRec, Stored) == 528);
+static_assert(offsetof(TZLBFileRec, Alignment) == 529);
+
+constexpr std::int64_t kZLBTrailerSize = sizeof(TZLBTrailer);
+constexpr std::int64_t kZLBFileRecSize = sizeof(TZLBFileRec);
+
+class TZLBArchive;
+
+// Kept for the component's settings; nothing reads it when extracting.
+enum TFileCompressionLevel : std::uint8_t { fcNone, fcFastest, fcDefault, fcMaximum };
+
+// Bound callbacks; an empty one is simply not called.
+using TNotifyEvent = std::function<void(TZLBArchive& Sender)>;
+using TReplaceFileEvent = std::function<void(const std::string& Filename, bool& Replace)>;
+using TFileExtractedEvent = std::function<void(const std::string& filename)>;
+using TErrorLogEvent = std::function<void(const std::string& Msg)>;
+using TProgressEvent = std::function<void(const std::string& Msg, int Percentage)>;
+
+// Opens a ZLB archive, verifies its CRC-32, holds its directory and extracts its entries.
+// Every failure it reports itself is a platform::Exception with a message of its own.
+// No file stays open between calls: ExtractAll reopens the archive by name.
+//
+// Events of a successful OpenArchive: OnProgress("", 0) from the implied CloseArchive; for a
+// compressed directory one OnProgress("Extracting archive registry", %) per 4096 bytes of it;
+// OnArchiveOpened; OnProgress(archive name, 0). For each entry ExtractAll fires
+// OnFileBeingExtracted, OnReplaceFile (only when the target exists), one OnProgress per 4096
+// bytes of the entry and OnFileExtracted; at its end OnProgress(archive name, 0).
+class TZLBArchive {
+ public:
+  // Progress phases: reading a compressed directory, writing entries, idle.
+  enum : std::uint8_t { kPhaseDirectory = 0, kPhaseExtract = 1, kPhaseIdle = 5 };
+
+  TZLBArchive();
+  virtual ~TZLBArchive();
+  TZLBArchive(const TZLBArchive&) = delete;
+  TZLBArchive& operator=(const TZLBArchive&) = delete;
+
+  // True when opened; false for an empty name (the component is then closed).
+  bool OpenArchive(const std::string& name);
+  void CloseArchive();
+  int FileCount() const;
+  void GetFileRec(int index, TZLBFileRec& record) const;
+  // Index of the record whose FilePath + FileName equals `name` ignoring the case of A..Z; -1.
+  int IndexOfFile(const std::string& name) const;
+  // Extracts every entry, in directory order, under `dest`.
+  void ExtractAll(const std::string& dest);
+
+  // Building aids; nothing in the installer calls them.
+  virtual std::string GetTempArchiveName();
+  virtual void CollectFiles(const std::string& folder, std::vector<std::string>& list);
+
+  // The name of the open archive; empty when the component is closed.
+  const std::string& ArchiveName() const { return FArchiveName; }
+
+  // Published settings.
+  TFileCompressionLevel CompressionLevel = fcDefault;
+  bool ExtractWithPath = false;
+  bool CheckCRC = false;
+  bool SavePaths = false;
+  bool RecursePaths = false;
+
+  // Events.
+  TReplaceFileEvent OnReplaceFile;
+  TFileExtractedEvent OnFileExtracted;
+  TFileExtractedEvent OnFileBeingExtracted;
+  TFileExtractedEvent OnStreamExtracted;  // never fired
+  TNotifyEvent OnArchiveOpened;
+  TErrorLogEvent OnErrorLogged;           // never fired
+  TProgressEvent OnProgress;
+
+ protected:
+  // CRC-32 of the stream's bytes from its start, leaving out its last `skip` bytes; the
+  // stream's position is kept.
+  std::uint32_t ComputeCRC(platform::FileStream& stream, std::int64_t skip) const;
+  void BuildCRCTable();
+  void DoProgress();
+
+ private:
+  void LoadDirectory(zlb::BlockReader& input, std::int64_t archiveSize);
+  struct ExtractionRun;
+  void ExtractEntry(int index, const TZLBFileRec& record, const std::string& dest,
+                    ExtractionRun& run);
+  std::uint32_t CopyEntryData(const TZLBFileRec& record, zlb::EntryReader& entries,
+                              platform::FileStream& out, std::vector<char>& block);
+
+  std::string FArchiveName;
+  TZLBTrailer FTrailer{};
+  std::vector<TZLBFileRec> FEntries;
+  std::uint32_t FCRCTable[256];  // defines the checksum; zlib's crc32 computes the same one
+  std::uint8_t FPhase = kPhaseIdle;
+  std::string FProgressMsg;
+  std::int32_t FProgressTotal = 0;
+  std::int32_t FProgressDone = 0;
+  bool FDestroying = false;
+};

@@ -31,6 +31,11 @@ endfunction()
 lirk_header_only_library(cli11 /usr/include/CLI)
 lirk_header_only_library(tomlplusplus /usr/include/toml++)
 
+# setup.exe runs from a disk with nothing installed: on Windows zlib is linked in (libz.a),
+# not loaded from zlib1.dll.
+if(WIN32)
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
 find_package(ZLIB REQUIRED)
 
 # GoogleTest: Debian's build on the host, its sources for the cross builds.

@@ -30,7 +30,7 @@ bool DirectoryExists(const std::string& name);
 bool CreateDir(const std::string& name);        // one level
 bool ForceDirectories(const std::string& name); // with every missing parent
 bool RemoveDir(const std::string& name);
-bool DeleteFile(const std::string& name);
+bool RemoveFile(const std::string& name);    // deletes a file (DeleteFile is a macro of windows.h)
 bool SetCurrentDir(const std::string& name);
 std::string GetCurrentDir();
 

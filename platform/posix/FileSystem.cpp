@@ -35,7 +35,7 @@ bool CreateDir(const std::string& name) {
 }
 
 bool RemoveDir(const std::string& name) { return ::rmdir(ToNativePath(name).c_str()) == 0; }
-bool DeleteFile(const std::string& name) { return ::unlink(ToNativePath(name).c_str()) == 0; }
+bool RemoveFile(const std::string& name) { return ::unlink(ToNativePath(name).c_str()) == 0; }
 
 bool SetCurrentDir(const std::string& name) {
   return !name.empty() && ::chdir(ToNativePath(name).c_str()) == 0;

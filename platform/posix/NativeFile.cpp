@@ -56,8 +56,9 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare /*sha
   if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
   const int fd = ::open(ToNativePath(name).c_str(), flags, 0644);
   if (fd < 0) return LastError();
+  // Opening a folder for reading succeeds on POSIX; Windows refuses it, and so do we.
   struct stat st{};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (access == FileAccess::Read && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     return EInOutError::kAccessDenied;
   }

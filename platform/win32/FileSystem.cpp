@@ -21,7 +21,7 @@ bool DirectoryExists(const std::string& name) {
 bool CreateDir(const std::string& name) { return CreateDirectoryA(name.c_str(), nullptr) != 0; }
 
 bool RemoveDir(const std::string& name) { return RemoveDirectoryA(name.c_str()) != 0; }
-bool DeleteFile(const std::string& name) { return DeleteFileA(name.c_str()) != 0; }
+bool RemoveFile(const std::string& name) { return ::DeleteFileA(name.c_str()) != 0; }
 bool SetCurrentDir(const std::string& name) { return SetCurrentDirectoryA(name.c_str()) != 0; }
 
 std::string GetCurrentDir() {

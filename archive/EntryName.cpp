@@ -1,0 +1,77 @@
+#include "archive/EntryName.h"
+
+#include <array>
+
+namespace zlb {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsForbiddenChar(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x20) return true;
+  switch (c) {
+    case ':': case '<': case '>': case '"': case '|': case '?': case '*': return true;
+    default: return false;
+  }
+}
+
+char UpperLatin(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualsIgnoringLatinCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperLatin(a[i]) != UpperLatin(b[i])) return false;
+  }
+  return true;
+}
+
+// Windows opens a device for these names whatever extension follows and whatever spaces end
+// the part before it ("nul.txt", "CON .log").
+bool IsDeviceName(std::string_view component) {
+  std::string_view base = component.substr(0, component.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  for (std::string_view device : kPlain) {
+    if (EqualsIgnoringLatinCase(base, device)) return true;
+  }
+  if (base.size() == 4 && base[3] >= '1' && base[3] <= '9') {
+    const std::string_view stem = base.substr(0, 3);
+    return EqualsIgnoringLatinCase(stem, "COM") || EqualsIgnoringLatinCase(stem, "LPT");
+  }
+  return false;
+}
+
+bool IsOnlyDotsAndSpaces(std::string_view component) {
+  return component.find_first_not_of(". ") == std::string_view::npos;
+}
+
+// One non-empty name between separators.
+bool IsSafeComponent(std::string_view component) {
+  if (IsOnlyDotsAndSpaces(component) || IsDeviceName(component)) return false;
+  for (char c : component) {
+    if (IsForbiddenChar(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsSafeEntryName(std::string_view filePath, std::string_view fileName) {
+  if (fileName.empty() || !IsSafeComponent(fileName)) return false;
+  for (char c : fileName) {
+    if (IsSeparator(c)) return false;
+  }
+  std::size_t start = 0;
+  while (start <= filePath.size()) {
+    std::size_t end = start;
+    while (end < filePath.size() && !IsSeparator(filePath[end])) ++end;
+    // Empty components (a leading or doubled separator) add nothing to the path.
+    if (end > start && !IsSafeComponent(filePath.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace zlb

@@ -1,0 +1,236 @@
+// Archives laid out byte by byte here, field by field at the format's offsets, so that the
+// reader is checked against the format itself and not only against its own writer.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "ArchiveTestSupport.h"
+#include "archive/ZLIBArchive.h"
+#include "platform/FileSystem.h"
+
+namespace archive_test {
+namespace {
+
+const std::string kStored = "Stored bytes.";
+const std::string kHello = "hello hello hello hello\n";
+// zlib.compress(kHello, 9): header 78 DA, deflate data, Adler-32.
+const std::string kHelloZlib("\x78\xda\xcb\x48\xcd\xc9\xc9\x57\xc8\x40\x27\xb9\x00\x70\xbe\x08\xbb",
+                             17);
+constexpr std::uint32_t kStoredCRC = 0xE37BF6CE;  // zlib.crc32(kStored)
+constexpr std::uint32_t kHelloCRC = 0x0B598800;   // zlib.crc32(kHello)
+
+const char* const kDamaged = "Файл архива поврежден";
+const char* const kUnreadable = "Невозможно прочитать список файлов в архиве";
+const char* const kNotOpen = "Архив не открыт";
+
+enum class Layout { PlainDirectoryLast, CompressedDirectoryLast, PlainDirectoryFirst };
+
+// Two entries with a gap after their data:
+//   "Stored bytes."        entry 0, stored,     FilePath "",      FileName "readme.txt"
+//   zlib stream of kHello  entry 1, compressed, FilePath "\Bin\", FileName "hello.txt"
+//   "GAP"
+// and the directory after them (plain or compressed) or before them (plain).
+std::string HandLaidArchive(Layout layout) {
+  std::string data = kStored;
+  data += kHelloZlib;
+  data += "GAP";
+  const bool first = layout == Layout::PlainDirectoryFirst;
+  const std::int32_t dataStart = first ? 2 * 532 : 0;
+  const std::string directory =
+      RecordBytes("readme.txt", "", static_cast<std::int32_t>(kStored.size()), dataStart,
+                  kStoredCRC, 1) +
+      RecordBytes("hello.txt", "\\Bin\\", static_cast<std::int32_t>(kHello.size()),
+                  dataStart + static_cast<std::int32_t>(kStored.size()), kHelloCRC, 0);
+  const bool compressed = layout == Layout::CompressedDirectoryLast;
+  const std::string stored = compressed ? Deflate(directory) : directory;
+  const std::string body = first ? directory + data : data + stored;
+  const std::int32_t dirOffset = first ? 0 : static_cast<std::int32_t>(data.size());
+  return Sealed(body, 2, dirOffset, compressed ? 1 : 0);
+}
+
+class HandLaidArchiveTest : public ScratchFolderTest,
+                            public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(HandLaidArchiveTest, OpensListsAndExtractsEveryEntry) {
+  WriteWholeFile(Path("a.zlb"), HandLaidArchive(GetParam()));
+  TZLBArchive archive;
+  archive.ExtractWithPath = true;
+  archive.CheckCRC = true;
+  ASSERT_TRUE(archive.OpenArchive(Path("a.zlb")));
+  ASSERT_EQ(archive.FileCount(), 2);
+
+  TZLBFileRec record;
+  archive.GetFileRec(1, record);
+  EXPECT_EQ(record.FileName.Text(), "hello.txt");
+  EXPECT_EQ(record.FilePath.Text(), "\\Bin\\");
+  EXPECT_EQ(record.FileSize, static_cast<std::int32_t>(kHello.size()));
+  EXPECT_EQ(record.FileCRC, kHelloCRC);
+  EXPECT_EQ(record.Stored, 0);
+  EXPECT_EQ(archive.IndexOfFile("\\bin\\HELLO.TXT"), 1);
+
+  archive.ExtractAll(Path("out\\"));
+  EXPECT_EQ(ReadWholeFile(Path("out\\readme.txt")), kStored);
+  EXPECT_EQ(ReadWholeFile(Path("out\\Bin\\hello.txt")), kHello);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HandLaidArchiveTest,
+                         ::testing::Values(Layout::PlainDirectoryLast,
+                                           Layout::CompressedDirectoryLast,
+                                           Layout::PlainDirectoryFirst));
+
+using ArchiveOpenTest = ScratchFolderTest;
+
+struct OpenCase {
+  const char* what;
+  std::function<std::string()> archive;
+  const char* message;  // "" when the archive opens
+  int entries;          // FileCount after a successful open
+};
+
+std::string Mutated(Layout layout, const std::function<void(std::string&, std::size_t)>& change) {
+  std::string bytes = HandLaidArchive(layout);
+  change(bytes, bytes.size() - 36);  // the trailer's offset
+  return bytes;
+}
+
+// Which files open, and the message and state of those that do not.
+TEST_F(ArchiveOpenTest, AcceptsValidArchivesAndRejectsDamagedOnes) {
+  const auto plain = Layout::PlainDirectoryLast;
+  const auto compressed = Layout::CompressedDirectoryLast;
+  const OpenCase cases[] = {
+      {"unchanged", [&] { return HandLaidArchive(plain); }, "", 2},
+      {"a data byte changed",
+       [&] { return Mutated(plain, [](std::string& a, std::size_t) { a[0] ^= 1; }); }, kDamaged, 0},
+      {"a directory byte changed",
+       [&] { return Mutated(plain, [](std::string& a, std::size_t t) { a[t - 500] ^= 1; }); },
+       kDamaged, 0},
+      {"the last byte before the trailer changed",
+       [&] { return Mutated(plain, [](std::string& a, std::size_t t) { a[t - 1] ^= 1; }); },
+       kDamaged, 0},
+      {"Reserved1 changed",
+       [&] { return Mutated(plain, [](std::string& a, std::size_t t) { a[t + 8] ^= 0xFF; }); }, "",
+       2},
+      {"Reserved2 changed",
+       [&] { return Mutated(plain, [](std::string& a, std::size_t t) { a[t + 35] ^= 0xFF; }); },
+       "", 2},
+      {"EntryCount negative",
+       [&] { return Mutated(plain, [](std::string& a, std::size_t t) { PutInt32(a, t + 4, -1); }); },
+       kUnreadable, 0},
+      {"plain directory larger than the rest of the file",
+       [&] { return Mutated(plain, [](std::string& a, std::size_t t) { PutInt32(a, t + 4, 3); }); },
+       kUnreadable, 0},
+      {"DirOffset negative",
+       [&] {
+         return Mutated(plain, [](std::string& a, std::size_t t) { PutInt32(a, t + 16, -5); });
+       },
+       kUnreadable, 0},
+      {"DirOffset past the end",
+       [&] {
+         return Mutated(plain, [](std::string& a, std::size_t t) { PutInt32(a, t + 16, 1 << 20); });
+       },
+       kUnreadable, 0},
+      {"DirCompressed set on a plain directory",
+       [&] { return Mutated(plain, [](std::string& a, std::size_t t) { a[t + 20] = 7; }); },
+       kUnreadable, 0},
+      {"compressed directory ends before EntryCount records",
+       [&] {
+         return Mutated(compressed, [](std::string& a, std::size_t t) { PutInt32(a, t + 4, 3); });
+       },
+       kUnreadable, 0},
+      {"compressed directory claims more than the file could inflate to",
+       [&] {
+         return Mutated(compressed,
+                        [](std::string& a, std::size_t t) { PutInt32(a, t + 4, 100000); });
+       },
+       kUnreadable, 0},
+      {"directory larger than 2 GiB",
+       [&] {
+         return Mutated(compressed,
+                        [](std::string& a, std::size_t t) { PutInt32(a, t + 4, 0x7FFFFFFF); });
+       },
+       kUnreadable, 0},
+      {"an empty file", [] { return std::string(); }, kDamaged, 0},
+      {"one byte", [] { return std::string(1, '\0'); }, kDamaged, 0},
+      {"35 zero bytes", [] { return std::string(35, '\0'); }, kDamaged, 0},
+      {"only a trailer: CRC of no bytes, no entries",
+       [] { return TrailerBytes(0, 0, 12345, 1); }, "", 0},
+      {"only a trailer with a plain directory at a negative offset",
+       [] { return TrailerBytes(0, 0, -7, 0); }, "", 0},
+      {"only a trailer whose CRC is not that of no bytes",
+       [] { return TrailerBytes(1, 0, 0, 0); }, kDamaged, 0},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(Path("a.zlb"), c.archive());
+    TZLBArchive archive;
+    const std::string message = MessageOf([&] { archive.OpenArchive(Path("a.zlb")); });
+    EXPECT_EQ(message, c.message);
+    if (message.empty()) {
+      EXPECT_EQ(archive.FileCount(), c.entries);
+    } else {
+      EXPECT_EQ(archive.ArchiveName(), "");  // closed
+      EXPECT_EQ(MessageOf([&] { archive.FileCount(); }), kNotOpen);
+    }
+  }
+}
+
+using DamagedEntryTest = ScratchFolderTest;
+
+struct EntryCase {
+  const char* what;
+  std::string filePath;
+  std::string fileName;
+  std::string data;  // placed at the start of the file
+  std::int32_t fileSize;
+  std::int32_t dataOffset;
+  std::uint8_t stored;
+  const char* message;   // "" when the entry extracts
+  bool fileCreated;      // whether dest + FilePath + FileName exists afterwards
+};
+
+// One entry laid out by hand per case. Records whose names or data could not be right are
+// refused before anything is made for them; data that fail while being read leave what was
+// written so far.
+TEST_F(DamagedEntryTest, RefusesOrFailsWithTheEntrysMessage) {
+  const char* const kEntryDamaged = "Файл (0) поврежден";
+  const EntryCase cases[] = {
+      {"negative FileSize", "", "a.txt", kStored, -1, 0, 1, kEntryDamaged, false},
+      {"negative DataOffset", "", "a.txt", kStored, 4, -1, 1, kEntryDamaged, false},
+      {"DataOffset past the end", "", "a.txt", kStored, 4, 100000, 0, kEntryDamaged, false},
+      {"stored data running past the end", "", "a.txt", kStored, 14 + 532 + 37, 0, 1,
+       kEntryDamaged, false},
+      {"a FilePath that climbs out", "..\\", "evil.txt", kStored, 4, 0, 1, kEntryDamaged, false},
+      {"a FileName that climbs out", "", "..", kStored, 4, 0, 1, kEntryDamaged, false},
+      {"a device name", "", "nul.txt", kStored, 4, 0, 1, kEntryDamaged, false},
+      {"a drive in FilePath", "C:\\", "x.txt", kStored, 4, 0, 1, kEntryDamaged, false},
+      {"a zlib stream that ends early", "", "a.txt", kHelloZlib, 100, 0, 0, kEntryDamaged, true},
+      {"data that are not zlib", "", "a.txt", kStored, 5, 0, 0, kEntryDamaged, true},
+      {"a zlib stream longer than FileSize", "", "a.txt", kHelloZlib, 5, 0, 0, "", true},
+      {"stored data ending at the directory", "Bin\\", "a.txt", kStored,
+       static_cast<std::int32_t>(kStored.size()), 0, 1, "", true},
+  };
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string record = RecordBytes(c.fileName, c.filePath, c.fileSize, c.dataOffset,
+                                           0, c.stored);
+    WriteWholeFile(Path("a.zlb"),
+                   Sealed(c.data + record, 1, static_cast<std::int32_t>(c.data.size()), 0));
+    TZLBArchive archive;
+    archive.ExtractWithPath = true;
+    archive.OpenArchive(Path("a.zlb"));
+    const std::string dest = Path(std::string("out-") + c.what + "\\");
+    EXPECT_EQ(MessageOf([&] { archive.ExtractAll(dest); }), c.message);
+    EXPECT_EQ(platform::FileExists(dest + c.filePath + c.fileName), c.fileCreated);
+    if (!c.fileCreated) {
+      EXPECT_FALSE(platform::DirectoryExists(dest));
+      EXPECT_FALSE(platform::FileExists(Path("evil.txt")));
+    }
+  }
+  EXPECT_EQ(ReadWholeFile(Path("out-a zlib stream longer than FileSize\\a.txt")), "hello");
+  EXPECT_EQ(ReadWholeFile(Path("out-a zlib stream that ends early\\a.txt")), "");
+}
+
+}  // namespace
+}  // namespace archive_test

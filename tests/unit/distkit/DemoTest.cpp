@@ -1,0 +1,101 @@
+// The demo distribution's manifest (examples/demo): it must keep the fixed roles of the first
+// four components, use every kind of settings entry, and build.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "DistBuilder.h"
+#include "DistText.h"
+#include "FileBytes.h"
+#include "ManifestPrinter.h"
+#include "SetupDatParser.h"
+#include "SetupDatWriter.h"
+#include "TestData.h"
+#include "archive/ZLIBArchive.h"
+
+namespace distkit::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const TManifest& Demo() {
+  static const TManifest manifest = ReadManifest(LIRK_DEMO_MANIFEST);
+  return manifest;
+}
+
+fs::path Folder(std::size_t component) { return Demo().Sources.at(component).Folder.value(); }
+
+TEST(Demo, FirstFourComponentsHoldTheFilesOfTheirRoles) {
+  const TSetupData& data = Demo().Data;
+  ASSERT_GE(data.Components.size(), 5u);  // the four with roles and plain ones
+  EXPECT_TRUE(fs::is_regular_file(Folder(0) / "Bin/LIRK.exe"));
+  EXPECT_TRUE(fs::is_regular_file(Folder(1) / "Bin/LIRK.hlp"));
+  EXPECT_TRUE(fs::is_regular_file(Folder(3) / "Doc/manual.doc"));
+  ASSERT_FALSE(data.Settings.Libraries.empty());
+  for (const std::string& library : data.Settings.Libraries)  // loaded from the installed Bin
+    EXPECT_TRUE(fs::is_regular_file(Folder(2) / "Bin" / PathFromUtf8(Utf8FromDistText(library))))
+        << library;
+  ASSERT_FALSE(data.Settings.HelpFiles.empty());
+  for (const THelpFile& help : data.Settings.HelpFiles)  // registered under the installed Doc
+    EXPECT_TRUE(fs::is_regular_file(Folder(3) / "Doc" / PathFromUtf8(Utf8FromDistText(help.File))))
+        << help.File;
+  for (const TComponentSource& source : Demo().Sources)
+    EXPECT_TRUE(source.Folder && !source.SizeGiven);
+  EXPECT_TRUE(Demo().Terms);
+}
+
+TEST(Demo, UsesEveryKindOfSettingsEntry) {
+  const TSettings& s = Demo().Data.Settings;
+  const auto hasValueType = [&](auto test) {
+    return std::any_of(s.Values.begin(), s.Values.end(),
+                       [&](const TValueEntry& v) { return test(v.Type); });
+  };
+  EXPECT_TRUE(hasValueType([](int type) { return type == vtString; }));
+  EXPECT_TRUE(hasValueType([](int type) { return type == vtInt; }));
+  EXPECT_TRUE(hasValueType([](int type) { return type == vtFlag; }));
+  EXPECT_TRUE(hasValueType([](int type) { return type > vtFlag; }));
+  EXPECT_FALSE(s.PortTypes.empty());
+  EXPECT_FALSE(s.Palette.Default.empty());
+  EXPECT_FALSE(s.Palette.Entries.empty());
+  const auto shortWith = [&](bool parameters) {
+    return std::any_of(s.ShortBlocks.begin(), s.ShortBlocks.end(),
+                       [&](const TShortBlock& b) { return b.Parameters.empty() != parameters; });
+  };
+  EXPECT_TRUE(shortWith(true));
+  EXPECT_TRUE(shortWith(false));
+  const auto fullWith = [&](auto test) {
+    return std::any_of(s.FullBlocks.begin(), s.FullBlocks.end(), test);
+  };
+  EXPECT_TRUE(fullWith([](const TFullBlock& b) { return b.Inputs.Count == 0; }));
+  EXPECT_TRUE(fullWith([](const TFullBlock& b) { return b.Inputs.Count > 0; }));
+  EXPECT_TRUE(fullWith([](const TFullBlock& b) { return b.Outputs.Count > 0; }));
+  EXPECT_TRUE(fullWith([](const TFullBlock& b) { return !b.Parameters.empty(); }));
+  EXPECT_FALSE(s.Libraries.empty());
+  EXPECT_FALSE(s.HelpFiles.empty());
+}
+
+TEST(Demo, BuildsAndItsDumpRebuildsTheSameSetupDat) {
+  TScratchFolder out;
+  BuildDistribution(Demo(), out.Path(), {});
+
+  const std::string bytes = ReadFileBytes(out / "setup.dat");
+  const TParsedSetupDat parsed = ParseSetupDat(bytes);
+  EXPECT_EQ(parsed.TrailingBytes, 0u);
+  const TManifest dumped = ParseManifest(PrintManifest(parsed.Data), "dump.toml", out.Path());
+  EXPECT_EQ(WriteSetupDat(dumped.Data), bytes);
+
+  for (const TComponent& component : parsed.Data.Components) {
+    TZLBArchive archive;
+    ASSERT_TRUE(archive.OpenArchive(
+        (out / PathFromUtf8(Utf8FromDistText(component.Archive) + ".zlb")).string()));
+    EXPECT_GT(archive.FileCount(), 0) << component.Archive;
+  }
+  TZLBArchive program;
+  program.OpenArchive((out / "lirk.zlb").string());
+  EXPECT_GE(program.IndexOfFile("Bin\\LIRK.exe"), 0);
+  EXPECT_TRUE(fs::is_regular_file(out / "setup.txt"));
+}
+
+}  // namespace
+}  // namespace distkit::test

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include "DistText.h"
+#include "Manifest.h"
+#include "ManifestPrinter.h"
+#include "SetupDatWriter.h"
+#include "TestData.h"
+
+namespace distkit::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TManifest Parse(std::string_view ansiText) {
+  return ParseManifest(Utf8(ansiText), "m.toml", "base");
+}
+
+TEST(Manifest, ReadsEveryFieldOfTheSchema) {
+  const TManifest manifest = Parse(R"(modification = 30001
+terms = "terms.txt"
+libraries = ["blocks.dll", "Сигналы.dll"]
+
+[[component]]
+name = "Программа ЛИРК"
+checked = true
+archive = "lirk"
+files = "files/program"
+
+[[component]]
+name = "Справка"
+checked = 2
+archive = "help"
+files = "files/help"
+size = 4096
+
+[[component]]
+name = "Без архива"
+archive = "extra"
+size = 10
+
+[[value]]
+type = "string"
+name = "Язык"
+value = "Русский"
+
+[[value]]
+type = "int"
+name = "Окна"
+value = -4
+
+[[value]]
+type = "flag"
+name = "Флаг"
+value = true
+
+[[value]]
+type = 7
+name = "Только имя"
+
+[[port_type]]
+name = "Сигнал"
+value = 1
+
+[palette]
+default = "Основная;"
+entries = [ { name = "Основная", value = "Сумматор;" } ]
+
+[[short_block]]
+name = "Сумматор"
+head = { default = "Сумматор", title = "Сумматор сигналов", image = "summ.bmp" }
+parameters = [ { default = "К", value = "1", values = "", minimum = "0", maximum = "9" }, { value = "2" } ]
+
+[[full_block]]
+name = "Интегратор"
+head = { title = "Звено" }
+index = 1
+type = 2
+help_file = "lirk.hlp"
+help_index = 10
+structure = 1
+module = "blocks.dll"
+function = "Integrator"
+restart = "R"
+edit_function = "E"
+editor = "Ред"
+inputs = { count = 2, type = "1 1 ", side = "0 0 ", choice = "0" }
+outputs = { count = 0 }
+parameters = [ { default = "Н", type = 1, size = 8, action = -1 } ]
+
+[[help_file]]
+file = "manual.doc"
+name = "Руководство"
+)");
+
+  TSetupData expected;
+  expected.Modification = 30001;
+  expected.Components = {{"Программа ЛИРК", 1, 0, "lirk"},
+                         {"Справка", 2, 4096, "help"},
+                         {"Без архива", 1, 10, "extra"}};
+  TSettings& s = expected.Settings;
+  s.Values = {{vtString, "Язык", "Русский", 0},
+              {vtInt, "Окна", "", -4},
+              {vtFlag, "Флаг", "", 1},
+              {7, "Только имя", "", 0}};
+  s.PortTypes = {{"Сигнал", 1}};
+  s.Palette = {"Основная;", {{"Основная", "Сумматор;"}}};
+  s.ShortBlocks = {{"Сумматор",
+                    {"Сумматор", "Сумматор сигналов", "summ.bmp"},
+                    {{"К", "1", "", "0", "9"}, {"", "2", "", "", ""}}}};
+  TFullBlock block;
+  block.Name = "Интегратор";
+  block.Head = {"", "Звено", ""};
+  block.Index = 1;
+  block.Type = 2;
+  block.HelpFile = "lirk.hlp";
+  block.HelpIndex = 10;
+  block.Structure = 1;
+  block.Module = "blocks.dll";
+  block.Function = "Integrator";
+  block.Restart = "R";
+  block.EditFunction = "E";
+  block.Editor = "Ред";
+  block.Inputs = {2, "1 1 ", "0 0 ", "0"};
+  block.Parameters = {{{"Н", "", "", "", ""}, 1, 8, -1}};
+  s.FullBlocks = {block};
+  s.Libraries = {"blocks.dll", "Сигналы.dll"};
+  s.HelpFiles = {{"manual.doc", "Руководство"}};
+  EXPECT_EQ(manifest.Data, expected);
+
+  ASSERT_TRUE(manifest.Terms);
+  EXPECT_EQ(*manifest.Terms, fs::path("base") / "terms.txt");
+  EXPECT_EQ(manifest.TermsLine, 2u);
+  ASSERT_EQ(manifest.Sources.size(), 3u);
+  EXPECT_EQ(manifest.Sources[0].Folder, fs::path("base") / "files/program");
+  EXPECT_FALSE(manifest.Sources[0].SizeGiven);
+  EXPECT_EQ(manifest.Sources[0].Line, 5u);
+  EXPECT_TRUE(manifest.Sources[1].SizeGiven);
+  EXPECT_FALSE(manifest.Sources[2].Folder);
+}
+
+TEST(Manifest, PrintedManifestReadsBackToTheSameData) {
+  const TSetupData data = RichSetupData();
+  const std::string printed = PrintManifest(data);
+  const TManifest manifest = ParseManifest(printed, "dump.toml", "base");
+
+  EXPECT_EQ(manifest.Data, data);
+  EXPECT_EQ(WriteSetupDat(manifest.Data), WriteSetupDat(data));
+  for (const TComponentSource& source : manifest.Sources) {
+    EXPECT_FALSE(source.Folder);  // setup.dat does not know them
+    EXPECT_TRUE(source.SizeGiven);
+  }
+  EXPECT_FALSE(manifest.Terms);
+}
+
+TEST(Manifest, PrintsChecksAndValueTypesByNameWhereTheSchemaHasOne) {
+  TSetupData data;
+  data.Components = {{"a", 1, 5, "a"}, {"b", 0, 5, "b"}, {"c", 7, 5, "c"}};
+  data.Settings.Values = {{vtFlag, "f", "", 1}, {9, "n", "", 0}};
+  const std::string printed = PrintManifest(data);
+  EXPECT_NE(printed.find("checked = true\n"), std::string::npos);
+  EXPECT_NE(printed.find("checked = false\n"), std::string::npos);
+  EXPECT_NE(printed.find("checked = 7\n"), std::string::npos);
+  EXPECT_NE(printed.find("type = \"flag\"\nname = \"f\"\nvalue = 1\n"), std::string::npos);
+  EXPECT_NE(printed.find("type = 9\nname = \"n\"\n\n"), std::string::npos);
+  EXPECT_NE(printed.find(Utf8("name = \"a\"")), std::string::npos);
+}
+
+TEST(DistText, CrossesBetweenUtf8And1251WithTheUndefinedByteAsU0098) {
+  const struct {
+    std::string ansi;
+    std::string utf8;
+  } cases[] = {
+      {"Ёлка «№1» — €",
+       "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0 \xC2\xAB\xE2\x84\x96"
+       "1\xC2\xBB \xE2\x80\x94 \xE2\x82\xAC"},
+      {"\x98", "\xC2\x98"},
+      {"a\x98\x98z", "a\xC2\x98\xC2\x98z"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8FromDistText(c.ansi), c.utf8);
+    EXPECT_EQ(DistTextFromUtf8(c.utf8), c.ansi);
+  }
+}
+
+TEST(DistText, NamesWhatCannotCrossInto1251) {
+  const struct {
+    std::string utf8;
+    const char* message;
+  } cases[] = {
+      {"ok \xE4\xB8\xAD", "holds the character U+4E2D, which code page 1251 cannot hold"},
+      {"\xF0\x9F\x98\x80", "holds the character U+1F600, which code page 1251 cannot hold"},
+      {"\xC2\x98 then \xE4\xB8\xAD",
+       "holds the character U+4E2D, which code page 1251 cannot hold"},
+      {"cut \xD0", "holds bytes that are not UTF-8"},
+      {"overlong \xC0\xAF", "holds bytes that are not UTF-8"},
+  };
+  for (const auto& c : cases) {
+    try {
+      DistTextFromUtf8(c.utf8);
+      ADD_FAILURE() << c.message;
+    } catch (const ETextConversion& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
+// A manifest that is wrong in one place, and the error that names it.
+struct TBadManifest {
+  const char* name;
+  std::string text;  // in 1251, converted to UTF-8 by the test unless `utf8`
+  const char* message;
+  bool utf8 = false;
+};
+
+std::string Many(const std::string& entry, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += entry;
+  return text;
+}
+
+const std::string kComponent = "[[component]]\nname = \"a\"\narchive = \"a\"\nfiles = \"a\"\n";
+
+TEST(Manifest, NamesTheLineOfEveryMistake) {
+  const TBadManifest cases[] = {
+      {"syntax", "modification = 1\nterms = \n", "m.toml:2: Error while parsing key-value pair"},
+      {"no version", "terms = \"t.txt\"\n", "m.toml:1: 'modification' is missing"},
+      {"version beyond Int32", "\nmodification = 2147483648\n",
+       "m.toml:2: 'modification' is 2147483648, it must lie in -2147483648..2147483647"},
+      {"version as text", "modification = \"1\"\n", "m.toml:1: 'modification' must be an integer"},
+      {"misspelt key", "modification = 1\n" + kComponent + "chekced = true\n",
+       "m.toml:6: unknown key 'chekced'"},
+      {"unknown section", "modification = 1\n[[values]]\nname = \"a\"\n",
+       "m.toml:2: unknown key 'values'"},
+      {"name of 41",
+       "modification = 1\n[[component]]\nname = \"" + std::string(41, 'Ж') +
+           "\"\narchive = \"a\"\nsize = 1\n",
+       "m.toml:3: 'name' is 41 characters long, at most 40 fit"},
+      {"archive of 9",
+       "modification = 1\n[[component]]\nname = \"a\"\narchive = \"123456789\"\nsize = 1\n",
+       "m.toml:4: 'archive' is 9 characters long, at most 8 fit"},
+      {"text of 256",
+       "modification = 1\n[[help_file]]\nfile = \"" + std::string(256, 'f') + "\"\nname = \"\"\n",
+       "m.toml:3: 'file' is 256 characters long, at most 255 fit"},
+      {"character outside 1251",
+       "modification = 1\n[[port_type]]\nname = \"\xE4\xB8\xAD\"\nvalue = 1\n",
+       "m.toml:3: 'name' holds the character U+4E2D, which code page 1251 cannot hold", true},
+      {"11 components", "modification = 1\n" + Many(kComponent, 11),
+       "m.toml:42: 'component' has more than 10 entries"},
+      {"256 libraries", "modification = 1\nlibraries = [\n" + Many("\"a.dll\",\n", 256) + "]\n",
+       "m.toml:258: 'libraries' has more than 255 entries"},
+      {"256 help files",
+       "modification = 1\n" + Many("[[help_file]]\nfile = \"f\"\nname = \"n\"\n", 256),
+       "m.toml:767: 'help_file' has more than 255 entries"},
+      {"256 parameters",
+       "modification = 1\n[[short_block]]\nname = \"b\"\nparameters = [\n" +
+           Many("{ value = \"1\" },\n", 256) + "]\n",
+       "m.toml:260: 'parameters' has more than 255 entries"},
+      {"checked beyond a byte", "modification = 1\n" + kComponent + "checked = 256\n",
+       "m.toml:6: 'checked' is 256, it must lie in 0..255"},
+      {"no files and no size", "modification = 1\n[[component]]\nname = \"a\"\narchive = \"a\"\n",
+       "m.toml:2: a component needs 'files' to pack, or 'size' when its archive is made elsewhere"},
+      {"component without archive",
+       "modification = 1\n[[component]]\nname = \"a\"\nfiles = \"a\"\n",
+       "m.toml:2: 'archive' is missing"},
+      {"size beyond Int32", "modification = 1\n" + kComponent + "size = -2147483649\n",
+       "m.toml:6: 'size' is -2147483649, it must lie in -2147483648..2147483647"},
+      {"unknown value type name",
+       "modification = 1\n[[value]]\ntype = \"text\"\nname = \"a\"\nvalue = \"b\"\n",
+       "m.toml:3: 'type' must be \"string\", \"int\", \"flag\" or a type code 0..255"},
+      {"value of a name-only type",
+       "modification = 1\n[[value]]\ntype = 7\nname = \"a\"\nvalue = 1\n",
+       "m.toml:5: a value of type 7 has a name only"},
+      {"int given as text",
+       "modification = 1\n[[value]]\ntype = \"int\"\nname = \"a\"\nvalue = \"5\"\n",
+       "m.toml:5: 'value' must be an integer"},
+      {"flag beyond a byte",
+       "modification = 1\n[[value]]\ntype = \"flag\"\nname = \"a\"\nvalue = 300\n",
+       "m.toml:5: 'value' is 300, it must lie in 0..255"},
+      {"value missing", "modification = 1\n[[value]]\ntype = \"string\"\nname = \"a\"\n",
+       "m.toml:2: 'value' is missing"},
+      {"port count beyond a byte",
+       "modification = 1\n[[full_block]]\nname = \"b\"\ninputs = { count = 256 }\n",
+       "m.toml:4: 'count' is 256, it must lie in 0..255"},
+      {"texts of an empty port group",
+       "modification = 1\n[[full_block]]\nname = \"b\"\n"
+       "outputs = { count = 0, type = \"1\" }\n",
+       "m.toml:4: a port group with count 0 has no texts"},
+      {"unknown parameter key",
+       "modification = 1\n[[short_block]]\nname = \"b\"\n"
+       "parameters = [ { default = \"a\", size = 4 } ]\n",
+       "m.toml:4: unknown key 'size'"},
+      {"palette as array", "modification = 1\npalette = []\n",
+       "m.toml:2: 'palette' must be a table"},
+      {"library not a text", "modification = 1\nlibraries = [\"a.dll\", 5]\n",
+       "m.toml:2: 'libraries' must be a text"},
+  };
+  for (const TBadManifest& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ParseManifest(c.utf8 ? c.text : Utf8(c.text), "m.toml", "base");
+      ADD_FAILURE() << "accepted";
+    } catch (const EManifestError& e) {
+      EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
+      EXPECT_EQ(e.Message().find('\n'), std::string::npos) << e.Message();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace distkit::test

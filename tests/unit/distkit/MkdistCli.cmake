@@ -1,0 +1,79 @@
+# Runs mkdist as a package maker does. Arguments: MKDIST (the program), EMULATOR (empty, or
+# the runner of Windows programs), DEMO (the demo manifest), WORK (a scratch folder).
+
+function(mkdist)
+  execute_process(COMMAND ${EMULATOR} ${MKDIST} ${ARGN}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(status "${status}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  string(STRIP "${err}" err)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_success what)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what}: status ${status}: ${err}")
+  endif()
+endfunction()
+
+# A failure: status 1 and one line on stderr that starts with `prefix`.
+function(expect_failure what prefix)
+  if(NOT status EQUAL 1)
+    message(FATAL_ERROR "${what}: status ${status}, expected 1 (${err})")
+  endif()
+  if(err MATCHES "\n")
+    message(FATAL_ERROR "${what}: more than one line on stderr: ${err}")
+  endif()
+  string(FIND "${err}" "${prefix}" at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "${what}: stderr is '${err}', expected it to start with '${prefix}'")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/setup.exe "stands in for the wizard")
+
+# The demo builds, with the wizard copied in.
+mkdist(build ${DEMO} ${WORK}/demo --setup ${WORK}/setup.exe --level 6)
+expect_success("build the demo")
+foreach(file setup.dat setup.txt setup.exe lirk.zlb help.zlb blocks.zlb docs.zlb)
+  if(NOT EXISTS ${WORK}/demo/${file})
+    message(FATAL_ERROR "the demo has no ${file}")
+  endif()
+endforeach()
+
+# Its dump rebuilds the same setup.dat.
+mkdist(dump ${WORK}/demo/setup.dat)
+expect_success("dump the demo")
+file(WRITE ${WORK}/dump.toml "${out}")
+mkdist(build ${WORK}/dump.toml ${WORK}/again)
+expect_success("build the dump")
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/demo/setup.dat ${WORK}/again/setup.dat
+                RESULT_VARIABLE differ)
+if(differ)
+  message(FATAL_ERROR "the dump of the demo does not rebuild the same setup.dat")
+endif()
+
+# A manifest naming a missing folder: its line, status 1, nothing written.
+file(WRITE ${WORK}/bad.toml "modification = 1\n\n[[component]]\nname = \"a\"\narchive = \"a\"\nfiles = \"missing\"\n")
+mkdist(build ${WORK}/bad.toml ${WORK}/bad-out)
+expect_failure("a missing folder" "mkdist: ")
+if(NOT err MATCHES "bad\\.toml:3: folder '")
+  message(FATAL_ERROR "the error does not name the manifest line: ${err}")
+endif()
+if(EXISTS ${WORK}/bad-out)
+  message(FATAL_ERROR "a failed build made its output folder")
+endif()
+
+file(WRITE ${WORK}/short.dat "123")
+mkdist(dump ${WORK}/short.dat)
+expect_failure("a cut-off setup.dat" "mkdist: setup.dat ends at offset 3 inside the version number")
+
+# Command-line mistakes (the same on every platform, so not repeated under an emulator).
+if(NOT EMULATOR)
+  mkdist(build ${DEMO} ${WORK}/level --level 10)
+  expect_failure("a level beyond 9" "mkdist: ")
+  mkdist(frobnicate)
+  expect_failure("an unknown command" "mkdist: ")
+endif()

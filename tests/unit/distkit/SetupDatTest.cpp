@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+#include "SetupDatParser.h"
+#include "SetupDatWriter.h"
+#include "TestData.h"
+#include "platform/Exceptions.h"
+
+namespace distkit::test {
+namespace {
+
+// Eight count bytes of seven empty sections (the palette's default string adds one).
+const std::string kEmptySettings("\0\0\0\0\0\0\0\0", 8);
+
+TEST(SetupDatWriter, LaysOutHeadAndComponentRecordsAtTheirOffsets) {
+  TSetupData data;
+  data.Modification = 0x01020304;
+  data.Components = {{"Программа", 2, -2, "lirk"},
+                     {std::string(40, 'N'), 0, 0x7FFFFFFF, "12345678"}};
+
+  const std::string bytes = WriteSetupDat(data);
+
+  ASSERT_EQ(bytes.size(), 5u + 2 * 60 + kEmptySettings.size());
+  EXPECT_EQ(bytes.substr(0, 5), std::string("\x04\x03\x02\x01\x02", 5));
+  const std::string first = bytes.substr(5, 60);
+  EXPECT_EQ(first.substr(0, 41), FixedBytes("Программа", 40));
+  EXPECT_EQ(first[41], '\x02');
+  EXPECT_EQ(first.substr(42, 2), std::string(2, '\0'));
+  EXPECT_EQ(first.substr(44, 4), Int32Bytes(-2));
+  EXPECT_EQ(first.substr(48, 9), FixedBytes("lirk", 8));
+  EXPECT_EQ(first.substr(57, 3), std::string(3, '\0'));
+  const std::string second = bytes.substr(65, 60);
+  EXPECT_EQ(second.substr(0, 41), StringBytes(std::string(40, 'N')));
+  EXPECT_EQ(second.substr(44, 4), Int32Bytes(0x7FFFFFFF));
+  EXPECT_EQ(second.substr(48, 9), StringBytes("12345678"));
+  EXPECT_EQ(bytes.substr(125), kEmptySettings);
+}
+
+TEST(SetupDatWriter, WritesNoRecordsAndEmptySectionsForAnEmptyDistribution) {
+  EXPECT_EQ(WriteSetupDat(TSetupData{}), std::string(5, '\0') + kEmptySettings);
+}
+
+TEST(SetupDatWriter, LaysOutEverySettingsSectionInFileOrder) {
+  TSetupData data;
+  TSettings& s = data.Settings;
+  s.Values = {{vtString, "Язык", "Рус", 0},
+              {7, "Имя", "ignored", 99},
+              {vtInt, "Ч", "", -1},
+              {vtFlag, "Ф", "", 0x80}};
+  s.PortTypes = {{"Сигнал", 258}};
+  s.Palette = {"Осн;", {{"Осн", "Сумм;"}}};
+  s.ShortBlocks = {{"Сумм", {"h", "t", "i"}, {{"a", "b", "c", "d", "e"}}}};
+  TFullBlock block;
+  block.Name = "Инт";
+  block.Head = {"H", "T", "I"};
+  block.Index = 1;
+  block.Type = 2;
+  block.HelpFile = "f.hlp";
+  block.HelpIndex = 3;
+  block.Structure = 1;
+  block.Module = "m.dll";
+  block.Function = "F";
+  block.Restart = "R";
+  block.EditFunction = "E";
+  block.Editor = "Ed";
+  block.Inputs = {0, "dropped", "dropped", "dropped"};  // count 0: the texts are not written
+  block.Outputs = {2, "t", "s", "c"};
+  block.Parameters = {{{"1", "2", "3", "4", "5"}, 6, 7, 8}};
+  s.FullBlocks = {block};
+  s.Libraries = {"a.dll", "b.dll"};
+  s.HelpFiles = {{"manual.doc", "Руководство"}};
+
+  std::string expected = std::string(5, '\0');
+  expected += '\x04';  // values
+  expected += '\x00' + StringBytes("Язык") + StringBytes("Рус");
+  expected += '\x07' + StringBytes("Имя");  // an unknown type: the name only
+  expected += '\x01' + StringBytes("Ч") + Int32Bytes(-1);
+  expected += '\x02' + StringBytes("Ф") + '\x80';
+  expected += '\x01' + StringBytes("Сигнал") + Int32Bytes(258);  // port types
+  expected += StringBytes("Осн;") + '\x01' + StringBytes("Осн") + StringBytes("Сумм;");  // palette
+  expected += '\x01' + StringBytes("Сумм") + StringBytes("h") + StringBytes("t") + StringBytes("i");
+  expected += '\x01' + StringBytes("a") + StringBytes("b") + StringBytes("c") + StringBytes("d") +
+              StringBytes("e");
+  expected += '\x01' + StringBytes("Инт") + StringBytes("H") + StringBytes("T") + StringBytes("I");
+  expected += Int32Bytes(1) + Int32Bytes(2) + StringBytes("f.hlp") + Int32Bytes(3) + '\x01';
+  expected += StringBytes("m.dll") + StringBytes("F") + StringBytes("R") + StringBytes("E") +
+              StringBytes("Ed");
+  expected += '\x00';                                                           // inputs
+  expected += '\x02' + StringBytes("t") + StringBytes("s") + StringBytes("c");  // outputs
+  expected += '\x01' + StringBytes("1") + StringBytes("2") + StringBytes("3") + StringBytes("4") +
+              StringBytes("5");
+  expected += Int32Bytes(6) + Int32Bytes(7) + Int32Bytes(8);
+  expected += '\x02' + StringBytes("a.dll") + StringBytes("b.dll");             // library list
+  expected += '\x01' + StringBytes("manual.doc") + StringBytes("Руководство");  // help files
+
+  EXPECT_EQ(WriteSetupDat(data), expected);
+}
+
+TEST(SetupDatWriter, RefusesWhatTheFormatCannotHold) {
+  const struct {
+    const char* name;
+    std::function<void(TSetupData&)> change;
+    const char* message;
+  } cases[] = {
+      {"name of 41",
+       [](TSetupData& d) {
+         d.Components = {{std::string(41, 'a'), 1, 0, "a"}};
+       },
+       "component 1 name is 41 characters long, at most 40 fit"},
+      {"archive of 9",
+       [](TSetupData& d) {
+         d.Components = {{"a", 1, 0, "123456789"}};
+       },
+       "component 1 archive is 9 characters long, at most 8 fit"},
+      {"11 components", [](TSetupData& d) { d.Components.resize(11); },
+       "there are 11 components, at most 10 are supported"},
+      {"string of 256",
+       [](TSetupData& d) {
+         d.Settings.Libraries = {"a", std::string(256, 'a')};
+       },
+       "library 2 is 256 characters long, at most 255 fit"},
+      {"256 entries", [](TSetupData& d) { d.Settings.PortTypes.resize(256); },
+       "the port types section has 256 entries, at most 255 fit"},
+      {"256 parameters",
+       [](TSetupData& d) {
+         d.Settings.FullBlocks.resize(1);
+         d.Settings.FullBlocks[0].Parameters.resize(256);
+       },
+       "full block 1 parameters has 256 entries"},
+      {"flag of 256",
+       [](TSetupData& d) {
+         d.Settings.Values = {{vtFlag, "f", "", 256}};
+       },
+       "value 1 is a flag of 256"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSetupData data;
+    c.change(data);
+    try {
+      WriteSetupDat(data);
+      ADD_FAILURE() << "no error";
+    } catch (const platform::Exception& e) {
+      EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
+    }
+  }
+}
+
+TEST(SetupDatParser, ReadsBackEveryFieldTheWriterWrote) {
+  const TSetupData data = RichSetupData();
+  const TParsedSetupDat parsed = ParseSetupDat(WriteSetupDat(data));
+  EXPECT_EQ(parsed.Data, data);
+  EXPECT_EQ(parsed.TrailingBytes, 0u);
+
+  EXPECT_EQ(ParseSetupDat(WriteSetupDat(data) + "tail").TrailingBytes, 4u);
+}
+
+TEST(SetupDatParser, ReportsTheFieldInWhichEveryShortenedFileEnds) {
+  const std::string bytes = WriteSetupDat(RichSetupData());
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
+    try {
+      ParseSetupDat(std::string_view(bytes).substr(0, size));
+      ADD_FAILURE() << "a file cut to " << size << " bytes was read";
+    } catch (const platform::Exception& e) {
+      EXPECT_EQ(
+          e.Message().rfind("setup.dat ends at offset " + std::to_string(size) + " inside ", 0), 0u)
+          << e.Message();
+    }
+  }
+}
+
+TEST(SetupDatParser, NamesTheFieldWhereTheFileEnds) {
+  TSetupData data;
+  data.Components = {{"a", 1, 0, "a"}};
+  const std::string bytes = WriteSetupDat(data);
+  EXPECT_THROW(
+      {
+        try {
+          ParseSetupDat(std::string_view(bytes).substr(0, 5 + 46));
+        } catch (const platform::Exception& e) {
+          EXPECT_EQ(e.Message(), "setup.dat ends at offset 51 inside component 1 size");
+          throw;
+        }
+      },
+      platform::Exception);
+}
+
+TEST(SetupDatParser, LeavesUnusedRecordBytesOutAndRewritesThemAsZeros) {
+  TSetupData data;
+  data.Components = {{"Имя", 3, 1000, "arc"}};
+  std::string bytes = WriteSetupDat(data);
+  std::string dirty = bytes;
+  for (std::size_t offset : {5 + 4, 5 + 40, 5 + 42, 5 + 43, 5 + 52, 5 + 56, 5 + 57, 5 + 59})
+    dirty[offset] = '\xEE';
+
+  const TParsedSetupDat parsed = ParseSetupDat(dirty);
+  EXPECT_EQ(parsed.Data, data);
+  EXPECT_EQ(WriteSetupDat(parsed.Data), bytes);
+}
+
+TEST(SetupDatParser, RefusesHeadsOutsideTheFormat) {
+  std::string elevenComponents = Int32Bytes(1) + '\x0B';
+  std::string longName = Int32Bytes(1) + '\x01' + '\x29' + std::string(59, 'a') + kEmptySettings;
+  std::string longArchive = Int32Bytes(1) + '\x01' + FixedBytes("a", 40) + std::string(7, '\0') +
+                            '\x09' + std::string(11, 'a') + kEmptySettings;
+  const struct {
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {elevenComponents, "setup.dat lists 11 components, at most 10 are supported"},
+      {longName, "setup.dat offset 5: component 1 name has length 41, its field holds 40"},
+      {longArchive, "setup.dat offset 53: component 1 archive has length 9, its field holds 8"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseSetupDat(c.bytes);
+      ADD_FAILURE() << c.message;
+    } catch (const platform::Exception& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace distkit::test

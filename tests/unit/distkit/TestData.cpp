@@ -1,0 +1,114 @@
+#include "TestData.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+
+#include "FileBytes.h"
+#include "platform/CodePage.h"
+
+namespace distkit::test {
+
+using namespace std::string_literals;
+
+TSetupData RichSetupData() {
+  TSetupData data;
+  data.Modification = -30001;
+  data.Components = {
+      {"Программа ЛИРК", 1, 123456, "lirk"},
+      {std::string(40, 'Ж'), 2, INT32_MAX, "12345678"},
+      {"", 0, -1, ""},
+      {"Документация \"в кавычках\" и \\ обратная черта", 255, 0, "doc"},
+  };
+  data.Components[3].Name.resize(40);  // a text of exactly the capacity
+
+  TSettings& s = data.Settings;
+  s.Values = {
+      {vtString, "Язык", "Русский", 0},
+      {vtInt, "Минимум", "", INT32_MIN},
+      {vtFlag, "Флаг", "", 0x81},
+      {7, "Неизвестный тип", "", 0},
+      {255, "", "", 0},
+      {vtString, "Пустое", "", 0},
+      {vtString, "Управляющие", "строка 1\nстрока 2\r\t\x01\x7F\0конец"s, 0},
+  };
+  s.PortTypes = {{"Сигнал", 1}, {"Максимум", INT32_MAX}};
+  s.Palette.Default = "Основная;";
+  s.Palette.Entries = {{"Основная", "Сумматор;"}, {std::string(255, 'x'), ""}};
+  s.ShortBlocks = {
+      {"Сумматор", {"Сумматор", "Сумматор сигналов", "BMP\\summ.bmp"}, {{"1", "2", "3", "4", "5"}}},
+      {"Пустой", {}, {}},
+  };
+  TFullBlock integrator;
+  integrator.Name = "Интегратор";
+  integrator.Head = {"Интегратор", "Интегрирующее звено", "integr.bmp"};
+  integrator.Index = 1;
+  integrator.Type = -2;
+  integrator.HelpFile = "lirk.hlp";
+  integrator.HelpIndex = 10;
+  integrator.Structure = 2;
+  integrator.Module = "blocks.dll";
+  integrator.Function = "Integrator";
+  integrator.Restart = "Reset";
+  integrator.EditFunction = "Edit";
+  integrator.Editor = "Редактор";
+  integrator.Inputs = {2, "1 1 ", "0 0 ", "0"};
+  integrator.Outputs = {0, "", "", ""};
+  for (int j = 0; j < 11; ++j)
+    integrator.Parameters.push_back(
+        {{"П" + std::to_string(j), "v", "vs", "min", "max"}, j, -j, INT32_MIN});
+  TFullBlock bare;
+  bare.Name = "Голый";
+  bare.Outputs = {255, "", "", ""};
+  s.FullBlocks = {integrator, bare};
+  s.Libraries = {"blocks.dll", "Библиотека сигналов.dll", "undefined \x98 byte"};
+  s.HelpFiles = {{"manual.doc", "Руководство"}, {"", ""}};
+  return data;
+}
+
+std::string Int32Bytes(std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  return {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
+          static_cast<char>((bits >> 16) & 0xFF), static_cast<char>(bits >> 24)};
+}
+
+std::string StringBytes(std::string_view text) {
+  std::string bytes(1, static_cast<char>(text.size()));
+  bytes += text;
+  return bytes;
+}
+
+std::string FixedBytes(std::string_view text, std::size_t capacity) {
+  return StringBytes(text) + std::string(capacity - text.size(), '\0');
+}
+
+std::string Utf8(std::string_view ansi) { return platform::AnsiToUtf8(ansi, 1251); }
+
+TScratchFolder::TScratchFolder() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = "lirk-distkit-";
+  name += test ? test->name() : "fixture";
+  name += '-';
+  name += std::to_string(std::random_device()());
+  for (char& c : name)
+    if (c == '/') c = '_';
+  path_ = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TScratchFolder::~TScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path TScratchFolder::Write(const std::filesystem::path& relative,
+                                            std::string_view bytes) const {
+  const std::filesystem::path file = path_ / relative;
+  std::filesystem::create_directories(file.parent_path());
+  WriteFileBytes(file, bytes);
+  return file;
+}
+
+}  // namespace distkit::test

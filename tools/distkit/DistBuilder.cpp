@@ -1,0 +1,185 @@
+#include "DistBuilder.h"
+
+#include <cstdint>
+#include <random>
+#include <set>
+
+#include "DistText.h"
+#include "FileBytes.h"
+#include "SetupDatWriter.h"
+#include "TermsText.h"
+#include "archive/ZLBWriter.h"
+#include "platform/WinPath.h"
+
+namespace distkit {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSetupDatName = "setup.dat";
+const char* const kSetupTxtName = "setup.txt";
+const char* const kSetupExeName = "setup.exe";
+
+// The archive's file name in the output folder.
+fs::path ArchiveFileName(const std::string& archive) {
+  return PathFromUtf8(Utf8FromDistText(archive) + ".zlb");
+}
+
+// Archive names come from the manifest and become file names in the output folder, so only
+// plain names are accepted: no separators, drive colons, wildcards or other characters that
+// Windows refuses in a file name.
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 ||
+        std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+      return false;
+  return true;
+}
+
+// Checks what the manifest names on disk and the archive names, before anything is written.
+void CheckSources(const TManifest& manifest, const TBuildOptions& options) {
+  std::set<std::string> archives;
+  for (std::size_t i = 0; i < manifest.Sources.size(); ++i) {
+    const TComponentSource& source = manifest.Sources[i];
+    if (!source.Folder) continue;
+    const auto error = [&](const std::string& message) {
+      return EManifestError(manifest.SourceName, source.Line, message);
+    };
+    const std::string& archive = manifest.Data.Components[i].Archive;
+    if (!IsPlainFileName(archive))
+      throw error("archive '" + Utf8FromDistText(archive) + "' is not a plain file name");
+    if (!archives.insert(platform::LowerCaseLatin(archive)).second)
+      throw error("archive '" + Utf8FromDistText(archive) +
+                  "' is made by an earlier component already");
+    if (!fs::is_directory(*source.Folder))
+      throw error("folder '" + PathText(*source.Folder) + "' does not exist");
+  }
+  if (options.SetupProgram && !fs::is_regular_file(*options.SetupProgram))
+    throw platform::Exception("setup program '" + PathText(*options.SetupProgram) +
+                              "' does not exist");
+  if (options.Level < 0 || options.Level > 9)
+    throw platform::Exception("compression level " + std::to_string(options.Level) +
+                              " is not 0..9");
+}
+
+std::optional<std::string> SetupTxtBytes(const TManifest& manifest) {
+  if (!manifest.Terms) return std::nullopt;
+  const auto error = [&](const std::string& message) {
+    return EManifestError(manifest.SourceName, manifest.TermsLine, message);
+  };
+  if (!fs::is_regular_file(*manifest.Terms))
+    throw error("terms file '" + PathText(*manifest.Terms) + "' does not exist");
+  try {
+    return TermsToSetupTxt(ReadFileBytes(*manifest.Terms));
+  } catch (const ETextConversion& e) {
+    throw error("terms file '" + PathText(*manifest.Terms) + "' " + e.Message());
+  }
+}
+
+// A fresh folder beside the output folder (so that moving files into it is a rename), removed
+// with everything left in it when the build ends.
+class TStagingFolder {
+ public:
+  explicit TStagingFolder(const fs::path& outFolder) {
+    const fs::path target = fs::absolute(outFolder).lexically_normal();
+    const fs::path leaf =
+        target.has_filename() ? target.filename() : target.parent_path().filename();
+    const fs::path parent =
+        target.has_filename() ? target.parent_path() : target.parent_path().parent_path();
+    fs::create_directories(parent);
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+      fs::path name = ".";
+      name += leaf;
+      name += ".mkdist-" + std::to_string(random());
+      path_ = parent / name;
+      if (fs::create_directory(path_)) break;
+      if (attempt == 100)
+        throw platform::Exception("cannot make a staging folder in '" + PathText(parent) + "'");
+    }
+  }
+  ~TStagingFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TStagingFolder(const TStagingFolder&) = delete;
+  TStagingFolder& operator=(const TStagingFolder&) = delete;
+
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Packs the components that name a folder; fills in the sizes the manifest leaves open.
+TSetupData PackComponents(const TManifest& manifest, const fs::path& staging, int level,
+                          std::vector<fs::path>& made) {
+  TSetupData data = manifest.Data;
+  TZLBWriteOptions zlbOptions;
+  zlbOptions.Level = level;
+  for (std::size_t i = 0; i < manifest.Sources.size(); ++i) {
+    const TComponentSource& source = manifest.Sources[i];
+    if (!source.Folder) continue;
+    TComponent& component = data.Components[i];
+    const fs::path archive = ArchiveFileName(component.Archive);
+    std::int64_t total = 0;
+    try {
+      total = PackFolder(staging / archive, *source.Folder, zlbOptions, kDistributionCodePage);
+    } catch (const platform::Exception& e) {
+      throw EManifestError(manifest.SourceName, source.Line, e.Message());
+    }
+    made.push_back(archive);
+    if (source.SizeGiven) continue;
+    if (total > INT32_MAX)
+      throw EManifestError(manifest.SourceName, source.Line,
+                           "the files of '" + PathText(*source.Folder) + "' hold " +
+                               std::to_string(total) + " bytes, more than a 32-bit size can count");
+    component.Size = static_cast<std::int32_t>(total);
+  }
+  return data;
+}
+
+// Moves the staged files into the output folder, replacing files of the same names.
+void MoveInto(const fs::path& staging, const std::vector<fs::path>& names,
+              const fs::path& outFolder) {
+  fs::create_directories(outFolder);
+  for (const fs::path& name : names) {
+    const fs::path target = outFolder / name;
+    fs::remove(target);
+    std::error_code renameError;
+    fs::rename(staging / name, target, renameError);
+    if (renameError) fs::copy_file(staging / name, target, fs::copy_options::overwrite_existing);
+  }
+}
+
+}  // namespace
+
+std::vector<TBuiltFile> BuildDistribution(const TManifest& manifest, const fs::path& outFolder,
+                                          const TBuildOptions& options) {
+  CheckSources(manifest, options);
+  const std::optional<std::string> setupTxt = SetupTxtBytes(manifest);
+
+  TStagingFolder staging(outFolder);
+  std::vector<fs::path> made;
+  const TSetupData data = PackComponents(manifest, staging.Path(), options.Level, made);
+  SaveSetupDat(data, staging.Path() / kSetupDatName);
+  made.push_back(kSetupDatName);
+  if (setupTxt) {
+    WriteFileBytes(staging.Path() / kSetupTxtName, *setupTxt);
+    made.push_back(kSetupTxtName);
+  }
+  if (options.SetupProgram) {
+    fs::copy_file(*options.SetupProgram, staging.Path() / kSetupExeName);
+    made.push_back(kSetupExeName);
+  }
+
+  std::vector<TBuiltFile> built;
+  for (const fs::path& name : made)
+    built.push_back({PathText(name), fs::file_size(staging.Path() / name)});
+  MoveInto(staging.Path(), made, outFolder);
+  return built;
+}
+
+}  // namespace distkit

@@ -1,0 +1,36 @@
+#pragma once
+// Builds a distribution folder from a manifest: setup.dat, setup.txt, one archive per component
+// that names a folder, and a copy of the wizard as setup.exe.
+//
+// Everything that can be checked is checked first (folders, terms, archive names, the setup
+// program); the files are then made in a staging folder beside the output folder and moved into
+// it only when all of them were made, so that a failure leaves the output folder as it was.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Manifest.h"
+
+namespace distkit {
+
+struct TBuildOptions {
+  std::optional<std::filesystem::path> SetupProgram;  // copied as setup.exe
+  int Level = 9;                                      // zlib level of the archives, 0..9
+};
+
+struct TBuiltFile {
+  std::string Name;      // file name in the output folder (UTF-8 on POSIX, native elsewhere)
+  std::uintmax_t Bytes;  // its size
+};
+
+// Raises EManifestError for a problem that a manifest line causes (a missing folder, a terms
+// text that 1251 cannot hold, an archive name that is not a plain file name or is used twice,
+// files too large for a 32-bit size), platform::Exception for the others.
+std::vector<TBuiltFile> BuildDistribution(const TManifest& manifest,
+                                          const std::filesystem::path& outFolder,
+                                          const TBuildOptions& options);
+
+}  // namespace distkit

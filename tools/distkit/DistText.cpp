@@ -1,0 +1,109 @@
+#include "DistText.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/CodePage.h"
+
+namespace distkit {
+
+namespace {
+
+// 0x98 is the one byte that code page 1251 leaves undefined. Counted strings may hold it all the
+// same, so it crosses as U+0098 (as Windows' own conversion does), which keeps every text of a
+// setup.dat printable and rebuildable.
+constexpr char kUndefinedByte = '\x98';
+constexpr std::string_view kUndefinedByteUtf8 = "\xC2\x98";
+
+std::string Hex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `text`, or 0 when there is none.
+std::size_t WellFormedSequenceLength(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+std::uint32_t CodePoint(std::string_view sequence) {
+  const auto lead = static_cast<unsigned char>(sequence[0]);
+  if (sequence.size() == 1) return lead;
+  std::uint32_t value = lead & (0x7F >> sequence.size());
+  for (std::size_t i = 1; i < sequence.size(); ++i)
+    value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+  return value;
+}
+
+// Converts character by character to find the first one that does not cross.
+std::string DescribeUnconvertible(std::string_view utf8) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::size_t length = WellFormedSequenceLength(utf8.substr(pos));
+    if (length == 0) return "holds bytes that are not UTF-8";
+    const std::string_view sequence = utf8.substr(pos, length);
+    if (!platform::Utf8ToAnsi(sequence, kDistributionCodePage))
+      return "holds the character U+" + Hex(CodePoint(sequence), 4) +
+             ", which code page 1251 cannot hold";
+    pos += length;
+  }
+  return "cannot be converted to code page 1251";
+}
+
+}  // namespace
+
+std::string DistTextFromUtf8(std::string_view utf8) {
+  std::string ansi;
+  for (;;) {
+    const std::size_t mark = utf8.find(kUndefinedByteUtf8);
+    const std::string_view piece = utf8.substr(0, mark);
+    const std::optional<std::string> converted = platform::Utf8ToAnsi(piece, kDistributionCodePage);
+    if (!converted) throw ETextConversion(DescribeUnconvertible(piece));
+    ansi += *converted;
+    if (mark == std::string_view::npos) return ansi;
+    ansi += kUndefinedByte;
+    utf8.remove_prefix(mark + kUndefinedByteUtf8.size());
+  }
+}
+
+std::string Utf8FromDistText(std::string_view ansi) {
+  std::string utf8;
+  for (;;) {
+    const std::size_t mark = ansi.find(kUndefinedByte);
+    utf8 += platform::AnsiToUtf8(ansi.substr(0, mark), kDistributionCodePage);
+    if (mark == std::string_view::npos) return utf8;
+    utf8 += kUndefinedByteUtf8;
+    ansi.remove_prefix(mark + 1);
+  }
+}
+
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+}  // namespace distkit

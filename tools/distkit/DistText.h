@@ -1,0 +1,30 @@
+#pragma once
+// Texts cross from the manifest (UTF-8) into the distribution's files (Windows-1251) and back
+// out for `mkdist dump`. A failed conversion names the character that is the cause.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/Exceptions.h"
+
+namespace distkit {
+
+constexpr int kDistributionCodePage = 1251;
+
+// A text that cannot cross; the message reads on from the name of the text ("... holds ...").
+class ETextConversion : public platform::Exception {
+ public:
+  using platform::Exception::Exception;
+};
+
+// Raises ETextConversion for bytes that are not UTF-8 and for characters 1251 cannot hold.
+// The byte 0x98, which 1251 leaves undefined, and U+0098 stand for each other.
+std::string DistTextFromUtf8(std::string_view utf8);
+std::string Utf8FromDistText(std::string_view ansi);
+
+// A path named by a UTF-8 text of a manifest, and a path as messages show it (UTF-8).
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+std::string PathText(const std::filesystem::path& path);
+
+}  // namespace distkit

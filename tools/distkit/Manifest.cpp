@@ -1,0 +1,360 @@
+#include "Manifest.h"
+
+#include <toml++/toml.h>
+
+#include <set>
+
+#include "DistText.h"
+#include "FileBytes.h"
+
+namespace distkit {
+
+namespace {
+
+std::size_t LineOf(const toml::node& node) { return node.source().begin.line; }
+
+// Reads the keys of one TOML table, checking each against the schema; keys that nothing asked
+// for are reported by Finish(), so that a misspelt key is not silently ignored.
+class TTableReader {
+ public:
+  TTableReader(const toml::table& table, const std::string& sourceName)
+      : table_(table), sourceName_(sourceName) {}
+
+  [[noreturn]] void Fail(std::size_t line, const std::string& message) const {
+    throw EManifestError(sourceName_, line, message);
+  }
+  [[noreturn]] void Fail(const std::string& message) const { Fail(LineOf(table_), message); }
+
+  std::size_t Line() const { return LineOf(table_); }
+
+  // A reader for a table nested in this one (same manifest).
+  TTableReader Child(const toml::table& table) const { return TTableReader(table, sourceName_); }
+
+  bool Has(std::string_view key) const { return table_.contains(key); }
+
+  const toml::node* Node(std::string_view key) {
+    used_.insert(std::string(key));
+    return table_.get(key);
+  }
+
+  const toml::node& RequiredNode(std::string_view key) {
+    const toml::node* node = Node(key);
+    if (!node) Fail("'" + std::string(key) + "' is missing");
+    return *node;
+  }
+
+  // A UTF-8 text in the manifest, converted to the distribution's code page.
+  std::string Text(std::string_view key, std::size_t capacity = kMaxStringLength) {
+    const toml::node* node = Node(key);
+    return node ? TextOf(*node, key, capacity) : std::string();
+  }
+  std::string RequiredText(std::string_view key, std::size_t capacity = kMaxStringLength) {
+    return TextOf(RequiredNode(key), key, capacity);
+  }
+
+  std::string TextOf(const toml::node& node, std::string_view key, std::size_t capacity) const {
+    const auto* utf8 = node.as_string();
+    if (!utf8) Fail(LineOf(node), "'" + std::string(key) + "' must be a text");
+    std::string ansi;
+    try {
+      ansi = DistTextFromUtf8(utf8->get());
+    } catch (const ETextConversion& e) {
+      Fail(LineOf(node), "'" + std::string(key) + "' " + e.Message());
+    }
+    if (ansi.size() > capacity)
+      Fail(LineOf(node), "'" + std::string(key) + "' is " + std::to_string(ansi.size()) +
+                             " characters long, at most " + std::to_string(capacity) + " fit");
+    return ansi;
+  }
+
+  std::int64_t IntegerOf(const toml::node& node, std::string_view key, std::int64_t minimum,
+                         std::int64_t maximum) const {
+    const auto* integer = node.as_integer();
+    if (!integer) Fail(LineOf(node), "'" + std::string(key) + "' must be an integer");
+    const std::int64_t value = integer->get();
+    if (value < minimum || value > maximum)
+      Fail(LineOf(node), "'" + std::string(key) + "' is " + std::to_string(value) +
+                             ", it must lie in " + std::to_string(minimum) + ".." +
+                             std::to_string(maximum));
+    return value;
+  }
+
+  std::int32_t Int32Of(const toml::node& node, std::string_view key) const {
+    return static_cast<std::int32_t>(IntegerOf(node, key, INT32_MIN, INT32_MAX));
+  }
+  std::int32_t Int32(std::string_view key) {
+    const toml::node* node = Node(key);
+    return node ? Int32Of(*node, key) : 0;
+  }
+
+  // A byte flag: true or false, or the byte itself (0..255) to reproduce a file exactly.
+  std::uint8_t FlagOf(const toml::node& node, std::string_view key) const {
+    if (const auto* boolean = node.as_boolean()) return boolean->get() ? 1 : 0;
+    if (!node.is_integer())
+      Fail(LineOf(node), "'" + std::string(key) + "' must be true, false or 0..255");
+    return static_cast<std::uint8_t>(IntegerOf(node, key, 0, 255));
+  }
+  std::uint8_t Flag(std::string_view key, std::uint8_t absent = 0) {
+    const toml::node* node = Node(key);
+    return node ? FlagOf(*node, key) : absent;
+  }
+
+  const toml::table* Table(std::string_view key) {
+    const toml::node* node = Node(key);
+    if (node && !node->is_table())
+      Fail(LineOf(*node), "'" + std::string(key) + "' must be a table");
+    return node ? node->as_table() : nullptr;
+  }
+
+  const toml::array* Array(std::string_view key) {
+    const toml::node* node = Node(key);
+    if (node && !node->is_array())
+      Fail(LineOf(*node), "'" + std::string(key) + "' must be an array");
+    return node ? node->as_array() : nullptr;
+  }
+
+  void Finish() const {
+    for (auto&& [key, node] : table_)
+      if (!used_.count(std::string(key.str())))
+        Fail(LineOf(node), "unknown key '" + std::string(key.str()) + "'");
+  }
+
+ private:
+  const toml::table& table_;
+  const std::string& sourceName_;
+  std::set<std::string> used_;
+};
+
+// Reads an optional array of tables (`[[key]]` or an inline array of inline tables) element by
+// element, refusing more than `limit` entries at the first one too many.
+template <typename Entry, typename ReadEntry>
+std::vector<Entry> ReadTables(TTableReader& parent, std::string_view key, std::size_t limit,
+                              ReadEntry readEntry) {
+  std::vector<Entry> entries;
+  const toml::array* array = parent.Array(key);
+  if (!array) return entries;
+  for (const toml::node& node : *array) {
+    const toml::table* table = node.as_table();
+    if (!table) parent.Fail(LineOf(node), "each '" + std::string(key) + "' entry must be a table");
+    if (entries.size() == limit)
+      parent.Fail(LineOf(node),
+                  "'" + std::string(key) + "' has more than " + std::to_string(limit) + " entries");
+    TTableReader reader = parent.Child(*table);
+    entries.push_back(readEntry(reader));
+    reader.Finish();
+  }
+  return entries;
+}
+
+TBlockHead ReadHead(TTableReader& block) {
+  TBlockHead head;
+  if (const toml::table* table = block.Table("head")) {
+    TTableReader reader = block.Child(*table);
+    head.Default = reader.Text("default");
+    head.Title = reader.Text("title");
+    head.Image = reader.Text("image");
+    reader.Finish();
+  }
+  return head;
+}
+
+TParamTexts ReadParamTexts(TTableReader& parameter) {
+  TParamTexts texts;
+  texts.Default = parameter.Text("default");
+  texts.Value = parameter.Text("value");
+  texts.Values = parameter.Text("values");
+  texts.Minimum = parameter.Text("minimum");
+  texts.Maximum = parameter.Text("maximum");
+  return texts;
+}
+
+TPortGroup ReadPortGroup(TTableReader& block, std::string_view key) {
+  TPortGroup group;
+  const toml::table* table = block.Table(key);
+  if (!table) return group;
+  TTableReader reader = block.Child(*table);
+  if (const toml::node* count = reader.Node("count"))
+    group.Count = static_cast<std::uint8_t>(reader.IntegerOf(*count, "count", 0, 255));
+  if (group.Count > 0) {
+    group.Type = reader.Text("type");
+    group.Side = reader.Text("side");
+    group.Choice = reader.Text("choice");
+  } else if (reader.Has("type") || reader.Has("side") || reader.Has("choice")) {
+    reader.Fail("a port group with count 0 has no texts");
+  }
+  reader.Finish();
+  return group;
+}
+
+TComponent ReadComponent(TTableReader& reader, const std::filesystem::path& baseFolder,
+                         TComponentSource& source) {
+  TComponent component;
+  component.Name = reader.RequiredText("name", kComponentNameCapacity);
+  component.Checked = reader.Flag("checked", 1);
+  component.Archive = reader.RequiredText("archive", kArchiveNameCapacity);
+  source.Line = reader.Line();
+  if (const toml::node* files = reader.Node("files")) {
+    const auto* text = files->as_string();
+    if (!text) reader.Fail(LineOf(*files), "'files' must be a text");
+    source.Folder = baseFolder / PathFromUtf8(text->get());
+  }
+  if (const toml::node* size = reader.Node("size")) {
+    component.Size = reader.Int32Of(*size, "size");
+    source.SizeGiven = true;
+  }
+  if (!source.Folder && !source.SizeGiven)
+    reader.Fail("a component needs 'files' to pack, or 'size' when its archive is made elsewhere");
+  return component;
+}
+
+TValueEntry ReadValue(TTableReader& reader) {
+  TValueEntry entry;
+  const toml::node& type = reader.RequiredNode("type");
+  if (const auto* name = type.as_string()) {
+    if (name->get() == "string")
+      entry.Type = vtString;
+    else if (name->get() == "int")
+      entry.Type = vtInt;
+    else if (name->get() == "flag")
+      entry.Type = vtFlag;
+    else
+      reader.Fail(LineOf(type),
+                  "'type' must be \"string\", \"int\", \"flag\" or a type code 0..255");
+  } else {
+    entry.Type = static_cast<std::uint8_t>(reader.IntegerOf(type, "type", 0, 255));
+  }
+  entry.Name = reader.RequiredText("name");
+  switch (entry.Type) {
+    case vtString:
+      entry.Text = reader.RequiredText("value");
+      break;
+    case vtInt:
+      entry.Number = reader.Int32Of(reader.RequiredNode("value"), "value");
+      break;
+    case vtFlag:
+      entry.Number = reader.FlagOf(reader.RequiredNode("value"), "value");
+      break;
+    default:
+      if (reader.Has("value"))
+        reader.Fail(LineOf(*reader.Node("value")),
+                    "a value of type " + std::to_string(entry.Type) + " has a name only");
+  }
+  return entry;
+}
+
+TShortBlock ReadShortBlock(TTableReader& reader) {
+  TShortBlock block;
+  block.Name = reader.RequiredText("name");
+  block.Head = ReadHead(reader);
+  block.Parameters = ReadTables<TParamTexts>(reader, "parameters", kMaxCount, ReadParamTexts);
+  return block;
+}
+
+TFullParameter ReadFullParameter(TTableReader& reader) {
+  TFullParameter parameter;
+  parameter.Texts = ReadParamTexts(reader);
+  parameter.Type = reader.Int32("type");
+  parameter.Size = reader.Int32("size");
+  parameter.Action = reader.Int32("action");
+  return parameter;
+}
+
+TFullBlock ReadFullBlock(TTableReader& reader) {
+  TFullBlock block;
+  block.Name = reader.RequiredText("name");
+  block.Head = ReadHead(reader);
+  block.Index = reader.Int32("index");
+  block.Type = reader.Int32("type");
+  block.HelpFile = reader.Text("help_file");
+  block.HelpIndex = reader.Int32("help_index");
+  block.Structure = reader.Flag("structure");
+  block.Module = reader.Text("module");
+  block.Function = reader.Text("function");
+  block.Restart = reader.Text("restart");
+  block.EditFunction = reader.Text("edit_function");
+  block.Editor = reader.Text("editor");
+  block.Inputs = ReadPortGroup(reader, "inputs");
+  block.Outputs = ReadPortGroup(reader, "outputs");
+  block.Parameters = ReadTables<TFullParameter>(reader, "parameters", kMaxCount, ReadFullParameter);
+  return block;
+}
+
+TPalette ReadPalette(TTableReader& root) {
+  TPalette palette;
+  if (const toml::table* table = root.Table("palette")) {
+    TTableReader reader = root.Child(*table);
+    palette.Default = reader.Text("default");
+    palette.Entries = ReadTables<TNamedText>(reader, "entries", kMaxCount, [](TTableReader& entry) {
+      return TNamedText{entry.RequiredText("name"), entry.RequiredText("value")};
+    });
+    reader.Finish();
+  }
+  return palette;
+}
+
+std::vector<std::string> ReadLibraries(TTableReader& root) {
+  std::vector<std::string> libraries;
+  if (const toml::array* array = root.Array("libraries")) {
+    for (const toml::node& node : *array) {
+      if (libraries.size() == kMaxCount)
+        root.Fail(LineOf(node),
+                  "'libraries' has more than " + std::to_string(kMaxCount) + " entries");
+      libraries.push_back(root.TextOf(node, "libraries", kMaxStringLength));
+    }
+  }
+  return libraries;
+}
+
+}  // namespace
+
+TManifest ParseManifest(std::string_view text, const std::string& sourceName,
+                        const std::filesystem::path& baseFolder) {
+  toml::table root;
+  try {
+    root = toml::parse(text, std::string_view(sourceName));
+  } catch (const toml::parse_error& e) {
+    throw EManifestError(sourceName, e.source().begin.line, std::string(e.description()));
+  }
+
+  TManifest manifest;
+  manifest.SourceName = sourceName;
+  TTableReader reader(root, sourceName);
+  manifest.Data.Modification = reader.Int32Of(reader.RequiredNode("modification"), "modification");
+  if (const toml::node* terms = reader.Node("terms")) {
+    const auto* path = terms->as_string();
+    if (!path) reader.Fail(LineOf(*terms), "'terms' must be a text");
+    manifest.Terms = baseFolder / PathFromUtf8(path->get());
+    manifest.TermsLine = LineOf(*terms);
+  }
+
+  TSettings& settings = manifest.Data.Settings;
+  settings.Libraries = ReadLibraries(reader);
+  manifest.Data.Components =
+      ReadTables<TComponent>(reader, "component", kMaxComponents, [&](TTableReader& component) {
+        manifest.Sources.emplace_back();
+        return ReadComponent(component, baseFolder, manifest.Sources.back());
+      });
+  settings.Values = ReadTables<TValueEntry>(reader, "value", kMaxCount, ReadValue);
+  settings.PortTypes =
+      ReadTables<TPortType>(reader, "port_type", kMaxCount, [](TTableReader& entry) {
+        TPortType portType;
+        portType.Name = entry.RequiredText("name");
+        portType.Value = entry.Int32Of(entry.RequiredNode("value"), "value");
+        return portType;
+      });
+  settings.Palette = ReadPalette(reader);
+  settings.ShortBlocks = ReadTables<TShortBlock>(reader, "short_block", kMaxCount, ReadShortBlock);
+  settings.FullBlocks = ReadTables<TFullBlock>(reader, "full_block", kMaxCount, ReadFullBlock);
+  settings.HelpFiles =
+      ReadTables<THelpFile>(reader, "help_file", kMaxCount, [](TTableReader& entry) {
+        return THelpFile{entry.RequiredText("file"), entry.RequiredText("name")};
+      });
+  reader.Finish();
+  return manifest;
+}
+
+TManifest ReadManifest(const std::filesystem::path& file) {
+  return ParseManifest(ReadFileBytes(file), PathText(file), file.parent_path());
+}
+
+}  // namespace distkit

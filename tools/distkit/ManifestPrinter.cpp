@@ -1,0 +1,230 @@
+#include "ManifestPrinter.h"
+
+#include <cstdio>
+
+#include "DistText.h"
+
+namespace distkit {
+
+namespace {
+
+// A TOML basic string: quotes, backslashes and control characters escaped.
+std::string Quoted(std::string_view utf8) {
+  std::string out = "\"";
+  for (const char c : utf8) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned char>(c));
+          out += escape;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+// `"text"` for an ANSI text of the file.
+std::string Text(std::string_view ansi) { return Quoted(Utf8FromDistText(ansi)); }
+
+std::string Head(const TBlockHead& head) {
+  return "{ default = " + Text(head.Default) + ", title = " + Text(head.Title) +
+         ", image = " + Text(head.Image) + " }";
+}
+
+std::string ParamTexts(const TParamTexts& texts) {
+  return "default = " + Text(texts.Default) + ", value = " + Text(texts.Value) +
+         ", values = " + Text(texts.Values) + ", minimum = " + Text(texts.Minimum) +
+         ", maximum = " + Text(texts.Maximum);
+}
+
+// The texts follow the count only when it is not 0, as in the file.
+std::string PortGroup(const TPortGroup& group) {
+  std::string text = "{ count = " + std::to_string(group.Count);
+  if (group.Count > 0)
+    text += ", type = " + Text(group.Type) + ", side = " + Text(group.Side) +
+            ", choice = " + Text(group.Choice);
+  return text + " }";
+}
+
+class TManifestPrinter {
+ public:
+  void Line(const std::string& line) { out_ += line + "\n"; }
+  void TextLine(std::string_view key, std::string_view ansi) {
+    Line(std::string(key) + " = " + Text(ansi));
+  }
+  void IntLine(std::string_view key, std::int64_t value) {
+    Line(std::string(key) + " = " + std::to_string(value));
+  }
+
+  // `key = [ ... ]` with one inline table per line, or `key = []`.
+  template <typename Item, typename Format>
+  void InlineTables(std::string_view key, const std::vector<Item>& items, Format format) {
+    if (items.empty()) return Line(std::string(key) + " = []");
+    Line(std::string(key) + " = [");
+    for (const Item& item : items) Line("  { " + format(item) + " },");
+    Line("]");
+  }
+
+  std::string Take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+};
+
+void PrintHead(TManifestPrinter& out, const TSetupData& data) {
+  out.Line("# Made by `mkdist dump`. setup.dat does not name the folders the archives were packed");
+  out.Line(
+      "# from, nor the terms text: add `files = \"FOLDER\"` to a component to pack its archive,");
+  out.Line("# and `terms = \"FILE\"` here to write setup.txt.");
+  out.IntLine("modification", data.Modification);
+  std::string libraries;
+  for (const std::string& library : data.Settings.Libraries)
+    libraries += (libraries.empty() ? "" : ", ") + Text(library);
+  out.Line("libraries = [" + libraries + "]");
+}
+
+void PrintComponents(TManifestPrinter& out, const std::vector<TComponent>& components) {
+  for (const TComponent& component : components) {
+    out.Line("");
+    out.Line("[[component]]");
+    out.TextLine("name", component.Name);
+    if (component.Checked <= 1)
+      out.Line(std::string("checked = ") + (component.Checked ? "true" : "false"));
+    else
+      out.IntLine("checked", component.Checked);
+    out.TextLine("archive", component.Archive);
+    out.IntLine("size", component.Size);
+  }
+}
+
+void PrintValues(TManifestPrinter& out, const std::vector<TValueEntry>& values) {
+  for (const TValueEntry& entry : values) {
+    out.Line("");
+    out.Line("[[value]]");
+    switch (entry.Type) {
+      case vtString:
+        out.Line("type = \"string\"");
+        break;
+      case vtInt:
+        out.Line("type = \"int\"");
+        break;
+      case vtFlag:
+        out.Line("type = \"flag\"");
+        break;
+      default:
+        out.IntLine("type", entry.Type);
+    }
+    out.TextLine("name", entry.Name);
+    switch (entry.Type) {
+      case vtString:
+        out.TextLine("value", entry.Text);
+        break;
+      case vtInt:
+      case vtFlag:
+        out.IntLine("value", entry.Number);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void PrintPortTypesAndPalette(TManifestPrinter& out, const TSettings& settings) {
+  for (const TPortType& portType : settings.PortTypes) {
+    out.Line("");
+    out.Line("[[port_type]]");
+    out.TextLine("name", portType.Name);
+    out.IntLine("value", portType.Value);
+  }
+  out.Line("");
+  out.Line("[palette]");
+  out.TextLine("default", settings.Palette.Default);
+  out.InlineTables("entries", settings.Palette.Entries, [](const TNamedText& entry) {
+    return "name = " + Text(entry.Name) + ", value = " + Text(entry.Value);
+  });
+}
+
+void PrintShortBlocks(TManifestPrinter& out, const std::vector<TShortBlock>& blocks) {
+  for (const TShortBlock& block : blocks) {
+    out.Line("");
+    out.Line("[[short_block]]");
+    out.TextLine("name", block.Name);
+    out.Line("head = " + Head(block.Head));
+    out.InlineTables("parameters", block.Parameters, ParamTexts);
+  }
+}
+
+void PrintFullBlocks(TManifestPrinter& out, const std::vector<TFullBlock>& blocks) {
+  for (const TFullBlock& block : blocks) {
+    out.Line("");
+    out.Line("[[full_block]]");
+    out.TextLine("name", block.Name);
+    out.Line("head = " + Head(block.Head));
+    out.IntLine("index", block.Index);
+    out.IntLine("type", block.Type);
+    out.TextLine("help_file", block.HelpFile);
+    out.IntLine("help_index", block.HelpIndex);
+    out.IntLine("structure", block.Structure);
+    out.TextLine("module", block.Module);
+    out.TextLine("function", block.Function);
+    out.TextLine("restart", block.Restart);
+    out.TextLine("edit_function", block.EditFunction);
+    out.TextLine("editor", block.Editor);
+    out.Line("inputs = " + PortGroup(block.Inputs));
+    out.Line("outputs = " + PortGroup(block.Outputs));
+    out.InlineTables("parameters", block.Parameters, [](const TFullParameter& parameter) {
+      return ParamTexts(parameter.Texts) + ", type = " + std::to_string(parameter.Type) +
+             ", size = " + std::to_string(parameter.Size) +
+             ", action = " + std::to_string(parameter.Action);
+    });
+  }
+}
+
+void PrintHelpFiles(TManifestPrinter& out, const std::vector<THelpFile>& helpFiles) {
+  for (const THelpFile& helpFile : helpFiles) {
+    out.Line("");
+    out.Line("[[help_file]]");
+    out.TextLine("file", helpFile.File);
+    out.TextLine("name", helpFile.Name);
+  }
+}
+
+}  // namespace
+
+std::string PrintManifest(const TSetupData& data) {
+  TManifestPrinter out;
+  PrintHead(out, data);
+  PrintComponents(out, data.Components);
+  PrintValues(out, data.Settings.Values);
+  PrintPortTypesAndPalette(out, data.Settings);
+  PrintShortBlocks(out, data.Settings.ShortBlocks);
+  PrintFullBlocks(out, data.Settings.FullBlocks);
+  PrintHelpFiles(out, data.Settings.HelpFiles);
+  return out.Take();
+}
+
+}  // namespace distkit

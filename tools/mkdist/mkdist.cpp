@@ -1,0 +1,97 @@
+// mkdist: the package maker's distribution builder.
+//
+//   mkdist build MANIFEST.toml OUTDIR [--setup PATH/setup.exe] [--level N]
+//   mkdist dump setup.dat
+//
+// Errors are one line on stderr and exit status 1; a failed build writes nothing to OUTDIR.
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "DistBuilder.h"
+#include "Manifest.h"
+#include "ManifestPrinter.h"
+#include "SetupDatParser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TBuildCommand {
+  std::string Manifest;
+  std::string OutFolder;
+  std::string SetupProgram;
+  int Level = 9;
+};
+
+void RunBuild(const TBuildCommand& command) {
+  const distkit::TManifest manifest = distkit::ReadManifest(fs::path(command.Manifest));
+  distkit::TBuildOptions options;
+  if (!command.SetupProgram.empty()) options.SetupProgram = fs::path(command.SetupProgram);
+  options.Level = command.Level;
+  for (const distkit::TBuiltFile& file :
+       distkit::BuildDistribution(manifest, fs::path(command.OutFolder), options))
+    std::cout << file.Name << "  " << file.Bytes << " bytes\n";
+}
+
+void RunDump(const std::string& setupDat) {
+  const distkit::TParsedSetupDat parsed = distkit::LoadSetupDat(fs::path(setupDat));
+  std::cout << distkit::PrintManifest(parsed.Data);
+  if (parsed.TrailingBytes > 0)
+    std::cerr << "mkdist: warning: the " << parsed.TrailingBytes
+              << " bytes after the help files section are not part of the manifest\n";
+}
+
+// One line, whatever the message holds.
+std::string OneLine(std::string message) {
+  for (char& c : message)
+    if (c == '\n' || c == '\r') c = ' ';
+  return message;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Builds a distribution folder of the LIRK setup wizard from a manifest, or prints "
+      "the manifest of a setup.dat."};
+  app.require_subcommand(1);
+  app.allow_windows_style_options(false);  // "/work/m.toml" is a path, not an option
+
+  TBuildCommand build;
+  CLI::App* buildCommand =
+      app.add_subcommand("build", "Build a distribution folder from a manifest");
+  buildCommand->add_option("MANIFEST", build.Manifest, "Manifest (TOML)")->required();
+  buildCommand->add_option("OUTDIR", build.OutFolder, "Folder to write the distribution into")
+      ->required();
+  buildCommand->add_option("--setup", build.SetupProgram, "The wizard, copied as setup.exe");
+  buildCommand->add_option("--level", build.Level, "zlib compression level of the archives")
+      ->check(CLI::Range(0, 9));
+
+  std::string setupDat;
+  CLI::App* dumpCommand =
+      app.add_subcommand("dump", "Print the manifest that reproduces a setup.dat");
+  dumpCommand->add_option("SETUP_DAT", setupDat, "setup.dat to read")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "mkdist: " << OneLine(e.what()) << " (see mkdist --help)\n";
+    return 1;
+  }
+
+  try {
+    if (*buildCommand) RunBuild(build);
+    if (*dumpCommand) RunDump(setupDat);
+  } catch (const std::exception& e) {
+    std::cerr << "mkdist: " << OneLine(e.what()) << "\n";
+    return 1;
+  }
+  return 0;
+}

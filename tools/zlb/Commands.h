@@ -1,0 +1,27 @@
+#pragma once
+// The four commands of zlb. Each raises on failure (ToolError, or an error of the archive
+// layers) and returns normally on success.
+
+#include <string>
+
+namespace zlbtool {
+
+struct CreateOptions {
+  std::string archive;  // command-line arguments, in the console's form
+  std::string folder;
+  int level = 9;
+  bool store = false;
+  bool plainDirectory = false;
+  int codePage = 1251;
+};
+
+void Create(const CreateOptions& options);
+// One line per entry (size, stored or compressed, FilePath + FileName), then a total.
+void List(const std::string& archive);
+// Checks the archive CRC and every entry's data and FileCRC; writes no files.
+void Test(const std::string& archive);
+// Extracts every entry under `dest`, checking each file's CRC; a progress bar on standard
+// error when that is a terminal.
+void Extract(const std::string& archive, const std::string& dest);
+
+}  // namespace zlbtool

@@ -1,0 +1,37 @@
+#pragma once
+// A one-line progress bar on standard error: the share of all bytes extracted so far and the
+// entry being written. It redraws when the percentage changes, and for a new name at most
+// every tenth of a second, so that thousands of small files do not flood the terminal.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace zlbtool {
+
+class ProgressBar {
+ public:
+  explicit ProgressBar(std::int64_t totalBytes);
+  // An entry of `size` bytes starts; `name` is already in console form.
+  void StartEntry(const std::string& name, std::int64_t size);
+  // `bytes` more of the current entry have been written.
+  void Advance(std::int64_t bytes);
+  void FinishEntry();
+  // Ends the line the bar was drawn on.
+  void Close();
+
+ private:
+  void Draw(bool force = false);
+
+  std::int64_t total_;
+  std::int64_t doneBefore_ = 0;  // bytes of the finished entries
+  std::int64_t entrySize_ = 0;
+  std::int64_t entryDone_ = 0;
+  std::string name_;
+  int shownPercent_ = -1;
+  std::string shownName_;
+  std::chrono::steady_clock::time_point drawnAt_{};
+  bool drawn_ = false;
+};
+
+}  // namespace zlbtool

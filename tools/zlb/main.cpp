@@ -1,0 +1,69 @@
+// zlb: the ZLB archive tool for package makers.
+//   zlb create ARCHIVE.zlb FOLDER [--level N] [--store] [--plain-dir] [--codepage 1251]
+//   zlb list ARCHIVE.zlb
+//   zlb test ARCHIVE.zlb
+//   zlb extract ARCHIVE.zlb DEST
+// Exit status 0 on success; 1 with a one-line message on standard error on failure.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+
+#include "Commands.h"
+#include "platform/CodePage.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Packs, lists, tests and extracts ZLB archives."};
+  app.name("zlb");
+  app.require_subcommand(1);
+  app.fallthrough();  // --codepage may follow the command
+  app.allow_windows_style_options(false);  // "/dir/a.zlb" is a name, not an option
+
+  int codePage = platform::kDefaultAnsiCodePage;
+  app.add_option("--codepage", codePage, "Code page of the names in the archive")
+      ->capture_default_str();
+
+  zlbtool::CreateOptions create;
+  CLI::App* createCommand = app.add_subcommand("create", "Pack every file under FOLDER");
+  createCommand->add_option("ARCHIVE", create.archive, "Archive to write")->required();
+  createCommand->add_option("FOLDER", create.folder, "Folder to pack")->required();
+  createCommand->add_option("--level", create.level, "zlib level of the entries")
+      ->check(CLI::Range(0, 9))
+      ->capture_default_str();
+  createCommand->add_flag("--store", create.store, "Store the entries as they are");
+  createCommand->add_flag("--plain-dir", create.plainDirectory,
+                          "Write the directory as plain records");
+
+  std::string archive;
+  std::string dest;
+  CLI::App* listCommand = app.add_subcommand("list", "List the entries");
+  listCommand->add_option("ARCHIVE", archive, "Archive to read")->required();
+  CLI::App* testCommand = app.add_subcommand("test", "Check the archive and every entry");
+  testCommand->add_option("ARCHIVE", archive, "Archive to check")->required();
+  CLI::App* extractCommand = app.add_subcommand("extract", "Extract every entry under DEST");
+  extractCommand->add_option("ARCHIVE", archive, "Archive to extract")->required();
+  extractCommand->add_option("DEST", dest, "Destination folder")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "zlb: %s (see zlb --help)\n", e.what());
+    return 1;
+  }
+
+  try {
+    platform::SetAnsiCodePage(codePage);
+    create.codePage = codePage;
+    if (*createCommand) zlbtool::Create(create);
+    if (*listCommand) zlbtool::List(archive);
+    if (*testCommand) zlbtool::Test(archive);
+    if (*extractCommand) zlbtool::Extract(archive, dest);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zlb: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
