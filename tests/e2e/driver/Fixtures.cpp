@@ -1,0 +1,207 @@
+#include "Fixtures.h"
+
+#include <aclapi.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "Wizard.h"
+
+namespace e2e {
+
+namespace {
+
+std::string LastError() { return " (error " + std::to_string(GetLastError()) + ")"; }
+
+struct Handle {
+  HANDLE handle;
+  ~Handle() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
+HKEY OpenMachineKey(const std::string& key, REGSAM access) {
+  HKEY opened = nullptr;
+  const LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, access, &opened);
+  if (result != ERROR_SUCCESS)
+    throw ScenarioFailure("cannot open HKLM\\" + key + " (error " + std::to_string(result) + ")");
+  return opened;
+}
+
+}  // namespace
+
+void CopyFolderFiles(const std::string& from, const std::string& to) {
+  MakeFolder(to);
+  WIN32_FIND_DATAA found;
+  const HANDLE find = FindFirstFileA((from + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) throw ScenarioFailure("no folder " + from);
+  int copied = 0;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const std::string name = found.cFileName;
+    if (!CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE))
+      throw ScenarioFailure("cannot copy " + name + " to " + to + LastError());
+    ++copied;
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  if (copied == 0) throw ScenarioFailure("no files in " + from);
+}
+
+void RemoveFile(const std::string& file) {
+  if (!DeleteFileA(file.c_str())) throw ScenarioFailure("cannot delete " + file + LastError());
+}
+
+void CutFile(const std::string& file, std::int64_t size) {
+  Handle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
+  LARGE_INTEGER at;
+  at.QuadPart = size;
+  if (f.handle == INVALID_HANDLE_VALUE || !SetFilePointerEx(f.handle, at, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(f.handle))
+    throw ScenarioFailure("cannot cut " + file + LastError());
+}
+
+void WriteByte(const std::string& file, std::int64_t offset, std::uint8_t value) {
+  Handle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
+  DWORD written = 0;
+  if (f.handle == INVALID_HANDLE_VALUE || !SetFilePointerEx(f.handle, at, nullptr, FILE_BEGIN) ||
+      !::WriteFile(f.handle, &value, 1, &written, nullptr) || written != 1)
+    throw ScenarioFailure("cannot patch " + file + LastError());
+}
+
+void WriteTextFile(const std::string& file, const std::string& text) {
+  Handle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)};
+  DWORD written = 0;
+  if (f.handle == INVALID_HANDLE_VALUE ||
+      !::WriteFile(f.handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+    throw ScenarioFailure("cannot write " + file + LastError());
+}
+
+void MakeFolder(const std::string& folder, DWORD attributes) {
+  const int result = SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr);
+  if (result != ERROR_SUCCESS && result != ERROR_ALREADY_EXISTS)
+    throw ScenarioFailure("cannot make the folder " + folder + " (error " + std::to_string(result) + ")");
+  if (attributes &&
+      !SetFileAttributesA(folder.c_str(), attributes | FILE_ATTRIBUTE_DIRECTORY))
+    throw ScenarioFailure("cannot set the attributes of " + folder + LastError());
+  if (attributes && (GetFileAttributesA(folder.c_str()) & attributes) != attributes)
+    throw ScenarioFailure("the file system does not keep the attributes of " + folder);
+}
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  const HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "\\" + name;
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(path);
+      else
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+  }
+  SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_DIRECTORY);
+  RemoveDirectoryA(folder.c_str());
+}
+
+std::string CurrentFolder() {
+  char folder[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, folder);
+  return folder;
+}
+
+std::string ProgramsFolder() {
+  char path[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, 0, path)))
+    throw ScenarioFailure("no Programs folder");
+  return path;
+}
+
+std::int64_t FreeBytes(const std::string& folder) {
+  ULARGE_INTEGER available{};
+  if (!GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr))
+    throw ScenarioFailure("no free-space figure for " + folder + LastError());
+  return static_cast<std::int64_t>(available.QuadPart);
+}
+
+std::int64_t KilobytesIn(const std::string& text) {
+  const std::string unit = " Кбайт.";
+  if (text.size() <= unit.size() || text.compare(text.size() - unit.size(), unit.size(), unit) != 0)
+    throw ScenarioFailure("not a kilobyte text: \"" + text + "\"");
+  const std::string digits = text.substr(0, text.size() - unit.size());
+  if (digits.find_first_not_of("-0123456789") != std::string::npos)
+    throw ScenarioFailure("not a kilobyte text: \"" + text + "\"");
+  return std::stoll(digits);
+}
+
+void SetMachineString(const std::string& key, const std::string& name, const std::string& value) {
+  const HKEY opened = OpenMachineKey(key, KEY_SET_VALUE);
+  const LONG result = RegSetValueExA(opened, name.c_str(), 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(value.c_str()),
+                                     static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(opened);
+  if (result != ERROR_SUCCESS) throw ScenarioFailure("cannot set " + name);
+  Report("  registry: HKLM\\" + key + " " + name + " = \"" + value + "\"");
+}
+
+std::string MachineString(const std::string& key, const std::string& name) {
+  char value[1024] = {};
+  DWORD size = sizeof value - 1;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS)
+    throw ScenarioFailure("cannot read HKLM\\" + key + " " + name);
+  return value;
+}
+
+void DeleteMachineValue(const std::string& key, const std::string& name) {
+  const HKEY opened = OpenMachineKey(key, KEY_SET_VALUE);
+  const LONG result = RegDeleteValueA(opened, name.c_str());
+  RegCloseKey(opened);
+  if (result != ERROR_SUCCESS) throw ScenarioFailure("cannot delete the value " + name);
+  Report("  registry: HKLM\\" + key + " " + name + " deleted");
+}
+
+void MakeMachineKeyReadOnly(const std::string& key) {
+  // A DACL with one entry: Everyone may read.
+  PSID everyone = nullptr;
+  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+  if (!AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone))
+    throw ScenarioFailure("no SID for everyone");
+  EXPLICIT_ACCESSA access{};
+  access.grfAccessPermissions = KEY_READ;
+  access.grfAccessMode = SET_ACCESS;
+  access.grfInheritance = NO_INHERITANCE;
+  access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+  access.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+  access.Trustee.ptstrName = static_cast<LPSTR>(everyone);
+  PACL acl = nullptr;
+  DWORD result = SetEntriesInAclA(1, &access, nullptr, &acl);
+  if (result == ERROR_SUCCESS) {
+    const HKEY opened = OpenMachineKey(key, WRITE_DAC);
+    result = SetSecurityInfo(opened, SE_REGISTRY_KEY,
+                             DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                             nullptr, nullptr, acl, nullptr);
+    RegCloseKey(opened);
+    LocalFree(acl);
+  }
+  FreeSid(everyone);
+  if (result != ERROR_SUCCESS)
+    throw ScenarioFailure("cannot make HKLM\\" + key + " read-only (error " +
+                          std::to_string(result) + ")");
+  Report("  registry: HKLM\\" + key + " may only be read");
+}
+
+bool MachineKeyOpensForFullAccess(const std::string& key) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(opened);
+  return true;
+}
+
+}  // namespace e2e

@@ -1,0 +1,595 @@
+// The wizard's scenarios: each a short list of steps and checks, run against a distribution
+// built by mkdist from tests/e2e/fixtures (copied into the scenario's own folder first).
+//
+// Fixture "standard": terms text and five components,
+//   0 "Программа ЛИРК 3.0"        checked       1023 bytes
+//   1 "Справочная система"        checked (2)   2500
+//   2 "Библиотеки блоков"         -              700
+//   3 "Документация"              checked    1048576
+//   4 "Исходные тексты и примеры моделей блоков" (40 characters)   -   1024
+// Fixture "empty": no component, no terms text.
+
+#include <windows.h>
+
+#include "Fixtures.h"
+#include "Scenario.h"
+#include "wizard/FormIds.h"
+
+namespace e2e {
+
+using namespace wizard;
+
+namespace {
+
+constexpr Shown kHidden = Shown::Hidden;
+constexpr Shown kDisabled = Shown::Disabled;
+constexpr Shown kEnabled = Shown::Enabled;
+
+constexpr char kTitle[] = "Установка ЛИРК 3.0";
+constexpr char kFolderQuestion[] = "Папка с таким именем не существует. Создать такую папку?";
+constexpr char kFolderCaption[] = "Создание папки";
+constexpr char kCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+
+const std::vector<CheckItem> kStandardMarks = {
+    {"Программа ЛИРК 3.0", true},
+    {"Справочная система", true},
+    {"Библиотеки блоков", false},
+    {"Документация", true},
+    {"Исходные тексты и примеры моделей блоков", false},
+};
+
+// Starts the setup.exe of a distribution folder, in that folder.
+Wizard Start(Scenario& s, const std::string& folder) {
+  return Wizard(folder + "\\setup.exe", folder, s.PictureStore());
+}
+
+// Page 0 to page 1: agree and go on.
+void Agree(Wizard& w) {
+  w.ExpectPage(0);
+  w.Click(idCheckBox_Agree);
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(1);
+}
+
+// From page 0 on to `page`, with `path` (an existing folder) as the installation path.
+void GoTo(Wizard& w, int page, const std::string& path) {
+  Agree(w);
+  if (page == 1) return;
+  w.Type(idEdit_Path, path);
+  for (int next = 2; next <= page; ++next) {
+    w.Click(idSpdBtn_Next);
+    w.ExpectPage(next);
+  }
+}
+
+std::vector<std::string> Summary(const std::string& path, const std::vector<std::string>& items,
+                                 const std::string& folder) {
+  std::vector<std::string> lines = {"Устанавливаем ПК ЛИРК", "", "Путь установки:", "  " + path, "",
+                                    "Компоненты для установки:"};
+  for (const std::string& item : items) lines.push_back("  " + item);
+  lines.insert(lines.end(), {"", "Папка программы:", "  " + folder});
+  return lines;
+}
+
+// The free figure is the free space of `folder`'s drive, within what other programs may have
+// written meanwhile.
+void ExpectFreeSpaceOf(Wizard& w, const std::string& folder) {
+  const std::int64_t shown = KilobytesIn(w.Text(idStaticText_FreeSpace));
+  const std::int64_t expected = FreeBytes(folder) / 1024;
+  const std::int64_t slack = 64 * 1024 + expected / 200;
+  Check(shown >= expected - slack && shown <= expected + slack,
+        "free figure " + std::to_string(shown) + " Кбайт. is the free space of the drive of " +
+            folder + " (" + std::to_string(expected) + " Кбайт.)");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void AgreementToggles(Scenario& s) {
+  Wizard w = Start(s, s.Distribution("standard"));
+  w.ExpectPage(0);
+  w.ExpectButtons(kHidden, kDisabled, kEnabled);
+  w.ExpectLines(idRichEdit_Intro, {"Условия использования проверочного дистрибутива ЛИРК 3.0.",
+                                   "Вторая строка условий.", "Третья строка условий."});
+  w.Click(idCheckBox_Agree);
+  w.ExpectButtons(kHidden, kEnabled, kEnabled);
+  w.Click(idCheckBox_Agree);
+  w.ExpectButtons(kHidden, kDisabled, kEnabled);
+  w.Click(idCheckBox_Agree);
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(1);
+  w.ExpectButtons(kEnabled, kEnabled, kEnabled);
+  w.Click(idSpdBtn_Prev);
+  w.ExpectPage(0);
+  w.ExpectButtons(kHidden, kEnabled, kEnabled);
+  Check(w.Checked(idCheckBox_Agree), "the agreement box is still checked");
+  w.Click(idSpdBtn_Exit);
+  w.ExpectExit();
+}
+
+void TermsText(Scenario& s) {
+  // Without setup.txt the built-in terms stay.
+  const std::string folder = s.Distribution("standard");
+  RemoveFile(folder + "\\setup.txt");
+  {
+    Wizard w = Start(s, folder);
+    w.ExpectPage(0);
+    const std::vector<std::string> terms = w.Lines(idRichEdit_Intro);
+    Check(terms.size() >= 25 && terms.front() == "УСЛОВИЯ ИСПОЛЬЗОВАНИЯ ПРОГРАММНОГО КОМПЛЕКСА ЛИРК 3.0",
+          "the built-in terms text is shown (" + std::to_string(terms.size()) + " lines)");
+    w.Click(idSpdBtn_Exit);
+    w.ExpectExit();
+  }
+  // An empty setup.txt empties the box.
+  WriteTextFile(folder + "\\setup.txt", "");
+  {
+    Wizard w = Start(s, folder);
+    w.ExpectPage(0);
+    w.ExpectText(idRichEdit_Intro, "");
+    w.Click(idSpdBtn_Exit);
+    w.ExpectExit();
+  }
+  // A text that looks like RTF is shown as it stands.
+  WriteTextFile(folder + "\\setup.txt", "{\\rtf1 \\b не форматирование\\b0}\r\nвторая строка");
+  {
+    Wizard w = Start(s, folder);
+    w.ExpectLines(idRichEdit_Intro, {"{\\rtf1 \\b не форматирование\\b0}", "вторая строка"});
+    w.Click(idSpdBtn_Exit);
+    w.ExpectExit();
+  }
+}
+
+// Runs in a prefix of its own: it changes HKLM.
+void DefaultPathFromRegistry(Scenario& s) {
+  const std::string folder = s.Distribution("standard");
+  {
+    SetMachineString(kCurrentVersionKey, "ProgramFilesDir", "D:\\Программы");
+    Wizard w = Start(s, folder);
+    Agree(w);
+    w.ExpectText(idEdit_Path, "D:\\Программы\\ЛИРК 3.0");
+    // Back and Next again leave a filled path field as it is.
+    w.Type(idEdit_Path, "E:\\Свой путь");
+    w.Click(idSpdBtn_Prev);
+    w.Click(idSpdBtn_Next);
+    w.ExpectPage(1);
+    w.ExpectText(idEdit_Path, "E:\\Свой путь");
+    w.Click(idSpdBtn_Exit);
+    w.ExpectExit();
+  }
+  {
+    DeleteMachineValue(kCurrentVersionKey, "ProgramFilesDir");
+    Wizard w = Start(s, folder);
+    Agree(w);
+    w.ExpectText(idEdit_Path, "\\ЛИРК 3.0");
+    w.Click(idSpdBtn_Exit);
+    w.ExpectExit();
+  }
+  {
+    SetMachineString(kCurrentVersionKey, "ProgramFilesDir", "D:\\Программы");
+    MakeMachineKeyReadOnly(kCurrentVersionKey);
+    Check(!MachineKeyOpensForFullAccess(kCurrentVersionKey),
+          "the key no longer opens for full access");
+    Wizard w = Start(s, folder);
+    Agree(w);
+    w.ExpectText(idEdit_Path, "C:\\ЛИРК 3.0");
+    w.Click(idSpdBtn_Exit);
+    w.ExpectExit();
+  }
+}
+
+void DefaultPathOfThisSystem(Scenario& s) {
+  const std::string programFiles = MachineString(kCurrentVersionKey, "ProgramFilesDir");
+  Wizard w = Start(s, s.Distribution("standard"));
+  Agree(w);
+  w.ExpectText(idEdit_Path, programFiles + "\\ЛИРК 3.0");
+  w.Click(idSpdBtn_Exit);
+  w.ExpectExit();
+}
+
+void MissingFolder(Scenario& s) {
+  const std::string existing = s.Folder("target");
+  const std::string missing = existing + "\\новая папка";
+  Wizard w = Start(s, s.Distribution("standard"));
+  Agree(w);
+  // An empty path counts as a missing folder.
+  w.Type(idEdit_Path, "");
+  w.Click(idSpdBtn_Next);
+  w.ExpectMessage(kFolderCaption, kFolderQuestion, IDNO);
+  w.ExpectPage(1);
+  // No keeps page 1.
+  w.Type(idEdit_Path, missing);
+  w.Click(idSpdBtn_Next);
+  w.ExpectMessage(kFolderCaption, kFolderQuestion, IDNO);
+  w.ExpectPage(1);
+  w.ExpectText(idEdit_Path, missing);
+  // Yes goes on without making the folder.
+  w.Click(idSpdBtn_Next);
+  w.ExpectMessage(kFolderCaption, kFolderQuestion, IDYES);
+  w.ExpectPage(2);
+  Check(GetFileAttributesA(missing.c_str()) == INVALID_FILE_ATTRIBUTES,
+        "the missing folder was not made");
+  w.Click(idSpdBtn_Next);
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(4);
+  Check(w.Lines(idMemo_Summary).at(3) == "  " + missing, "the summary names the missing folder");
+  // An existing folder asks nothing.
+  w.Click(idSpdBtn_Prev);
+  w.Click(idSpdBtn_Prev);
+  w.Click(idSpdBtn_Prev);
+  w.ExpectPage(1);
+  w.Type(idEdit_Path, existing);
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(2);
+  w.Click(idSpdBtn_Exit);
+  w.ExpectExit();
+}
+
+// Runs in a prefix of its own whose drive D: is another file system than the distribution's.
+void FreeSpace(Scenario& s) {
+  const std::string folder = s.Distribution("standard");
+  const std::string otherDrive = "D:\\";
+  Check(FreeBytes(otherDrive) / (1024 * 1024) != FreeBytes(folder) / (1024 * 1024),
+        "drive D: and the distribution's drive have different free space");
+  Wizard w = Start(s, folder);
+  Agree(w);
+  // A missing folder: the free space of the drive that is current, the distribution's.
+  w.Type(idEdit_Path, "D:\\нет такой папки");
+  w.Click(idSpdBtn_Next);
+  w.ExpectMessage(kFolderCaption, kFolderQuestion, IDYES);
+  w.ExpectPage(2);
+  ExpectFreeSpaceOf(w, folder);
+  Check(KilobytesIn(w.Text(idStaticText_FreeSpace)) > 4 * 1024 * 1024,
+        "a free space above 4 GiB is shown in full");
+  // An existing folder on D: becomes current: D:'s free space.
+  w.Click(idSpdBtn_Prev);
+  w.Type(idEdit_Path, otherDrive);
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(2);
+  ExpectFreeSpaceOf(w, otherDrive);
+  // Missing again: now D: is the current drive.
+  w.Click(idSpdBtn_Prev);
+  w.Type(idEdit_Path, "D:\\нет такой папки");
+  w.Click(idSpdBtn_Next);
+  w.ExpectMessage(kFolderCaption, kFolderQuestion, IDYES);
+  ExpectFreeSpaceOf(w, otherDrive);
+  w.Click(idSpdBtn_Exit);
+  w.ExpectExit();
+}
+
+void ComponentsAndNeed(Scenario& s) {
+  Wizard w = Start(s, s.Distribution("standard"));
+  GoTo(w, 2, s.Folder("target"));
+  w.ExpectCheckList(kStandardMarks);
+  w.ExpectText(idStaticText_NeedSpace, "1027 Кбайт.");
+  w.ToggleByMouse(3);  // 1048576 off: 3523
+  w.ExpectText(idStaticText_NeedSpace, "3 Кбайт.");
+  w.ToggleBySpace(2);  // 700 on: 4223
+  w.ExpectText(idStaticText_NeedSpace, "4 Кбайт.");
+  w.ToggleByMouse(2);  // off again: back to 3523
+  w.ExpectText(idStaticText_NeedSpace, "3 Кбайт.");
+  w.ToggleBySpace(1);  // 2500 off: 1023
+  w.ExpectText(idStaticText_NeedSpace, "0 Кбайт.");
+  w.ToggleByMouse(4);  // 1024 on: 2047
+  w.ExpectText(idStaticText_NeedSpace, "1 Кбайт.");
+  w.ToggleByMouse(0);  // 1023 off: 1024
+  w.ExpectText(idStaticText_NeedSpace, "1 Кбайт.");
+  w.ToggleBySpace(4);  // nothing checked
+  w.ExpectText(idStaticText_NeedSpace, "0 Кбайт.");
+  w.ExpectCheckList({{"Программа ЛИРК 3.0", false},
+                     {"Справочная система", false},
+                     {"Библиотеки блоков", false},
+                     {"Документация", false},
+                     {"Исходные тексты и примеры моделей блоков", false}});
+  // A click on an item's text selects it and leaves its mark.
+  w.ClickListItem(idCheckListBox_Select, 3);
+  w.ExpectText(idStaticText_NeedSpace, "0 Кбайт.");
+  w.ToggleByMouse(3);
+  // Marks and figures stay when going back and on again.
+  w.Click(idSpdBtn_Prev);
+  w.ExpectPage(1);
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(2);
+  w.ExpectCheckList({{"Программа ЛИРК 3.0", false},
+                     {"Справочная система", false},
+                     {"Библиотеки блоков", false},
+                     {"Документация", true},
+                     {"Исходные тексты и примеры моделей блоков", false}});
+  w.ExpectText(idStaticText_NeedSpace, "1024 Кбайт.");
+  w.Click(idSpdBtn_Exit);
+  w.ExpectExit();
+}
+
+void EmptyComponentTable(Scenario& s) {
+  const std::string target = s.Folder("target");
+  Wizard w = Start(s, s.Distribution("empty"));
+  w.ExpectPage(0);
+  Check(!w.Lines(idRichEdit_Intro).empty(), "without setup.txt the built-in terms are shown");
+  GoTo(w, 2, target);
+  w.ExpectCheckList({});
+  w.ExpectText(idStaticText_NeedSpace, "0 Кбайт.");
+  w.Click(idSpdBtn_Next);
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(4);
+  w.ExpectLines(idMemo_Summary, Summary(target, {}, "ЛИРК 3.0"));
+  w.Click(idSpdBtn_Exit);
+  w.ExpectExit();
+}
+
+void SummaryAndBackNext(Scenario& s) {
+  const std::string target = s.Folder("target");
+  Wizard w = Start(s, s.Distribution("standard"));
+  GoTo(w, 4, target);
+  w.ExpectLines(idMemo_Summary,
+                Summary(target, {"Программа ЛИРК 3.0", "Справочная система", "Документация"},
+                        "ЛИРК 3.0"));
+  // Back to the components: take every mark off; the summary lists no component.
+  w.Click(idSpdBtn_Prev);
+  w.Click(idSpdBtn_Prev);
+  w.ExpectPage(2);
+  for (int item : {0, 1, 3}) w.ToggleByMouse(item);
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(3);
+  w.ExpectText(idEdit_Folder, "ЛИРК 3.0");
+  w.Type(idEdit_Folder, "Моделирование\\ЛИРК");
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(4);
+  w.ExpectLines(idMemo_Summary, Summary(target, {}, "Моделирование\\ЛИРК"));
+  // All the way back: every value stays.
+  for (int page = 3; page >= 0; --page) {
+    w.Click(idSpdBtn_Prev);
+    w.ExpectPage(page);
+  }
+  w.Click(idSpdBtn_Next);
+  w.ExpectText(idEdit_Path, target);
+  w.Click(idSpdBtn_Next);
+  w.ToggleBySpace(4);
+  w.Click(idSpdBtn_Next);
+  w.ExpectText(idEdit_Folder, "Моделирование\\ЛИРК");
+  w.Click(idSpdBtn_Next);
+  w.ExpectLines(idMemo_Summary,
+                Summary(target, {"Исходные тексты и примеры моделей блоков"}, "Моделирование\\ЛИРК"));
+  w.Click(idSpdBtn_Exit);
+  w.ExpectExit();
+}
+
+// Changes the Programs folder; it removes what it made at the start and at the end.
+void ProgramFolderList(Scenario& s) {
+  const std::string programs = ProgramsFolder();
+  const std::string visible = programs + "\\Моделирование e2e";
+  const std::string hidden = programs + "\\Скрытая папка e2e";
+  const std::string system = programs + "\\Системная папка e2e";
+  const std::string file = programs + "\\Просто файл e2e";
+  const auto clean = [&] {
+    for (const std::string& folder : {visible, hidden, system}) RemoveTree(folder);
+    DeleteFileA(file.c_str());
+  };
+  clean();
+  // What the folder holds before: the subfolders a person would see in it.
+  std::vector<std::string> expected;
+  {
+    WIN32_FIND_DATAA found;
+    const HANDLE find = FindFirstFileA((programs + "\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        const std::string name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            !(found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
+            name != "." && name != "..")
+          expected.push_back(name);
+      } while (FindNextFileA(find, &found));
+      FindClose(find);
+    }
+  }
+  MakeFolder(visible);
+  MakeFolder(hidden, FILE_ATTRIBUTE_HIDDEN);
+  MakeFolder(system, FILE_ATTRIBUTE_SYSTEM);
+  WriteTextFile(file, "не папка");
+  expected.push_back("Моделирование e2e");
+
+  struct Cleanup {
+    std::function<void()> run;
+    ~Cleanup() { run(); }
+  } cleanup{clean};
+
+  const std::string target = s.Folder("target");
+  Wizard w = Start(s, s.Distribution("standard"));
+  GoTo(w, 3, target);
+  w.ExpectText(idEdit_Folder, "ЛИРК 3.0");
+  w.ExpectListItems(idListBox_Folders, expected, /*anyOrder=*/true);
+  // Showing the page again lists each folder once.
+  w.Click(idSpdBtn_Prev);
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(3);
+  w.ExpectListItems(idListBox_Folders, expected, /*anyOrder=*/true);
+  // A click on an item replaces the typed name.
+  const std::vector<std::string> listed = w.ListItems(idListBox_Folders);
+  int index = 0;
+  while (listed.at(index) != "Моделирование e2e") ++index;
+  w.Type(idEdit_Folder, "набранное имя");
+  w.ClickListItem(idListBox_Folders, index);
+  w.ExpectText(idEdit_Folder, "Моделирование e2e");
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(4);
+  w.ExpectLines(idMemo_Summary,
+                Summary(target, {"Программа ЛИРК 3.0", "Справочная система", "Документация"},
+                        "Моделирование e2e"));
+  // Leaving the page twice gives the name once.
+  w.Click(idSpdBtn_Prev);
+  w.Click(idSpdBtn_Next);
+  Check(w.Lines(idMemo_Summary).back() == "  Моделирование e2e", "the folder name is shown once");
+  w.Click(idSpdBtn_Exit);
+  w.ExpectExit();
+}
+
+void SetupDatMissing(Scenario& s) {
+  const std::string folder = s.Distribution("standard");
+  RemoveFile(folder + "\\setup.dat");
+  Wizard w = Start(s, folder);
+  w.ExpectMessage(kTitle, "File not found", IDOK);
+  // The window opens all the same, on page 0, with an empty component list.
+  w.ExpectPage(0);
+  w.ExpectButtons(kHidden, kDisabled, kEnabled);
+  GoTo(w, 2, s.Folder("target"));
+  w.ExpectCheckList({});
+  w.ExpectText(idStaticText_NeedSpace, "0 Кбайт.");
+  // Closing the file that never opened fails, and says so, while the window goes.
+  w.Click(idSpdBtn_Exit);
+  w.ExpectMessage(kTitle, "I/O error 103", IDOK);
+  w.ExpectExit();
+}
+
+void SetupDatCutOff(Scenario& s) {
+  const std::string folder = s.Distribution("standard");
+  const std::string setupDat = folder + "\\setup.dat";
+  // Cut inside the third record: the two records read in full are listed.
+  CutFile(setupDat, 5 + 60 * 2 + 30);
+  {
+    Wizard w = Start(s, folder);
+    w.ExpectMessage(kTitle, "Read beyond end of file", IDOK);
+    GoTo(w, 2, s.Folder("target"));
+    w.ExpectCheckList({kStandardMarks[0], kStandardMarks[1]});
+    w.ExpectText(idStaticText_NeedSpace, "3 Кбайт.");
+    w.Click(idSpdBtn_Exit);
+    w.ExpectExit();
+  }
+  // Cut inside the head.
+  CutFile(setupDat, 3);
+  {
+    Wizard w = Start(s, folder);
+    w.ExpectMessage(kTitle, "Read beyond end of file", IDOK);
+    w.ExpectPage(0);
+    w.Click(idSpdBtn_Exit);
+    w.ExpectExit();
+  }
+}
+
+void SetupDatRefused(Scenario& s) {
+  const std::string folder = s.Distribution("standard");
+  const std::string setupDat = folder + "\\setup.dat";
+  // More records than the table holds: refused before any is read.
+  WriteByte(setupDat, 4, 11);
+  {
+    Wizard w = Start(s, folder);
+    w.ExpectMessage(kTitle,
+                    "Файл setup.dat повреждён: в нём 11 компонентов, а программа установки "
+                    "поддерживает не более 10.",
+                    IDOK);
+    GoTo(w, 2, s.Folder("target"));
+    w.ExpectCheckList({});
+    w.Click(idSpdBtn_Exit);
+    w.ExpectExit();
+  }
+  // A name longer than its field: the records before it are listed.
+  WriteByte(setupDat, 4, 5);
+  WriteByte(setupDat, 5 + 60 * 1, 45);
+  {
+    Wizard w = Start(s, folder);
+    w.ExpectMessage(kTitle,
+                    "Файл setup.dat повреждён: у компонента 2 длина поля Name равна 45, а "
+                    "допускается не более 40.",
+                    IDOK);
+    GoTo(w, 2, s.Folder("target"));
+    w.ExpectCheckList({kStandardMarks[0]});
+    w.Click(idSpdBtn_Exit);
+    w.ExpectExit();
+  }
+}
+
+void ExitOnEachPage(Scenario& s) {
+  const std::string folder = s.Distribution("standard");
+  const std::string target = s.Folder("target");
+  for (int page = 0; page <= 4; ++page) {
+    Wizard w = Start(s, folder);
+    if (page > 0) GoTo(w, page, target);
+    w.ExpectPage(page);
+    w.Click(idSpdBtn_Exit);
+    w.ExpectExit();
+  }
+  // The progress page shows no work yet, hides the three buttons and is left by the close box.
+  Wizard w = Start(s, folder);
+  GoTo(w, 4, target);
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(5);
+  w.ExpectButtons(kHidden, kHidden, kHidden);
+  w.ExpectText(idFileNameStaticText, " ");
+  w.ExpectText(idTotalDoneStaticText, " ");
+  Check(w.ProgressPosition(idTaskProgressBar) == 0 && w.ProgressPosition(idTotalProgressBar) == 0,
+        "both progress bars stand at 0");
+  w.CloseWindow();
+  w.ExpectExit();
+}
+
+void BrowseForFolder(Scenario& s) {
+  const std::string target = s.Folder("цель");
+  Wizard w = Start(s, s.Distribution("standard"));
+  Agree(w);
+  // The dialog starts at the folder the field names; OK keeps it.
+  w.Type(idEdit_Path, target);
+  w.BrowseAndPress(IDOK);
+  Check(lstrcmpiA(w.Text(idEdit_Path).c_str(), target.c_str()) == 0,
+        "OK in the dialog gives the folder it started at");
+  // Cancel changes nothing.
+  w.Type(idEdit_Path, "X:\\не папка");
+  w.BrowseAndPress(IDCANCEL);
+  w.ExpectText(idEdit_Path, "X:\\не папка");
+  // A field naming no folder starts the dialog at the root of the current drive.
+  w.BrowseAndPress(IDOK);
+  w.ExpectText(idEdit_Path, CurrentFolder().substr(0, 3));
+  w.Click(idSpdBtn_Exit);
+  w.ExpectExit();
+}
+
+// The demo distribution, every page with its defaults, each page's state printed as it goes.
+void Walkthrough(Scenario& s) {
+  Wizard w = Start(s, s.Distribution("demo"));
+  w.Describe();
+  w.Click(idCheckBox_Agree);
+  w.Describe();
+  w.Click(idSpdBtn_Next);
+  w.ExpectPage(1);
+  w.Describe();
+  w.Click(idSpdBtn_Next);
+  if (w.MessageOpen()) {
+    w.Describe();
+    w.Answer(IDYES);
+  }
+  for (int page = 2; page <= 5; ++page) {
+    w.ExpectPage(page);
+    w.Describe();
+    if (page < 5) w.Click(idSpdBtn_Next);
+  }
+  Report("the installation itself is not part of the wizard yet; closing the window");
+  w.CloseWindow();
+  w.ExpectExit();
+}
+
+}  // namespace
+
+const std::vector<ScenarioDef>& AllScenarios() {
+  static const std::vector<ScenarioDef> scenarios = {
+      {"agreement", "Next follows the agreement box; Back hides on page 0", AgreementToggles},
+      {"terms_text", "built-in terms without setup.txt; empty and RTF-like setup.txt", TermsText},
+      {"default_path_registry", "default path from ProgramFilesDir: set, missing, key read-only",
+       DefaultPathFromRegistry},
+      {"default_path", "default path from this system's ProgramFilesDir", DefaultPathOfThisSystem},
+      {"missing_folder", "empty and missing path: the question, No and Yes", MissingFolder},
+      {"free_space", "free figure of the chosen or the current drive, 64-bit", FreeSpace},
+      {"components", "check list from setup.dat; need figure follows mouse and space toggles",
+       ComponentsAndNeed},
+      {"empty_table", "no component: empty list, need 0, summary without components",
+       EmptyComponentTable},
+      {"summary", "summary with and without components; Back and Next keep values",
+       SummaryAndBackNext},
+      {"program_folder", "Programs subfolders without hidden, system and files; item click",
+       ProgramFolderList},
+      {"setup_dat_missing", "File not found at start, window opens, I/O error 103 at exit",
+       SetupDatMissing},
+      {"setup_dat_cut", "setup.dat cut inside a record and inside the head", SetupDatCutOff},
+      {"setup_dat_refused", "more than 10 components, a name longer than 40", SetupDatRefused},
+      {"exit_each_page", "Exit on pages 0 to 4, close box on the progress page", ExitOnEachPage},
+      {"browse", "the folder field's browse dialog: start folder, OK, Cancel", BrowseForFolder},
+      {"walkthrough", "the demo distribution, page by page", Walkthrough},
+  };
+  return scenarios;
+}
+
+}  // namespace e2e

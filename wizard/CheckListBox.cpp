@@ -1,0 +1,117 @@
+#include "wizard/CheckListBox.h"
+
+#include <commctrl.h>
+
+namespace wizard::checklist {
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+constexpr int kBoxSize = 13;  // the check box, square, at the item's left
+
+RECT CheckBoxRect(const RECT& item) {
+  const int top = item.top + (item.bottom - item.top - kBoxSize) / 2;
+  return {item.left + 1, top, item.left + 1 + kBoxSize, top + kBoxSize};
+}
+
+void Toggle(HWND list, int index) {
+  const bool checked = Checked(list, index);
+  SendMessageA(list, LB_SETITEMDATA, index, checked ? 0 : 1);
+  RECT rect;
+  if (SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect)) != LB_ERR)
+    InvalidateRect(list, &rect, FALSE);
+  SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), kClickCheck),
+               reinterpret_cast<LPARAM>(list));
+}
+
+LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                          DWORD_PTR) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      // The list selects the item as usual; a press inside its check box also toggles it.
+      const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
+      const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      const LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, lParam);
+      const int index = LOWORD(hit);
+      RECT item;
+      if (HIWORD(hit) == 0 &&
+          SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
+        const RECT box = CheckBoxRect(item);
+        if (point.x >= item.left && point.x < box.right + 1) Toggle(list, index);
+      }
+      return result;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE) {
+        const LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
+        if (selected != LB_ERR) Toggle(list, static_cast<int>(selected));
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      // The space has toggled the mark already; the list must not search for an item with it.
+      if (wParam == ' ') return 0;
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(list, ListProc, kSubclassId);
+      break;
+  }
+  return DefSubclassProc(list, message, wParam, lParam);
+}
+
+}  // namespace
+
+void Attach(HWND list, int itemHeight) {
+  SendMessageA(list, LB_SETITEMHEIGHT, 0, itemHeight);
+  SetWindowSubclass(list, ListProc, kSubclassId, 0);
+}
+
+int AddItem(HWND list, const std::string& text, bool checked) {
+  const auto index =
+      static_cast<int>(SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+  SendMessageA(list, LB_SETITEMDATA, index, checked ? 1 : 0);
+  return index;
+}
+
+int Count(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); }
+
+bool Checked(HWND list, int index) { return SendMessageA(list, LB_GETITEMDATA, index, 0) == 1; }
+
+std::string ItemText(HWND list, int index) {
+  const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
+  if (length == LB_ERR) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+void DrawItem(const DRAWITEMSTRUCT& item) {
+  if (item.itemID == static_cast<UINT>(-1)) {
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+    return;
+  }
+  const HWND list = item.hwndItem;
+  const int index = static_cast<int>(item.itemID);
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
+  RECT box = CheckBoxRect(item.rcItem);
+  DrawFrameControl(item.hDC, &box, DFC_BUTTON,
+                   DFCS_BUTTONCHECK | DFCS_FLAT | (Checked(list, index) ? DFCS_CHECKED : 0));
+
+  RECT textRect = item.rcItem;
+  textRect.left = box.right + 3;
+  FillRect(item.hDC, &textRect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const std::string text = ItemText(list, index);
+  RECT inner = textRect;
+  inner.left += 2;
+  DrawTextA(item.hDC, text.c_str(), static_cast<int>(text.size()), &inner,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &textRect);
+}
+
+}  // namespace wizard::checklist

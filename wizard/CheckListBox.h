@@ -1,0 +1,29 @@
+#pragma once
+// A check list, which Win32 lacks: an owner-drawn list box (LBS_OWNERDRAWFIXED, LBS_HASSTRINGS)
+// whose items carry their check mark in their item data (1 = checked), so that another process
+// can read texts and marks with LB_GETTEXT and LB_GETITEMDATA.
+//
+// A mouse press on an item's check box, or the space key on the selected item, toggles the mark
+// and then tells the parent with WM_COMMAND, notification kClickCheck, as an OnClickCheck event.
+
+#include <windows.h>
+
+#include <string>
+
+namespace wizard::checklist {
+
+constexpr WORD kClickCheck = 0x4C43;
+
+// Styles for CreateWindow of class "LISTBOX"; Attach afterwards.
+constexpr DWORD kStyle = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                         WS_VSCROLL | WS_TABSTOP;
+
+void Attach(HWND list, int itemHeight);
+int AddItem(HWND list, const std::string& text, bool checked);
+int Count(HWND list);
+bool Checked(HWND list, int index);
+std::string ItemText(HWND list, int index);
+// Paints one item: the check box, then the text. Called for WM_DRAWITEM of the list.
+void DrawItem(const DRAWITEMSTRUCT& item);
+
+}  // namespace wizard::checklist

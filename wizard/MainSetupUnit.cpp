@@ -1,0 +1,627 @@
+#include "wizard/MainSetupUnit.h"
+
+#include <commctrl.h>
+#include <richedit.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
+#include "wizard/CheckListBox.h"
+#include "wizard/DirectoryEdit.h"
+#include "wizard/FormDefinition.h"
+#include "wizard/SetupTypeUnit.h"
+#include "wizard/res/resource.h"
+
+namespace wizard {
+
+namespace {
+
+constexpr char kFormClass[] = "TSetupForm";
+constexpr char kContainerClass[] = "TLirkPanel";
+
+constexpr char kProgramFilesKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+constexpr char kPackageFolderName[] = "ЛИРК 3.0";
+constexpr char kFallbackInstallPath[] = "C:\\ЛИРК 3.0";
+constexpr char kTermsFileName[] = "setup.txt";
+constexpr char kSetupFileName[] = "setup.dat";
+
+std::string Text(HWND control) {
+  const auto length = static_cast<int>(SendMessageA(control, WM_GETTEXTLENGTH, 0, 0));
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const auto got = static_cast<int>(SendMessageA(control, WM_GETTEXT, length + 1,
+                                                 reinterpret_cast<LPARAM>(text.data())));
+  text.resize(static_cast<std::size_t>(got));
+  return text;
+}
+
+void SetText(HWND control, const std::string& text) { SetWindowTextA(control, text.c_str()); }
+
+struct StreamSource {
+  const std::string* text;
+  std::size_t position;
+};
+
+DWORD CALLBACK ReadStreamSource(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
+  auto& from = *reinterpret_cast<StreamSource*>(cookie);
+  const std::size_t count =
+      std::min<std::size_t>(from.text->size() - from.position, static_cast<std::size_t>(wanted));
+  std::copy_n(from.text->data() + from.position, count, buffer);
+  from.position += count;
+  *given = static_cast<LONG>(count);
+  return 0;
+}
+
+// Replaces the text of a rich-text box with `text` taken as plain text, never as RTF.
+void SetPlainText(HWND richEdit, const std::string& text) {
+  StreamSource source{&text, 0};
+  EDITSTREAM stream{};
+  stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
+  stream.pfnCallback = ReadStreamSource;
+  SendMessageA(richEdit, EM_STREAMIN, SF_TEXT, reinterpret_cast<LPARAM>(&stream));
+}
+
+// The built-in terms text, shown when there is no setup.txt.
+std::string BuiltInTerms(HINSTANCE instance) {
+  const HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_TERMS), RT_RCDATA);
+  if (!found) return {};
+  const HGLOBAL loaded = LoadResource(instance, found);
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return {};
+  return std::string(static_cast<const char*>(data), SizeofResource(instance, found));
+}
+
+// The plain containers: panels, the page control and its sheets. They pass the notifications
+// of their controls on to their parent, so that all of them reach the window.
+LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+      return SendMessageA(GetParent(window), message, wParam, lParam);
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(window, &paint);
+      if (GetWindowLongPtrA(window, GWLP_USERDATA) & coLoweredBevel) {
+        RECT bevel;
+        GetClientRect(window, &bevel);
+        InflateRect(&bevel, -2, -2);  // inside the border of 2
+        DrawEdge(dc, &bevel, BDR_SUNKENOUTER, BF_RECT);
+      }
+      EndPaint(window, &paint);
+      return 0;
+    }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RegisterWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure, HICON icon) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = icon;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = name;
+  RegisterClassExA(&windowClass);
+}
+
+HFONT MakeFont(TFontDef font) {
+  const bool large = font == TFontDef::fdBold10 || font == TFontDef::fdRegular10;
+  const bool bold = font == TFontDef::fdBold8 || font == TFontDef::fdBold10;
+  return CreateFontA(large ? -13 : -11, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+}
+
+}  // namespace
+
+// Integer division truncates toward zero, so a free space of -1 (unknown) shows as 0.
+std::string KilobyteText(std::int64_t bytes) { return std::to_string(bytes / 1024) + " Кбайт."; }
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TSetupForm::TSetupForm(HINSTANCE instance, std::string applicationTitle)
+    : Instance_(instance), ApplicationTitle_(std::move(applicationTitle)) {}
+
+TSetupForm::~TSetupForm() {
+  if (Handle_) DestroyWindow(Handle_);
+  for (HFONT font : Fonts_)
+    if (font) DeleteObject(font);
+  if (Logo_) DeleteObject(Logo_);
+  if (Icon_) DestroyIcon(Icon_);
+  if (RichEditLibrary_) FreeLibrary(RichEditLibrary_);
+}
+
+bool TSetupForm::Create() {
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&classes);
+  RichEditLibrary_ = LoadLibraryA("riched20.dll");
+  for (int i = 0; i < kFontCount; ++i) Fonts_[i] = MakeFont(static_cast<TFontDef>(i));
+  Icon_ = static_cast<HICON>(
+      LoadImageA(Instance_, MAKEINTRESOURCEA(IDI_SETUP), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+  Logo_ = static_cast<HBITMAP>(
+      LoadImageA(Instance_, MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+
+  RegisterWindowClass(Instance_, kFormClass, WindowProc, Icon_);
+  RegisterWindowClass(Instance_, kContainerClass, ContainerProc, nullptr);
+
+  // Fixed dialog border with the close box only, centred on the screen.
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME;
+  const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
+  RECT frame{0, 0, kForm.ClientWidth, kForm.ClientHeight};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  if (!CreateWindowExA(exStyle, kFormClass, kForm.Caption, style, left, top, width, height,
+                       nullptr, nullptr, Instance_, this))
+    return false;
+  SendMessageA(Handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Icon_));
+  CreateControls();
+
+  Dispatch(&TSetupForm::FormCreate);
+  // The page active when the window is first shown gets its OnShow, as at every page change.
+  if (const auto onShow = kPages[ActivePage_].OnShow) Dispatch(onShow);
+  ShowWindow(Handle_, SW_SHOW);
+  UpdateWindow(Handle_);
+  return true;
+}
+
+void TSetupForm::CreateControls() {
+  std::vector<HWND> byNumber(kControlCount);
+  const auto parentOf = [&](int number) {
+    return number == 0 ? Handle_ : byNumber[static_cast<std::size_t>(number - idPanel_SpdBtns)];
+  };
+  for (int i = 0; i < kControlCount; ++i) {
+    const TControlDef& def = kControls[i];
+    const char* windowClass = "STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    DWORD exStyle = 0;
+    switch (def.Kind) {
+      case TControlKind::ckPanel:
+      case TControlKind::ckPageControl:
+        windowClass = kContainerClass;
+        style |= WS_CLIPCHILDREN;
+        exStyle |= WS_EX_CONTROLPARENT;
+        break;
+      case TControlKind::ckTabSheet:
+        windowClass = kContainerClass;
+        style |= WS_CLIPCHILDREN;
+        exStyle |= WS_EX_CONTROLPARENT;
+        // The first page is active at start.
+        if (def.Control != kPages[0].Sheet) style &= ~WS_VISIBLE;
+        break;
+      case TControlKind::ckSpeedButton:
+        windowClass = "BUTTON";
+        style |= BS_PUSHBUTTON | BS_FLAT;
+        break;
+      case TControlKind::ckImage:
+        style |= SS_BITMAP;
+        break;
+      case TControlKind::ckRichEdit:
+        windowClass = RICHEDIT_CLASSA;
+        style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+      case TControlKind::ckCheckBox:
+        windowClass = "BUTTON";
+        style |= BS_AUTOCHECKBOX | WS_TABSTOP;
+        break;
+      case TControlKind::ckLabel:
+        style |= SS_NOPREFIX | ((def.Options & coRightAligned) ? SS_RIGHT : SS_LEFT);
+        break;
+      case TControlKind::ckDirectoryEdit:
+        windowClass = "EDIT";
+        style |= diredit::kStyle;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+      case TControlKind::ckEdit:
+        windowClass = "EDIT";
+        style |= ES_AUTOHSCROLL | WS_TABSTOP;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+      case TControlKind::ckCheckListBox:
+        windowClass = "LISTBOX";
+        style |= checklist::kStyle;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+      case TControlKind::ckListBox:
+        windowClass = "LISTBOX";
+        style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+      case TControlKind::ckMemo:
+        windowClass = "EDIT";
+        style |= ES_MULTILINE | ES_AUTOVSCROLL;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+      case TControlKind::ckProgressBar:
+        windowClass = PROGRESS_CLASSA;
+        break;
+    }
+    if (def.Options & coReadOnly) style |= ES_READONLY;
+    if (def.Options & coVScroll) style |= WS_VSCROLL;
+    if (def.Options & coSmooth) style |= PBS_SMOOTH;
+    if (def.Options & coDisabled) style |= WS_DISABLED;
+
+    const HWND control = CreateWindowExA(
+        exStyle, windowClass, def.Caption, style, def.Left, def.Top, def.Width, def.Height,
+        parentOf(def.Parent), reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.Id)), Instance_,
+        nullptr);
+    byNumber[static_cast<std::size_t>(def.Id - idPanel_SpdBtns)] = control;
+    this->*def.Control = control;
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts_[static_cast<int>(def.Font)]),
+                 FALSE);
+    if (windowClass == kContainerClass)
+      SetWindowLongPtrA(control, GWLP_USERDATA, static_cast<LONG_PTR>(def.Options));
+
+    switch (def.Kind) {
+      case TControlKind::ckImage:
+        SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Logo_));
+        break;
+      case TControlKind::ckRichEdit:
+        SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+        SetPlainText(control, BuiltInTerms(Instance_));
+        break;
+      case TControlKind::ckDirectoryEdit:
+        diredit::Attach(control, idEdit_PathButton);
+        break;
+      case TControlKind::ckCheckListBox:
+        checklist::Attach(control, def.ItemHeight);
+        break;
+      case TControlKind::ckListBox:
+        SendMessageA(control, LB_SETITEMHEIGHT, 0, def.ItemHeight);
+        break;
+      case TControlKind::ckLabel:
+        if (def.Options & coAutoSize) SetCaption(control, def.Caption);
+        break;
+      default:
+        break;
+    }
+  }
+  // The blank caption panel lies above the page control, over its tab strip.
+  SetWindowPos(Panel_Caption, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// Sets a label's text; a label that sizes to its text takes the size of the new one, and every
+// label is repainted at once, as the install sequence runs without the message loop.
+void TSetupForm::SetCaption(HWND label, const std::string& text) {
+  SetText(label, text);
+  const int number = GetDlgCtrlID(label);
+  for (int i = 0; i < kControlCount; ++i) {
+    if (kControls[i].Id != number || !(kControls[i].Options & coAutoSize)) continue;
+    const HDC dc = GetDC(label);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+  }
+  UpdateWindow(label);
+}
+
+void TSetupForm::SetActivePageIndex(int index) {
+  if (index < 0 || index >= kPageCount || index == ActivePage_) return;
+  const HWND previous = this->*kPages[ActivePage_].Sheet;
+  const HWND next = this->*kPages[index].Sheet;
+  ShowWindow(next, SW_SHOW);
+  ShowWindow(previous, SW_HIDE);
+  ActivePage_ = index;
+  if (const auto onShow = kPages[index].OnShow) (this->*onShow)();
+}
+
+// Closing is asked for, not done at once: the window goes when the handler has returned.
+void TSetupForm::Close() {
+  if (Handle_) PostMessageA(Handle_, WM_CLOSE, 0, 0);
+}
+
+int TSetupForm::UserMessage(const std::string& text, const std::string& caption, UINT flags) {
+  // While the window is being destroyed it can own nothing.
+  const HWND owner = Destroying_ ? nullptr : Handle_;
+  return ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags | MB_SETFOREGROUND);
+}
+
+// The application's default error handler: every handler runs through here.
+void TSetupForm::Dispatch(void (TSetupForm::*handler)()) {
+  std::string message;
+  try {
+    (this->*handler)();
+    return;
+  } catch (const platform::Exception& error) {
+    message = error.Message();
+  } catch (const std::exception& error) {
+    message = error.what();
+  }
+  UserMessage(message, ApplicationTitle_, MB_OK | MB_ICONERROR);
+}
+
+void TSetupForm::HandleCommand(int id, int notification) {
+  for (int i = 0; i < kControlCount; ++i) {
+    const TControlDef& def = kControls[i];
+    if (def.Id != id || !def.OnEvent) continue;
+    bool raised = false;
+    switch (def.Kind) {
+      case TControlKind::ckSpeedButton:
+      case TControlKind::ckCheckBox:
+        raised = notification == BN_CLICKED;
+        break;
+      case TControlKind::ckCheckListBox:
+        raised = notification == checklist::kClickCheck;
+        break;
+      case TControlKind::ckListBox:
+        raised = notification == LBN_SELCHANGE;
+        break;
+      default:
+        break;
+    }
+    if (raised) Dispatch(def.OnEvent);
+    return;
+  }
+}
+
+LRESULT TSetupForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (lParam) HandleCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item.hwndItem == CheckListBox_Select) {
+        checklist::DrawItem(item);
+        return TRUE;
+      }
+      break;
+    }
+    case WM_CLOSE:
+      DestroyWindow(Handle_);
+      return 0;
+    case WM_DESTROY:
+      Destroying_ = true;
+      Dispatch(&TSetupForm::FormDestroy);
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcA(Handle_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TSetupForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<TSetupForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    form->Handle_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<TSetupForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!form) return DefWindowProcA(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    form->Handle_ = nullptr;
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  return form->HandleMessage(message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and destruction
+
+void TSetupForm::FormCreate() {
+  LoadTermsText();
+  LoadSetupHead();
+  SetActivePageIndex(0);
+}
+
+// setup.txt replaces the built-in terms text. It is a probe: without the file (or when it
+// cannot be opened) the built-in text stays and nothing is said.
+void TSetupForm::LoadTermsText() {
+  try {
+    FSetupFile.ResetReadOnly(kTermsFileName);
+  } catch (const platform::EInOutError&) {
+    return;
+  }
+  SetText(RichEdit_Intro, "");
+  const std::int64_t size = FSetupFile.FileSize();
+  if (size > 0) {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    FSetupFile.BlockRead(text.data(), text.size());
+    // The box shows the text up to its first zero byte, as a zero-terminated text would.
+    text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+    SetPlainText(RichEdit_Intro, text);
+  }
+  FSetupFile.Close();
+}
+
+// The head of setup.dat: the version number and the component table. The file stays open,
+// positioned after the table, where the install sequence reads on.
+void TSetupForm::LoadSetupHead() {
+  FSetupFile.ResetReadOnly(kSetupFileName);
+  std::int32_t modification = 0;
+  FSetupFile.BlockRead(&modification, sizeof modification);
+  FModification = modification;
+  std::uint8_t count = 0;
+  FSetupFile.BlockRead(&count, sizeof count);
+  FNeedSize = 0;
+  CheckComponentCount(count, kSetupFileName);
+  for (int i = 0; i < count; ++i) {
+    TSetupComponentRec rec;
+    FSetupFile.BlockRead(&rec, sizeof rec);
+    CheckComponentRecord(rec, i, kSetupFileName);
+    SetupComponents[i] = rec;
+    checklist::AddItem(CheckListBox_Select, ComponentName(rec), IsChecked(rec));
+    // Signed 32-bit sum: a total beyond the range wraps, as the figure has always done.
+    if (IsChecked(rec))
+      FNeedSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(FNeedSize) +
+                                            static_cast<std::uint32_t>(rec.Size));
+  }
+}
+
+// Closing a setup.dat that never opened raises "I/O error 103", which is shown.
+void TSetupForm::FormDestroy() { FSetupFile.Close(); }
+
+// ---------------------------------------------------------------------------------------------
+// Buttons and pages
+
+void TSetupForm::CheckBox_AgreeClick() {
+  EnableWindow(SpdBtn_Next, SendMessageA(CheckBox_Agree, BM_GETCHECK, 0, 0) == BST_CHECKED);
+}
+
+void TSetupForm::SpdBtn_PrevClick() { SetActivePageIndex(ActivePageIndex() - 1); }
+
+void TSetupForm::SpdBtn_ExitClick() { Close(); }
+
+// The page flow: act on the page being left, then move one page on. A press that fails or is
+// ended while leaving a page never changes the page.
+void TSetupForm::SpdBtn_NextClick() {
+  const int leaving = ActivePageIndex();
+  switch (leaving) {
+    case 0:
+      if (CheckEarlierInstallation() == TEarlierInstallation::eiWindowClosed) return;
+      FillDefaultInstallPath();
+      break;
+    case 1: {
+      const std::string path = Text(Edit_Path);
+      // Probe: a folder that cannot be made current counts as missing. Yes creates nothing
+      // here; the install sequence makes the folder.
+      if (!platform::SetCurrentDir(path) &&
+          UserMessage("Папка с таким именем не существует. Создать такую папку?", "Создание папки",
+                     MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+      FInstallDir = path;
+      SetSpaceFigures();
+      break;
+    }
+    case 3:
+      FGroupDir += Text(Edit_Folder);
+      FillSummary();
+      break;
+    default:
+      break;
+  }
+  if (leaving + 1 >= kPageCount) return;
+  SetActivePageIndex(leaving + 1);
+  if (ActivePageIndex() == 5) RunInstallSequence();
+}
+
+void TSetupForm::TabSheet_IntroShow() { ShowWindow(SpdBtn_Prev, SW_HIDE); }
+
+void TSetupForm::TabSheet_PathShow() { ShowWindow(SpdBtn_Prev, SW_SHOW); }
+
+void TSetupForm::TabSheet_InstallShow() {
+  ShowWindow(SpdBtn_Prev, SW_HIDE);
+  ShowWindow(SpdBtn_Next, SW_HIDE);
+  ShowWindow(SpdBtn_Exit, SW_HIDE);
+}
+
+void TSetupForm::TabSheet_FinalShow() { ShowWindow(SpdBtn_Exit, SW_SHOW); }
+
+// The earlier-installation check, run each time the terms page is left. It arrives with the
+// install issues; until then it finds nothing.
+TEarlierInstallation TSetupForm::CheckEarlierInstallation() { return TEarlierInstallation::eiNone; }
+
+// The install sequence, run when the progress page has become active; it ends on the final
+// page. It arrives with the install issues; until then the progress page shows no work.
+void TSetupForm::RunInstallSequence() {}
+
+// An empty path field gets the program-files folder followed by the package's folder name. The
+// key is opened with full access, so where the user may only read it the fallback is used.
+void TSetupForm::FillDefaultInstallPath() {
+  if (!Text(Edit_Path).empty()) return;
+  platform::TRegistry registry;
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  if (registry.OpenKey(kProgramFilesKey, false)) {
+    SetText(Edit_Path, registry.ReadString("ProgramFilesDir") + "\\" + kPackageFolderName);
+    registry.CloseKey();
+  } else {
+    SetText(Edit_Path, kFallbackInstallPath);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Components and disk space
+
+// The free space is that of the current drive: the chosen folder's when the probe made it
+// current, else the drive that was current before.
+void TSetupForm::SetSpaceFigures() {
+  SetCaption(StaticText_FreeSpace, KilobyteText(platform::FreeBytesOnCurrentDrive()));
+  SetCaption(StaticText_NeedSpace, KilobyteText(FNeedSize));
+}
+
+void TSetupForm::CheckListBox_SelectClickCheck() {
+  FNeedSize = 0;
+  const int count = checklist::Count(CheckListBox_Select);
+  for (int i = 0; i < count && i < kMaxComponents; ++i) {
+    if (checklist::Checked(CheckListBox_Select, i))
+      FNeedSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(FNeedSize) +
+                                            static_cast<std::uint32_t>(SetupComponents[i].Size));
+  }
+  SetCaption(StaticText_NeedSpace, KilobyteText(FNeedSize));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Program folder and summary
+
+std::string TSetupForm::GetSpecialFolderPath(int folder) {
+  LPITEMIDLIST list = nullptr;
+  if (SHGetSpecialFolderLocation(Handle_, folder, &list) != S_OK) return {};
+  char path[MAX_PATH] = {};
+  if (!SHGetPathFromIDListA(list, path)) path[0] = '\0';
+  CoTaskMemFree(list);
+  return path;
+}
+
+// Appends the names of the subfolders of `path` (which ends with a backslash) to
+// ListBox_Folders. Hidden and system folders are not asked for; plain files come through the
+// enumeration and are skipped here.
+std::int32_t TSetupForm::ListSubfolders(const std::string& path) {
+  std::int32_t count = 0;
+  for (const platform::FolderEntry& entry :
+       platform::FindFiles(path + "\\*.*", platform::faDirectory)) {
+    if (!entry.IsDirectory() || entry.name == "." || entry.name == "..") continue;
+    SendMessageA(ListBox_Folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
+    ++count;
+  }
+  return count;
+}
+
+void TSetupForm::TabSheet_FolderShow() {
+  FGroupDir = GetSpecialFolderPath(CSIDL_PROGRAMS) + "\\";
+  SendMessageA(ListBox_Folders, LB_RESETCONTENT, 0, 0);
+  ListSubfolders(FGroupDir);
+}
+
+void TSetupForm::ListBox_FoldersClick() {
+  const LRESULT selected = SendMessageA(ListBox_Folders, LB_GETCURSEL, 0, 0);
+  if (selected == LB_ERR) return;
+  const LRESULT length = SendMessageA(ListBox_Folders, LB_GETTEXTLEN, selected, 0);
+  std::string name(static_cast<std::size_t>(length) + 1, '\0');
+  SendMessageA(ListBox_Folders, LB_GETTEXT, selected, reinterpret_cast<LPARAM>(name.data()));
+  name.resize(static_cast<std::size_t>(length));
+  SetText(Edit_Folder, name);
+}
+
+void TSetupForm::FillSummary() {
+  std::vector<std::string> lines = {
+      "Устанавливаем ПК ЛИРК", "", "Путь установки:", "  " + FInstallDir, "",
+      "Компоненты для установки:",
+  };
+  const int count = checklist::Count(CheckListBox_Select);
+  for (int i = 0; i < count; ++i)
+    if (checklist::Checked(CheckListBox_Select, i))
+      lines.push_back("  " + checklist::ItemText(CheckListBox_Select, i));
+  lines.push_back("");
+  lines.push_back("Папка программы:");
+  lines.push_back("  " + Text(Edit_Folder));
+
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  SetText(Memo_Summary, text);
+}
+
+}  // namespace wizard

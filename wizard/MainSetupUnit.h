@@ -1,0 +1,149 @@
+#pragma once
+// TSetupForm, the wizard window: seven pages in a page control whose tabs cannot be seen, and the
+// Back, Next and Exit buttons. The window only shows and collects; the page flow of
+// SpdBtn_NextClick acts on the page being left and moves one page on.
+//
+// Every handler is called through Dispatch, the application's default error handler: whatever
+// leaves a handler is shown in a message box captioned with the application's title, and the
+// window stays on the page where it was. Every message box and question goes through
+// UserMessage, the window's one door to the user.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/FileStream.h"
+
+namespace wizard {
+
+struct TFormDef;
+struct TControlDef;
+struct TPageDef;
+
+// What the earlier-installation check reports to the page flow.
+enum class TEarlierInstallation {
+  eiNone,          // no earlier installation was found
+  eiRemoved,       // it was removed; Edit_Path holds its folder
+  eiWindowClosed,  // a newer version is installed, or the user declined the removal
+};
+
+class TSetupForm {
+ public:
+  TSetupForm(HINSTANCE instance, std::string applicationTitle);
+  ~TSetupForm();
+  TSetupForm(const TSetupForm&) = delete;
+  TSetupForm& operator=(const TSetupForm&) = delete;
+
+  // Creates the window and its controls, runs FormCreate, then shows the window. False when the
+  // system could not make the window.
+  bool Create();
+  HWND Handle() const { return Handle_; }
+
+  // The one door for message boxes and questions: returns the button pressed (IDOK, IDYES...).
+  int UserMessage(const std::string& text, const std::string& caption, UINT flags);
+
+ private:
+  // The form definition: the controls' names, kinds, places and settings (MainSetupForm.cpp).
+  static const TFormDef kForm;
+  static const TControlDef kControls[];
+  static const int kControlCount;
+  static const TPageDef kPages[];
+
+  // Handlers
+  void FormCreate();
+  void FormDestroy();
+  void CheckBox_AgreeClick();
+  void SpdBtn_PrevClick();
+  void SpdBtn_NextClick();
+  void SpdBtn_ExitClick();
+  void TabSheet_IntroShow();
+  void TabSheet_PathShow();
+  void TabSheet_FolderShow();
+  void TabSheet_InstallShow();
+  void TabSheet_FinalShow();
+  void CheckListBox_SelectClickCheck();
+  void ListBox_FoldersClick();
+
+  // Operations of the page flow
+  TEarlierInstallation CheckEarlierInstallation();
+  void FillDefaultInstallPath();
+  void SetSpaceFigures();
+  void FillSummary();
+  void RunInstallSequence();
+  std::string GetSpecialFolderPath(int folder);
+  std::int32_t ListSubfolders(const std::string& path);
+  void LoadTermsText();
+  void LoadSetupHead();
+
+  // The window and the page control
+  void CreateControls();
+  int ActivePageIndex() const { return ActivePage_; }
+  void SetActivePageIndex(int index);
+  void SetCaption(HWND label, const std::string& text);
+  void Close();
+  void Dispatch(void (TSetupForm::*handler)());
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void HandleCommand(int id, int notification);
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  HINSTANCE Instance_;
+  std::string ApplicationTitle_;
+  HWND Handle_ = nullptr;
+  int ActivePage_ = 0;
+  bool Destroying_ = false;
+  HFONT Fonts_[4] = {};
+  HBITMAP Logo_ = nullptr;
+  HICON Icon_ = nullptr;
+  HMODULE RichEditLibrary_ = nullptr;
+
+  // Controls, named as in the form definition.
+  HWND Panel_SpdBtns = nullptr;
+  HWND SpdBtn_Prev = nullptr;
+  HWND SpdBtn_Next = nullptr;
+  HWND SpdBtn_Exit = nullptr;
+  HWND Panel_Image = nullptr;
+  HWND Image_Logo = nullptr;
+  HWND Panel_Pages = nullptr;
+  HWND Pages = nullptr;
+  HWND Panel_Caption = nullptr;
+  HWND TabSheet_Intro = nullptr;
+  HWND RichEdit_Intro = nullptr;
+  HWND CheckBox_Agree = nullptr;
+  HWND TabSheet_Path = nullptr;
+  HWND StaticText_Path = nullptr;
+  HWND Edit_Path = nullptr;
+  HWND TabSheet_Select = nullptr;
+  HWND StaticText_Select = nullptr;
+  HWND CheckListBox_Select = nullptr;
+  HWND StaticText_Need = nullptr;
+  HWND StaticText_NeedSpace = nullptr;
+  HWND StaticText_Free = nullptr;
+  HWND StaticText_FreeSpace = nullptr;
+  HWND TabSheet_Folder = nullptr;
+  HWND StaticText_Folder = nullptr;
+  HWND Edit_Folder = nullptr;
+  HWND ListBox_Folders = nullptr;
+  HWND TabSheet_Summary = nullptr;
+  HWND Memo_Summary = nullptr;
+  HWND TabSheet_Install = nullptr;
+  HWND FileNameStaticText = nullptr;
+  HWND TaskProgressBar = nullptr;
+  HWND TotalDoneStaticText = nullptr;
+  HWND TotalProgressBar = nullptr;
+  HWND TabSheet_Final = nullptr;
+  HWND StaticText1 = nullptr;
+
+  // State of the wizard, empty or zero when the window is created.
+  std::string FGroupDir;
+  std::string FInstallDir;
+  std::int32_t FModification = 0;
+  std::int32_t FDoneSize = 0;
+  std::int32_t FNeedSize = 0;
+  platform::UntypedFile FSetupFile;
+};
+
+// The kilobyte text of a byte count: the count divided by 1024 (toward zero), then " Кбайт.".
+std::string KilobyteText(std::int64_t bytes);
+
+}  // namespace wizard
