@@ -8,6 +8,8 @@ if(WIN32)
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   # Everything static: setup.exe runs from a disk with nothing installed.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Release programs go on a disk: no symbols.
+  add_link_options($<$<CONFIG:Release>:-s>)
 endif()
 
 if(LIRK_SANITIZE)

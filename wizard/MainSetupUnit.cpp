@@ -129,7 +129,13 @@ std::string KilobyteText(std::int64_t bytes) { return std::to_string(bytes / 102
 // The window
 
 TSetupForm::TSetupForm(HINSTANCE instance, std::string applicationTitle)
-    : Instance_(instance), ApplicationTitle_(std::move(applicationTitle)) {}
+    : Instance_(instance), ApplicationTitle_(std::move(applicationTitle)) {
+  ZLBArchive.CompressionLevel = fcMaximum;
+  ZLBArchive.ExtractWithPath = true;
+  ZLBArchive.CheckCRC = true;
+  ZLBArchive.SavePaths = true;
+  ZLBArchive.RecursePaths = true;
+}
 
 TSetupForm::~TSetupForm() {
   if (Handle_) DestroyWindow(Handle_);

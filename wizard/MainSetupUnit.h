@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/ZLIBArchive.h"
 #include "platform/FileStream.h"
 
 namespace wizard {
@@ -133,6 +134,10 @@ class TSetupForm {
   HWND TotalProgressBar = nullptr;
   HWND TabSheet_Final = nullptr;
   HWND StaticText1 = nullptr;
+
+  // The archive component that extracts each chosen component's files. Its events are bound
+  // to the progress page by the install sequence.
+  TZLBArchive ZLBArchive;
 
   // State of the wizard, empty or zero when the window is created.
   std::string FGroupDir;

@@ -284,7 +284,9 @@ void Wizard::PictureIfNewPage() {
   try {
     page = Page();
   } catch (const ScenarioFailure&) {
-    if (!IsWindow(window_)) return;  // the window went meanwhile (Exit)
+    // The window is going (Exit): DestroyWindow hides it first, then takes its controls away
+    // one by one while the handle still counts as a window.
+    if (!IsWindow(window_) || !IsWindowVisible(window_) || Exited()) return;
     throw;
   }
   if (page == picturedPage_) return;
