@@ -6,7 +6,10 @@
 #include <windows.h>
 #else
 #include <iconv.h>
-#include <cerrno>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #endif
 
 namespace platform {
@@ -15,24 +18,81 @@ namespace {
 int g_ansiCodePage = kDefaultAnsiCodePage;
 
 #ifndef _WIN32
-// Converts the whole text with iconv; empty when iconv refuses any of it.
-std::optional<std::string> Convert(std::string_view text, const std::string& from,
-                                   const std::string& to) {
-  iconv_t cd = iconv_open(to.c_str(), from.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw Exception("Unknown code page " + from + " or " + to);
-  std::string out(text.size() * 4 + 4, '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
+// A single-byte code page as a table: the Unicode character of each of its 256 bytes. A byte
+// the page leaves undefined (0x98 in 1251) stands for the C1 control of the same value, as
+// Windows' own conversion has it, so that every byte crosses and comes back.
+struct ByteTable {
+  char32_t character[256];
+  std::unordered_map<char32_t, unsigned char> byteOf;
+};
+
+std::optional<char32_t> DecodeByte(iconv_t cd, unsigned char byte) {
+  char in[1] = {static_cast<char>(byte)};
+  char32_t out[2] = {};
+  char* inPtr = in;
+  char* outPtr = reinterpret_cast<char*>(out);
+  std::size_t inLeft = 1, outLeft = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+      outLeft != sizeof out - sizeof(char32_t))
+    return std::nullopt;
+  return out[0];
+}
+
+const ByteTable& TableOf(int codePage) {
+  static std::mutex guard;
+  static std::unordered_map<int, std::unique_ptr<ByteTable>> tables;
+  const std::lock_guard<std::mutex> lock(guard);
+  std::unique_ptr<ByteTable>& table = tables[codePage];
+  if (!table) {
+    const std::string name = "CP" + std::to_string(codePage);
+    iconv_t cd = iconv_open("UTF-32LE", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw Exception("Unknown code page " + name);
+    auto built = std::make_unique<ByteTable>();
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      const char32_t c = DecodeByte(cd, static_cast<unsigned char>(byte)).value_or(byte);
+      built->character[byte] = c;
+      built->byteOf.emplace(c, static_cast<unsigned char>(byte));
+    }
+    iconv_close(cd);
+    table = std::move(built);
+  }
+  return *table;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The characters of a UTF-8 text; empty when it is not well-formed UTF-8.
+std::optional<std::u32string> DecodeUtf8(std::string_view utf8) {
+  iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw Exception("UTF-8 is not available");
+  std::u32string out(utf8.size(), U'\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* outPtr = reinterpret_cast<char*>(out.data());
+  std::size_t outLeft = out.size() * sizeof(char32_t);
   const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
   iconv_close(cd);
   if (rc == static_cast<std::size_t>(-1)) return std::nullopt;
-  out.resize(out.size() - outLeft);
+  out.resize(out.size() - outLeft / sizeof(char32_t));
   return out;
 }
-
-std::string IconvName(int codePage) { return "CP" + std::to_string(codePage); }
 #endif
 }  // namespace
 
@@ -70,13 +130,25 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8, int codePage) {
 }
 #else
 std::string AnsiToUtf8(std::string_view ansi, int codePage) {
-  auto utf8 = Convert(ansi, IconvName(codePage), "UTF-8");
-  if (!utf8) throw Exception("Text cannot be read in code page " + std::to_string(codePage));
-  return *utf8;
+  const ByteTable& table = TableOf(codePage);
+  std::string utf8;
+  utf8.reserve(ansi.size() * 2);
+  for (char byte : ansi) AppendUtf8(utf8, table.character[static_cast<unsigned char>(byte)]);
+  return utf8;
 }
 
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8, int codePage) {
-  return Convert(utf8, "UTF-8", IconvName(codePage));
+  const std::optional<std::u32string> characters = DecodeUtf8(utf8);
+  if (!characters) return std::nullopt;
+  const ByteTable& table = TableOf(codePage);
+  std::string ansi;
+  ansi.reserve(characters->size());
+  for (char32_t c : *characters) {
+    const auto found = table.byteOf.find(c);
+    if (found == table.byteOf.end()) return std::nullopt;
+    ansi += static_cast<char>(found->second);
+  }
+  return ansi;
 }
 #endif
 

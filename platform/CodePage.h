@@ -14,7 +14,9 @@ constexpr int kDefaultAnsiCodePage = 1251;
 int AnsiCodePage();
 void SetAnsiCodePage(int codePage);
 
-// Every byte of a single-byte code page has a meaning, so this only fails for an unknown page.
+// The code pages are single-byte. A byte that the page leaves undefined (0x98 in 1251) stands
+// for the C1 control of the same value (U+0098), as in Windows' own conversion, so every byte
+// converts and comes back; this only fails for an unknown code page.
 std::string AnsiToUtf8(std::string_view ansi, int codePage = AnsiCodePage());
 // Empty when the text is not valid UTF-8 or holds a character the code page cannot hold.
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8, int codePage = AnsiCodePage());

@@ -2,18 +2,13 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "platform/CodePage.h"
 
 namespace distkit {
 
 namespace {
-
-// 0x98 is the one byte that code page 1251 leaves undefined. Counted strings may hold it all the
-// same, so it crosses as U+0098 (as Windows' own conversion does), which keeps every text of a
-// setup.dat printable and rebuildable.
-constexpr char kUndefinedByte = '\x98';
-constexpr std::string_view kUndefinedByteUtf8 = "\xC2\x98";
 
 std::string Hex(unsigned value, int digits) {
   char text[16];
@@ -73,28 +68,13 @@ std::string DescribeUnconvertible(std::string_view utf8) {
 }  // namespace
 
 std::string DistTextFromUtf8(std::string_view utf8) {
-  std::string ansi;
-  for (;;) {
-    const std::size_t mark = utf8.find(kUndefinedByteUtf8);
-    const std::string_view piece = utf8.substr(0, mark);
-    const std::optional<std::string> converted = platform::Utf8ToAnsi(piece, kDistributionCodePage);
-    if (!converted) throw ETextConversion(DescribeUnconvertible(piece));
-    ansi += *converted;
-    if (mark == std::string_view::npos) return ansi;
-    ansi += kUndefinedByte;
-    utf8.remove_prefix(mark + kUndefinedByteUtf8.size());
-  }
+  std::optional<std::string> ansi = platform::Utf8ToAnsi(utf8, kDistributionCodePage);
+  if (!ansi) throw ETextConversion(DescribeUnconvertible(utf8));
+  return std::move(*ansi);
 }
 
 std::string Utf8FromDistText(std::string_view ansi) {
-  std::string utf8;
-  for (;;) {
-    const std::size_t mark = ansi.find(kUndefinedByte);
-    utf8 += platform::AnsiToUtf8(ansi.substr(0, mark), kDistributionCodePage);
-    if (mark == std::string_view::npos) return utf8;
-    utf8 += kUndefinedByteUtf8;
-    ansi.remove_prefix(mark + 1);
-  }
+  return platform::AnsiToUtf8(ansi, kDistributionCodePage);
 }
 
 std::filesystem::path PathFromUtf8(std::string_view utf8) {

@@ -19,7 +19,8 @@ class ETextConversion : public platform::Exception {
 };
 
 // Raises ETextConversion for bytes that are not UTF-8 and for characters 1251 cannot hold.
-// The byte 0x98, which 1251 leaves undefined, and U+0098 stand for each other.
+// The byte 0x98, which 1251 leaves undefined, and U+0098 stand for each other (the platform's
+// conversion has it so), so every counted string of a setup.dat can be dumped and rebuilt.
 std::string DistTextFromUtf8(std::string_view utf8);
 std::string Utf8FromDistText(std::string_view ansi);
 

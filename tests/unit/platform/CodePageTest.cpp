@@ -20,5 +20,14 @@ TEST(CodePage, TextThe1251PageCannotHoldIsRefused) {
   EXPECT_FALSE(Utf8ToAnsi("\xff\xfe", 1251).has_value());                   // not UTF-8 at all
 }
 
+// 0x98 is undefined in 1251; it crosses as U+0098 and back, so no name or text is lost.
+TEST(CodePage, TheUndefinedByteCrossesAsItsC1Control) {
+  EXPECT_EQ(AnsiToUtf8("a\x98" "b", 1251), "a\xC2\x98" "b");
+  EXPECT_EQ(Utf8ToAnsi("a\xC2\x98" "b", 1251), "a\x98" "b");
+  std::string everyByte;
+  for (int byte = 1; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+  EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(everyByte, 1251), 1251), everyByte);
+}
+
 }  // namespace
 }  // namespace platform
