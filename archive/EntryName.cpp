@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/WinPath.h"
+
 namespace zlb {
 
 namespace {
@@ -17,16 +19,6 @@ bool IsForbiddenChar(char c) {
   }
 }
 
-char UpperLatin(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualsIgnoringLatinCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperLatin(a[i]) != UpperLatin(b[i])) return false;
-  }
-  return true;
-}
-
 // Windows opens a device for these names whatever extension follows and whatever spaces end
 // the part before it ("nul.txt", "CON .log").
 bool IsDeviceName(std::string_view component) {
@@ -34,11 +26,11 @@ bool IsDeviceName(std::string_view component) {
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
   static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
   for (std::string_view device : kPlain) {
-    if (EqualsIgnoringLatinCase(base, device)) return true;
+    if (platform::SameTextLatin(base, device)) return true;
   }
   if (base.size() == 4 && base[3] >= '1' && base[3] <= '9') {
     const std::string_view stem = base.substr(0, 3);
-    return EqualsIgnoringLatinCase(stem, "COM") || EqualsIgnoringLatinCase(stem, "LPT");
+    return platform::SameTextLatin(stem, "COM") || platform::SameTextLatin(stem, "LPT");
   }
   return false;
 }

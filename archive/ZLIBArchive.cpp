@@ -76,17 +76,12 @@ int RoundedPercentage(std::int32_t done, std::int32_t total) {
   return even % 2 == 0 ? even : even + 1;
 }
 
-char LowerLatin(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Whether `prefix` followed by `rest` equals `key`, A..Z taken as a..z.
 bool JoinedEqualsIgnoringLatinCase(std::string_view prefix, std::string_view rest,
                                    std::string_view key) {
-  if (prefix.size() + rest.size() != key.size()) return false;
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    const char c = i < prefix.size() ? prefix[i] : rest[i - prefix.size()];
-    if (LowerLatin(c) != LowerLatin(key[i])) return false;
-  }
-  return true;
+  return key.size() == prefix.size() + rest.size() &&
+         platform::SameTextLatin(key.substr(0, prefix.size()), prefix) &&
+         platform::SameTextLatin(key.substr(prefix.size()), rest);
 }
 
 // Moves `total` bytes from `read` to `consume` through `block` (kBlockSize bytes, so a step

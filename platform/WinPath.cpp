@@ -38,12 +38,20 @@ std::string CollapseBackslashes(std::string_view path) {
   return result;
 }
 
+char LowerCaseLatin(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string LowerCaseLatin(std::string_view text) {
   std::string result(text);
-  for (char& c : result) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : result) c = LowerCaseLatin(c);
   return result;
+}
+
+bool SameTextLatin(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerCaseLatin(a[i]) != LowerCaseLatin(b[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -17,6 +17,9 @@ std::string ExcludeTrailingBackslash(std::string_view path);
 // Shrinks every run of backslashes to one, at the start of the text too.
 std::string CollapseBackslashes(std::string_view path);
 // Turns the letters A to Z into a to z and leaves every other byte as it is.
+char LowerCaseLatin(char c);
 std::string LowerCaseLatin(std::string_view text);
+// Whether two texts are equal when A to Z count as a to z (Cyrillic letters keep their case).
+bool SameTextLatin(std::string_view a, std::string_view b);
 
 }  // namespace platform

@@ -37,6 +37,9 @@ TEST(WinPath, RunsOfBackslashesShrinkToOneEverywhere) {
 TEST(WinPath, LowerCaseTouchesOnlyLatinLetters) {
   EXPECT_EQ(LowerCaseLatin("BIN\\LIRK.EXE"), "bin\\lirk.exe");
   EXPECT_EQ(LowerCaseLatin("ДОК\\Файл"), "ДОК\\Файл");  // Cyrillic stays as it is
+  EXPECT_TRUE(SameTextLatin("Bin\\LIRK.exe", "bin\\lirk.EXE"));
+  EXPECT_FALSE(SameTextLatin("Док", "док"));
+  EXPECT_FALSE(SameTextLatin("abc", "abcd"));
 }
 
 }  // namespace
