@@ -14,6 +14,8 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 
+namespace zlb {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -53,8 +55,8 @@ class Deflater {
 
 }  // namespace
 
-struct TZLBWriter::Impl {
-  Impl(const fs::path& name, const TZLBWriteOptions& opts)
+struct ArchiveWriter::Impl {
+  Impl(const fs::path& name, const WriteOptions& opts)
       : options(opts),
         archiveName(name),
         deflater(CheckedLevel(opts.Level)),
@@ -81,7 +83,7 @@ struct TZLBWriter::Impl {
     if (written + static_cast<std::int64_t>(size) > kMaxOffset) TooLarge();
     file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
     if (!file) throw platform::Exception("Cannot write archive " + Shown(archiveName));
-    archiveCRC = zlb::Crc32(archiveCRC, bytes, size);
+    archiveCRC = Crc32(archiveCRC, bytes, size);
     written += static_cast<std::int64_t>(size);
   }
 
@@ -105,7 +107,7 @@ struct TZLBWriter::Impl {
     auto consume = [&](std::size_t got) {
       size += static_cast<std::int64_t>(got);
       if (size > kMaxOffset) throw platform::Exception("File larger than 2 GiB: " + shownSource);
-      crc = zlb::Crc32(crc, input.data(), got);
+      crc = Crc32(crc, input.data(), got);
     };
     if (options.Store) {
       while (std::size_t got = read(input.data(), input.size())) {
@@ -188,7 +190,7 @@ struct TZLBWriter::Impl {
     finished = true;
   }
 
-  TZLBWriteOptions options;
+  WriteOptions options;
   fs::path archiveName;
   std::ofstream file;
   Deflater deflater;
@@ -203,12 +205,12 @@ struct TZLBWriter::Impl {
   bool finished = false;
 };
 
-TZLBWriter::TZLBWriter(const fs::path& archiveName, TZLBWriteOptions options)
+ArchiveWriter::ArchiveWriter(const fs::path& archiveName, WriteOptions options)
     : impl_(new Impl(archiveName, options)) {}
 
 // An archive that was never finished has no trailer; it is removed rather than left looking
 // like an archive.
-TZLBWriter::~TZLBWriter() {
+ArchiveWriter::~ArchiveWriter() {
   if (!impl_->finished) {
     impl_->file.close();
     std::error_code ignored;
@@ -217,7 +219,7 @@ TZLBWriter::~TZLBWriter() {
   delete impl_;
 }
 
-void TZLBWriter::AddFile(const std::string& filePath, const std::string& fileName,
+void ArchiveWriter::AddFile(const std::string& filePath, const std::string& fileName,
                          const fs::path& sourceFile) {
   std::ifstream source(sourceFile, std::ios::binary);
   if (!source) throw platform::Exception("Cannot open " + Shown(sourceFile));
@@ -231,7 +233,7 @@ void TZLBWriter::AddFile(const std::string& filePath, const std::string& fileNam
       Shown(sourceFile));
 }
 
-void TZLBWriter::AddBytes(const std::string& filePath, const std::string& fileName,
+void ArchiveWriter::AddBytes(const std::string& filePath, const std::string& fileName,
                           std::string_view bytes) {
   impl_->AddEntry(
       filePath, fileName,
@@ -244,10 +246,10 @@ void TZLBWriter::AddBytes(const std::string& filePath, const std::string& fileNa
       filePath + fileName);
 }
 
-void TZLBWriter::Finish() { impl_->Finish(); }
+void ArchiveWriter::Finish() { impl_->Finish(); }
 
-std::size_t TZLBWriter::EntryCount() const { return impl_->records.size(); }
-std::int64_t TZLBWriter::TotalFileSize() const { return impl_->totalFileSize; }
+std::size_t ArchiveWriter::EntryCount() const { return impl_->records.size(); }
+std::int64_t ArchiveWriter::TotalFileSize() const { return impl_->totalFileSize; }
 
 namespace {
 
@@ -268,7 +270,7 @@ std::string ArchiveName(const FolderItem& item, int codePage) {
 
 class FolderPacker {
  public:
-  FolderPacker(TZLBWriter& writer, const fs::path& archive, int codePage)
+  FolderPacker(ArchiveWriter& writer, const fs::path& archive, int codePage)
       : writer_(writer), archive_(archive), codePage_(codePage) {}
 
   // Files of a folder first, then its subfolders, each group sorted bytewise by name.
@@ -294,7 +296,7 @@ class FolderPacker {
       const std::string fileName = ArchiveName(file, codePage_);
       if (filePath.size() > 255)
         throw platform::Exception("Folder path longer than 255 bytes: " + Shown(file.path));
-      if (!zlb::IsSafeEntryName(filePath, fileName))
+      if (!IsSafeEntryName(filePath, fileName))
         throw platform::Exception("Name that Windows cannot extract: " + Shown(file.path));
       writer_.AddFile(filePath, fileName, file.path);
     }
@@ -302,7 +304,7 @@ class FolderPacker {
   }
 
  private:
-  TZLBWriter& writer_;
+  ArchiveWriter& writer_;
   fs::path archive_;
   int codePage_;
 };
@@ -310,10 +312,12 @@ class FolderPacker {
 }  // namespace
 
 std::int64_t PackFolder(const fs::path& archiveName, const fs::path& folder,
-                        const TZLBWriteOptions& options, int codePage) {
+                        const WriteOptions& options, int codePage) {
   if (!fs::is_directory(folder)) throw platform::Exception("Not a folder: " + Shown(folder));
-  TZLBWriter writer(archiveName, options);
+  ArchiveWriter writer(archiveName, options);
   FolderPacker(writer, archiveName, codePage).Pack(folder, "");
   writer.Finish();
   return writer.TotalFileSize();
 }
+
+}  // namespace zlb

@@ -12,7 +12,9 @@
 
 #include "archive/ZLIBArchive.h"
 
-struct TZLBWriteOptions {
+namespace zlb {
+
+struct WriteOptions {
   int Level = 9;                  // zlib level 0..9 for compressed entries
   bool Store = false;             // store every entry as it is instead of compressing it
   bool CompressDirectory = true;  // the directory as one zlib stream, or plain records
@@ -21,13 +23,13 @@ struct TZLBWriteOptions {
   bool DirectoryBeforeData = false;
 };
 
-class TZLBWriter {
+class ArchiveWriter {
  public:
   // Creates (or empties) the archive file; `archiveName` is a native path.
-  TZLBWriter(const std::filesystem::path& archiveName, TZLBWriteOptions options);
-  ~TZLBWriter();
-  TZLBWriter(const TZLBWriter&) = delete;
-  TZLBWriter& operator=(const TZLBWriter&) = delete;
+  ArchiveWriter(const std::filesystem::path& archiveName, WriteOptions options);
+  ~ArchiveWriter();
+  ArchiveWriter(const ArchiveWriter&) = delete;
+  ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
   // `filePath` and `fileName` are ANSI texts as they go into the record (`Bin\BMP\`, `x.exe`).
   void AddFile(const std::string& filePath, const std::string& fileName,
@@ -50,4 +52,6 @@ class TZLBWriter {
 // A name the code page cannot hold, or one longer than 255 bytes, raises platform::Exception
 // naming the file. Returns the sum of the packed files' sizes.
 std::int64_t PackFolder(const std::filesystem::path& archiveName, const std::filesystem::path& folder,
-                        const TZLBWriteOptions& options, int codePage = 1251);
+                        const WriteOptions& options, int codePage = 1251);
+
+}  // namespace zlb

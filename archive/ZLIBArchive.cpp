@@ -15,6 +15,8 @@
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
 
+namespace zlb {
+
 namespace {
 
 using platform::FileStream;
@@ -133,7 +135,7 @@ TZLBArchive::~TZLBArchive() {
   if (!FArchiveName.empty()) CloseArchive();
 }
 
-void TZLBArchive::BuildCRCTable() { zlb::BuildCrc32Table(FCRCTable); }
+void TZLBArchive::BuildCRCTable() { BuildCrc32Table(FCRCTable); }
 
 // FCRCTable defines the checksum byte by byte; zlib's crc32 computes the same function many
 // bytes at a time, and the blocking does not change the value, so the whole file is read in
@@ -148,7 +150,7 @@ std::uint32_t TZLBArchive::ComputeCRC(FileStream& stream, std::int64_t skip) con
     const std::size_t chunk = static_cast<std::size_t>(
         std::min<std::int64_t>(remaining, static_cast<std::int64_t>(kBlockSize)));
     const std::size_t got = stream.Read(buffer.data(), chunk);
-    crc = zlb::Crc32(crc, buffer.data(), got);
+    crc = Crc32(crc, buffer.data(), got);
     remaining -= static_cast<std::int64_t>(chunk);
   }
   stream.Seek(position);
@@ -193,7 +195,7 @@ bool TZLBArchive::OpenArchive(const std::string& name) {
   }
 
   try {
-    zlb::BlockReader input(*file);
+    BlockReader input(*file);
     LoadDirectory(input, size);
     if (OnArchiveOpened) OnArchiveOpened(*this);
   } catch (...) {
@@ -210,7 +212,7 @@ bool TZLBArchive::OpenArchive(const std::string& name) {
 // Reads EntryCount records at DirOffset, plain or inflated. A directory that could not fit in
 // the file fails before anything large is allocated; a compressed one is collected as it
 // inflates, so memory follows the bytes actually there, not the count the trailer claims.
-void TZLBArchive::LoadDirectory(zlb::BlockReader& input, std::int64_t archiveSize) {
+void TZLBArchive::LoadDirectory(BlockReader& input, std::int64_t archiveSize) {
   const std::int64_t count = FTrailer.EntryCount;
   if (count < 0) Raise(kMsgDirectoryUnreadable);
   if (count == 0) return;
@@ -230,7 +232,7 @@ void TZLBArchive::LoadDirectory(zlb::BlockReader& input, std::int64_t archiveSiz
     if (input.Read(records.data(), records.size()) != records.size())
       Raise(kMsgDirectoryUnreadable);
   } else {
-    zlb::InflateStream inflater(input);
+    InflateStream inflater(input);
     FPhase = kPhaseDirectory;
     FProgressTotal = static_cast<std::int32_t>(directorySize);
     FProgressDone = 0;
@@ -297,7 +299,7 @@ int TZLBArchive::IndexOfFile(const std::string& name) const {
 struct TZLBArchive::ExtractionRun {
   explicit ExtractionRun(FileStream& archive) : entries(archive) {}
 
-  zlb::EntryReader entries;
+  EntryReader entries;
   std::vector<char> block = std::vector<char>(kBlockSize);
   std::string lastFolder;
 };
@@ -330,8 +332,8 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
   const std::string filePath = record.FilePath.Text();
   // A record that could write outside dest, or whose data lie outside the archive, is
   // refused before anything is made for it.
-  if (!zlb::IsSafeEntryName(filePath, fileName) ||
-      !zlb::EntryReader::DataInside(record, run.entries.ArchiveSize()))
+  if (!IsSafeEntryName(filePath, fileName) ||
+      !EntryReader::DataInside(record, run.entries.ArchiveSize()))
     Raise(EntryDamagedMessage(index));
 
   const std::string reportedName = dest + filePath + fileName;
@@ -385,7 +387,7 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
 
 // Moves the entry's FileSize bytes from the archive to `out` in large blocks, with one
 // OnProgress per kProgressStep bytes; returns the CRC-32 of the bytes written.
-std::uint32_t TZLBArchive::CopyEntryData(const TZLBFileRec& record, zlb::EntryReader& entries,
+std::uint32_t TZLBArchive::CopyEntryData(const TZLBFileRec& record, EntryReader& entries,
                                          FileStream& out, std::vector<char>& block) {
   std::uint32_t crc = 0;
   MoveInSteps(
@@ -396,7 +398,7 @@ std::uint32_t TZLBArchive::CopyEntryData(const TZLBFileRec& record, zlb::EntryRe
       [&](const char* bytes, std::size_t size) {
         if (size == 0) return;
         out.WriteBuffer(bytes, size);
-        crc = zlb::Crc32(crc, bytes, size);
+        crc = Crc32(crc, bytes, size);
       },
       [&](std::size_t step) {
         FProgressDone += static_cast<std::int32_t>(step);
@@ -414,9 +416,9 @@ void TZLBArchive::CollectFiles(const std::string& folder, std::vector<std::strin
   std::vector<std::string> local;
   for (const platform::FolderEntry& entry :
        platform::FindFiles(base + "\\*.*", platform::faAnyFile)) {
-    const std::string full = base + "\\" + entry.name;
+    const std::string full = base + "\\" + entry.Name;
     if (entry.IsDirectory()) {
-      if (entry.name == "." || entry.name == "..") continue;
+      if (entry.Name == "." || entry.Name == "..") continue;
       if (RecursePaths) CollectFiles(full, list);
       if (SavePaths) local.push_back(full);
     } else {
@@ -425,3 +427,5 @@ void TZLBArchive::CollectFiles(const std::string& folder, std::vector<std::strin
   }
   list.insert(list.end(), local.begin(), local.end());
 }
+
+}  // namespace zlb

@@ -29,16 +29,16 @@
 #include "platform/FileStream.h"
 
 namespace zlb {
+
 class BlockReader;
 class EntryReader;
-}  // namespace zlb
 
 static_assert(std::endian::native == std::endian::little,
               "ZLB records are read and written as they lie in memory");
 
 // A length-prefixed text in a fixed 256-byte field: byte 0 is the length n, bytes 1..n the
 // characters; the rest of the field is not part of the text.
-struct TZLBShortString {
+struct ShortString {
   std::uint8_t Length;
   char Chars[255];
 
@@ -50,7 +50,7 @@ struct TZLBShortString {
     std::memcpy(Chars, text.data(), Length);
   }
 };
-static_assert(sizeof(TZLBShortString) == 256);
+static_assert(sizeof(ShortString) == 256);
 
 // The last 36 bytes of an archive.
 struct TZLBTrailer {
@@ -71,8 +71,8 @@ static_assert(offsetof(TZLBTrailer, Reserved2) == 21);
 
 // One directory record: where an entry's data lie and where the extracted file goes.
 struct TZLBFileRec {
-  TZLBShortString FileName;     // the file's name without any folder
-  TZLBShortString FilePath;     // folder relative to the destination: "", "Bin\BMP\", "\Bin\"
+  ShortString FileName;     // the file's name without any folder
+  ShortString FilePath;     // folder relative to the destination: "", "Bin\BMP\", "\Bin\"
   std::int32_t FileSize;        // length of the extracted file
   std::uint8_t Reserved[4];     // not read
   std::int32_t DataOffset;      // where the entry's data start
@@ -165,11 +165,11 @@ class TZLBArchive {
   void DoProgress();
 
  private:
-  void LoadDirectory(zlb::BlockReader& input, std::int64_t archiveSize);
+  void LoadDirectory(BlockReader& input, std::int64_t archiveSize);
   struct ExtractionRun;
   void ExtractEntry(int index, const TZLBFileRec& record, const std::string& dest,
                     ExtractionRun& run);
-  std::uint32_t CopyEntryData(const TZLBFileRec& record, zlb::EntryReader& entries,
+  std::uint32_t CopyEntryData(const TZLBFileRec& record, EntryReader& entries,
                               platform::FileStream& out, std::vector<char>& block);
 
   std::string FArchiveName;
@@ -182,3 +182,5 @@ class TZLBArchive {
   std::int32_t FProgressDone = 0;
   bool FDestroying = false;
 };
+
+}  // namespace zlb

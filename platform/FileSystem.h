@@ -20,9 +20,9 @@ enum FileAttribute : std::uint32_t {
 };
 
 struct FolderEntry {
-  std::string name;
-  std::uint32_t attributes = 0;
-  bool IsDirectory() const { return (attributes & faDirectory) != 0; }
+  std::string Name;
+  std::uint32_t Attributes = 0;
+  bool IsDirectory() const { return (Attributes & faDirectory) != 0; }
 };
 
 bool FileExists(const std::string& name);       // a file, not a folder

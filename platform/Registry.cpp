@@ -44,18 +44,18 @@ void TRegistry::CloseKey() {
 bool TRegistry::HasCurrentKey() const { return current_ != nullptr; }
 
 bool TRegistry::ValueExists(const std::string& name) const {
-  return current_ && current_->Query(name).exists;
+  return current_ && current_->Query(name).Exists;
 }
 
 std::string TRegistry::ReadString(const std::string& name) const {
   if (!current_) throw ERegistryException::GetDataFailed(name);
   const RegistryValue value = current_->Query(name);
-  if (!value.exists) return {};
-  if (!value.readable) throw ERegistryException::GetDataFailed(name);
-  if (value.type != RegistryDataType::String && value.type != RegistryDataType::ExpandString)
+  if (!value.Exists) return {};
+  if (!value.Readable) throw ERegistryException::GetDataFailed(name);
+  if (value.Type != RegistryDataType::String && value.Type != RegistryDataType::ExpandString)
     throw ERegistryException::InvalidDataType(name);
   // The stored text ends with its terminating zero (usually); the value is what comes before.
-  const std::string& data = value.data;
+  const std::string& data = value.Data;
   return data.substr(0, data.find('\0'));
 }
 

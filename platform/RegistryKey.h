@@ -14,10 +14,10 @@ enum class RegistryDataType { String, ExpandString, Integer, Binary, Other };
 
 // What a backend reports about one value.
 struct RegistryValue {
-  bool exists = false;
-  bool readable = false;  // exists, and its data could be read
-  RegistryDataType type = RegistryDataType::Other;
-  std::string data;       // the raw bytes
+  bool Exists = false;
+  bool Readable = false;  // exists, and its data could be read
+  RegistryDataType Type = RegistryDataType::Other;
+  std::string Data;       // the raw bytes
 };
 
 class TRegistry::Key {

@@ -4,60 +4,64 @@
 
 namespace wizard {
 
-enum TControlId : int {
-  idPanel_SpdBtns = 100,
-  idSpdBtn_Prev,
-  idSpdBtn_Next,
-  idSpdBtn_Exit,
-  idPanel_Image,
-  idImage_Logo,
-  idPanel_Pages,
-  idPages,
-  idPanel_Caption,
+enum class ControlId : int {
+  None = 0,  // the window itself, as a parent
+  Panel_SpdBtns = 100,
+  SpdBtn_Prev,
+  SpdBtn_Next,
+  SpdBtn_Exit,
+  Panel_Image,
+  Image_Logo,
+  Panel_Pages,
+  Pages,
+  Panel_Caption,
   // Page 0, terms
-  idTabSheet_Intro,
-  idRichEdit_Intro,
-  idCheckBox_Agree,
+  TabSheet_Intro,
+  RichEdit_Intro,
+  CheckBox_Agree,
   // Page 1, installation path
-  idTabSheet_Path,
-  idStaticText_Path,
-  idEdit_Path,
+  TabSheet_Path,
+  StaticText_Path,
+  Edit_Path,
   // Page 2, components
-  idTabSheet_Select,
-  idStaticText_Select,
-  idCheckListBox_Select,
-  idStaticText_Need,
-  idStaticText_NeedSpace,
-  idStaticText_Free,
-  idStaticText_FreeSpace,
+  TabSheet_Select,
+  StaticText_Select,
+  CheckListBox_Select,
+  StaticText_Need,
+  StaticText_NeedSpace,
+  StaticText_Free,
+  StaticText_FreeSpace,
   // Page 3, program folder
-  idTabSheet_Folder,
-  idStaticText_Folder,
-  idEdit_Folder,
-  idListBox_Folders,
+  TabSheet_Folder,
+  StaticText_Folder,
+  Edit_Folder,
+  ListBox_Folders,
   // Page 4, summary
-  idTabSheet_Summary,
-  idMemo_Summary,
+  TabSheet_Summary,
+  Memo_Summary,
   // Page 5, progress
-  idTabSheet_Install,
-  idFileNameStaticText,
-  idTaskProgressBar,
-  idTotalDoneStaticText,
-  idTotalProgressBar,
+  TabSheet_Install,
+  FileNameStaticText,
+  TaskProgressBar,
+  TotalDoneStaticText,
+  TotalProgressBar,
   // Page 6, end
-  idTabSheet_Final,
-  idStaticText1,
+  TabSheet_Final,
+  StaticText1,
 };
 
+// The number Windows knows a control by (GetDlgCtrlID, GetDlgItem).
+constexpr int Number(ControlId id) { return static_cast<int>(id); }
+
 // The browse button inside Edit_Path.
-constexpr int idEdit_PathButton = 1;
+constexpr int kBrowseButtonId = 1;
 
 constexpr int kPageCount = 7;
 
 // The pages' sheets in index order.
-constexpr TControlId kPageSheets[kPageCount] = {
-    idTabSheet_Intro,   idTabSheet_Path,    idTabSheet_Select, idTabSheet_Folder,
-    idTabSheet_Summary, idTabSheet_Install, idTabSheet_Final,
+constexpr ControlId kPageSheets[kPageCount] = {
+    ControlId::TabSheet_Intro,   ControlId::TabSheet_Path,    ControlId::TabSheet_Select, ControlId::TabSheet_Folder,
+    ControlId::TabSheet_Summary, ControlId::TabSheet_Install, ControlId::TabSheet_Final,
 };
 
 }  // namespace wizard

@@ -87,7 +87,7 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = BeginPaint(window, &paint);
-      if (GetWindowLongPtrA(window, GWLP_USERDATA) & coLoweredBevel) {
+      if (GetWindowLongPtrA(window, GWLP_USERDATA) & kLoweredBevel) {
         RECT bevel;
         GetClientRect(window, &bevel);
         InflateRect(&bevel, -2, -2);  // inside the border of 2
@@ -112,9 +112,9 @@ void RegisterWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure
   RegisterClassExA(&windowClass);
 }
 
-HFONT MakeFont(TFontDef font) {
-  const bool large = font == TFontDef::fdBold10 || font == TFontDef::fdRegular10;
-  const bool bold = font == TFontDef::fdBold8 || font == TFontDef::fdBold10;
+HFONT MakeFont(FontDef font) {
+  const bool large = font == FontDef::Bold10 || font == FontDef::Regular10;
+  const bool bold = font == FontDef::Bold8 || font == FontDef::Bold10;
   return CreateFontA(large ? -13 : -11, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
@@ -129,8 +129,8 @@ std::string KilobyteText(std::int64_t bytes) { return std::to_string(bytes / 102
 // The window
 
 TSetupForm::TSetupForm(HINSTANCE instance, std::string applicationTitle)
-    : Instance_(instance), ApplicationTitle_(std::move(applicationTitle)) {
-  ZLBArchive.CompressionLevel = fcMaximum;
+    : instance_(instance), applicationTitle_(std::move(applicationTitle)) {
+  ZLBArchive.CompressionLevel = zlb::fcMaximum;
   ZLBArchive.ExtractWithPath = true;
   ZLBArchive.CheckCRC = true;
   ZLBArchive.SavePaths = true;
@@ -138,26 +138,26 @@ TSetupForm::TSetupForm(HINSTANCE instance, std::string applicationTitle)
 }
 
 TSetupForm::~TSetupForm() {
-  if (Handle_) DestroyWindow(Handle_);
-  for (HFONT font : Fonts_)
+  if (handle_) DestroyWindow(handle_);
+  for (HFONT font : fonts_)
     if (font) DeleteObject(font);
-  if (Logo_) DeleteObject(Logo_);
-  if (Icon_) DestroyIcon(Icon_);
-  if (RichEditLibrary_) FreeLibrary(RichEditLibrary_);
+  if (logo_) DeleteObject(logo_);
+  if (icon_) DestroyIcon(icon_);
+  if (richEditLibrary_) FreeLibrary(richEditLibrary_);
 }
 
 bool TSetupForm::Create() {
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&classes);
-  RichEditLibrary_ = LoadLibraryA("riched20.dll");
-  for (int i = 0; i < kFontCount; ++i) Fonts_[i] = MakeFont(static_cast<TFontDef>(i));
-  Icon_ = static_cast<HICON>(
-      LoadImageA(Instance_, MAKEINTRESOURCEA(IDI_SETUP), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
-  Logo_ = static_cast<HBITMAP>(
-      LoadImageA(Instance_, MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+  richEditLibrary_ = LoadLibraryA("riched20.dll");
+  for (int i = 0; i < kFontCount; ++i) fonts_[i] = MakeFont(static_cast<FontDef>(i));
+  icon_ = static_cast<HICON>(
+      LoadImageA(instance_, MAKEINTRESOURCEA(IDI_SETUP), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+  logo_ = static_cast<HBITMAP>(
+      LoadImageA(instance_, MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
 
-  RegisterWindowClass(Instance_, kFormClass, WindowProc, Icon_);
-  RegisterWindowClass(Instance_, kContainerClass, ContainerProc, nullptr);
+  RegisterWindowClass(instance_, kFormClass, WindowProc, icon_);
+  RegisterWindowClass(instance_, kContainerClass, ContainerProc, nullptr);
 
   // Fixed dialog border with the close box only, centred on the screen.
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME;
@@ -169,126 +169,129 @@ bool TSetupForm::Create() {
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   if (!CreateWindowExA(exStyle, kFormClass, kForm.Caption, style, left, top, width, height,
-                       nullptr, nullptr, Instance_, this))
+                       nullptr, nullptr, instance_, this))
     return false;
-  SendMessageA(Handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Icon_));
+  SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   CreateControls();
 
   Dispatch(&TSetupForm::FormCreate);
   // The page active when the window is first shown gets its OnShow, as at every page change.
-  if (const auto onShow = kPages[ActivePage_].OnShow) Dispatch(onShow);
-  ShowWindow(Handle_, SW_SHOW);
-  UpdateWindow(Handle_);
+  if (const auto onShow = kPages[activePage_].OnShow) Dispatch(onShow);
+  ShowWindow(handle_, SW_SHOW);
+  UpdateWindow(handle_);
   return true;
 }
 
 void TSetupForm::CreateControls() {
   std::vector<HWND> byNumber(kControlCount);
-  const auto parentOf = [&](int number) {
-    return number == 0 ? Handle_ : byNumber[static_cast<std::size_t>(number - idPanel_SpdBtns)];
+  const auto slotOf = [](ControlId id) {
+    return static_cast<std::size_t>(Number(id) - Number(ControlId::Panel_SpdBtns));
+  };
+  const auto parentOf = [&](ControlId id) {
+    return id == ControlId::None ? handle_ : byNumber[slotOf(id)];
   };
   for (int i = 0; i < kControlCount; ++i) {
-    const TControlDef& def = kControls[i];
+    const ControlDef& def = kControls[i];
     const char* windowClass = "STATIC";
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
     switch (def.Kind) {
-      case TControlKind::ckPanel:
-      case TControlKind::ckPageControl:
+      case ControlKind::Panel:
+      case ControlKind::PageControl:
         windowClass = kContainerClass;
         style |= WS_CLIPCHILDREN;
         exStyle |= WS_EX_CONTROLPARENT;
         break;
-      case TControlKind::ckTabSheet:
+      case ControlKind::TabSheet:
         windowClass = kContainerClass;
         style |= WS_CLIPCHILDREN;
         exStyle |= WS_EX_CONTROLPARENT;
         // The first page is active at start.
         if (def.Control != kPages[0].Sheet) style &= ~WS_VISIBLE;
         break;
-      case TControlKind::ckSpeedButton:
+      case ControlKind::SpeedButton:
         windowClass = "BUTTON";
         style |= BS_PUSHBUTTON | BS_FLAT;
         break;
-      case TControlKind::ckImage:
+      case ControlKind::Image:
         style |= SS_BITMAP;
         break;
-      case TControlKind::ckRichEdit:
+      case ControlKind::RichEdit:
         windowClass = RICHEDIT_CLASSA;
         style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP;
         exStyle |= WS_EX_CLIENTEDGE;
         break;
-      case TControlKind::ckCheckBox:
+      case ControlKind::CheckBox:
         windowClass = "BUTTON";
         style |= BS_AUTOCHECKBOX | WS_TABSTOP;
         break;
-      case TControlKind::ckLabel:
-        style |= SS_NOPREFIX | ((def.Options & coRightAligned) ? SS_RIGHT : SS_LEFT);
+      case ControlKind::Label:
+        style |= SS_NOPREFIX | ((def.Options & kRightAligned) ? SS_RIGHT : SS_LEFT);
         break;
-      case TControlKind::ckDirectoryEdit:
+      case ControlKind::DirectoryEdit:
         windowClass = "EDIT";
         style |= diredit::kStyle;
         exStyle |= WS_EX_CLIENTEDGE;
         break;
-      case TControlKind::ckEdit:
+      case ControlKind::Edit:
         windowClass = "EDIT";
         style |= ES_AUTOHSCROLL | WS_TABSTOP;
         exStyle |= WS_EX_CLIENTEDGE;
         break;
-      case TControlKind::ckCheckListBox:
+      case ControlKind::CheckListBox:
         windowClass = "LISTBOX";
         style |= checklist::kStyle;
         exStyle |= WS_EX_CLIENTEDGE;
         break;
-      case TControlKind::ckListBox:
+      case ControlKind::ListBox:
         windowClass = "LISTBOX";
         style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
         exStyle |= WS_EX_CLIENTEDGE;
         break;
-      case TControlKind::ckMemo:
+      case ControlKind::Memo:
         windowClass = "EDIT";
         style |= ES_MULTILINE | ES_AUTOVSCROLL;
         exStyle |= WS_EX_CLIENTEDGE;
         break;
-      case TControlKind::ckProgressBar:
+      case ControlKind::ProgressBar:
         windowClass = PROGRESS_CLASSA;
         break;
     }
-    if (def.Options & coReadOnly) style |= ES_READONLY;
-    if (def.Options & coVScroll) style |= WS_VSCROLL;
-    if (def.Options & coSmooth) style |= PBS_SMOOTH;
-    if (def.Options & coDisabled) style |= WS_DISABLED;
+    if (def.Options & kReadOnly) style |= ES_READONLY;
+    if (def.Options & kVScroll) style |= WS_VSCROLL;
+    if (def.Options & kSmooth) style |= PBS_SMOOTH;
+    if (def.Options & kDisabled) style |= WS_DISABLED;
 
     const HWND control = CreateWindowExA(
         exStyle, windowClass, def.Caption, style, def.Left, def.Top, def.Width, def.Height,
-        parentOf(def.Parent), reinterpret_cast<HMENU>(static_cast<INT_PTR>(def.Id)), Instance_,
+        parentOf(def.Parent), reinterpret_cast<HMENU>(static_cast<INT_PTR>(Number(def.Id))), instance_,
         nullptr);
-    byNumber[static_cast<std::size_t>(def.Id - idPanel_SpdBtns)] = control;
+    byNumber[slotOf(def.Id)] = control;
     this->*def.Control = control;
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts_[static_cast<int>(def.Font)]),
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<int>(def.Font)]),
                  FALSE);
     if (windowClass == kContainerClass)
       SetWindowLongPtrA(control, GWLP_USERDATA, static_cast<LONG_PTR>(def.Options));
 
     switch (def.Kind) {
-      case TControlKind::ckImage:
-        SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Logo_));
+      case ControlKind::Image:
+        SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
         break;
-      case TControlKind::ckRichEdit:
+      case ControlKind::RichEdit:
         SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-        SetPlainText(control, BuiltInTerms(Instance_));
+        SetPlainText(control, BuiltInTerms(instance_));
         break;
-      case TControlKind::ckDirectoryEdit:
-        diredit::Attach(control, idEdit_PathButton);
+      case ControlKind::DirectoryEdit:
+        diredit::Attach(control, kBrowseButtonId);
         break;
-      case TControlKind::ckCheckListBox:
+      case ControlKind::CheckListBox:
         checklist::Attach(control, def.ItemHeight);
         break;
-      case TControlKind::ckListBox:
+      case ControlKind::ListBox:
         SendMessageA(control, LB_SETITEMHEIGHT, 0, def.ItemHeight);
         break;
-      case TControlKind::ckLabel:
-        if (def.Options & coAutoSize) SetCaption(control, def.Caption);
+      case ControlKind::Label:
+        if (def.Options & kAutoSize) SetCaption(control, def.Caption);
         break;
       default:
         break;
@@ -304,7 +307,7 @@ void TSetupForm::SetCaption(HWND label, const std::string& text) {
   SetText(label, text);
   const int number = GetDlgCtrlID(label);
   for (int i = 0; i < kControlCount; ++i) {
-    if (kControls[i].Id != number || !(kControls[i].Options & coAutoSize)) continue;
+    if (Number(kControls[i].Id) != number || !(kControls[i].Options & kAutoSize)) continue;
     const HDC dc = GetDC(label);
     const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
     SIZE size{};
@@ -317,23 +320,23 @@ void TSetupForm::SetCaption(HWND label, const std::string& text) {
 }
 
 void TSetupForm::SetActivePageIndex(int index) {
-  if (index < 0 || index >= kPageCount || index == ActivePage_) return;
-  const HWND previous = this->*kPages[ActivePage_].Sheet;
+  if (index < 0 || index >= kPageCount || index == activePage_) return;
+  const HWND previous = this->*kPages[activePage_].Sheet;
   const HWND next = this->*kPages[index].Sheet;
   ShowWindow(next, SW_SHOW);
   ShowWindow(previous, SW_HIDE);
-  ActivePage_ = index;
+  activePage_ = index;
   if (const auto onShow = kPages[index].OnShow) (this->*onShow)();
 }
 
 // Closing is asked for, not done at once: the window goes when the handler has returned.
 void TSetupForm::Close() {
-  if (Handle_) PostMessageA(Handle_, WM_CLOSE, 0, 0);
+  if (handle_) PostMessageA(handle_, WM_CLOSE, 0, 0);
 }
 
 int TSetupForm::UserMessage(const std::string& text, const std::string& caption, UINT flags) {
   // While the window is being destroyed it can own nothing.
-  const HWND owner = Destroying_ ? nullptr : Handle_;
+  const HWND owner = destroying_ ? nullptr : handle_;
   return ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags | MB_SETFOREGROUND);
 }
 
@@ -348,23 +351,23 @@ void TSetupForm::Dispatch(void (TSetupForm::*handler)()) {
   } catch (const std::exception& error) {
     message = error.what();
   }
-  UserMessage(message, ApplicationTitle_, MB_OK | MB_ICONERROR);
+  UserMessage(message, applicationTitle_, MB_OK | MB_ICONERROR);
 }
 
 void TSetupForm::HandleCommand(int id, int notification) {
   for (int i = 0; i < kControlCount; ++i) {
-    const TControlDef& def = kControls[i];
-    if (def.Id != id || !def.OnEvent) continue;
+    const ControlDef& def = kControls[i];
+    if (Number(def.Id) != id || !def.OnEvent) continue;
     bool raised = false;
     switch (def.Kind) {
-      case TControlKind::ckSpeedButton:
-      case TControlKind::ckCheckBox:
+      case ControlKind::SpeedButton:
+      case ControlKind::CheckBox:
         raised = notification == BN_CLICKED;
         break;
-      case TControlKind::ckCheckListBox:
+      case ControlKind::CheckListBox:
         raised = notification == checklist::kClickCheck;
         break;
-      case TControlKind::ckListBox:
+      case ControlKind::ListBox:
         raised = notification == LBN_SELCHANGE;
         break;
       default:
@@ -389,27 +392,27 @@ LRESULT TSetupForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_CLOSE:
-      DestroyWindow(Handle_);
+      DestroyWindow(handle_);
       return 0;
     case WM_DESTROY:
-      Destroying_ = true;
+      destroying_ = true;
       Dispatch(&TSetupForm::FormDestroy);
       PostQuitMessage(0);
       return 0;
   }
-  return DefWindowProcA(Handle_, message, wParam, lParam);
+  return DefWindowProcA(handle_, message, wParam, lParam);
 }
 
 LRESULT CALLBACK TSetupForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* form = static_cast<TSetupForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    form->Handle_ = window;
+    form->handle_ = window;
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
   }
   auto* form = reinterpret_cast<TSetupForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (!form) return DefWindowProcA(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
-    form->Handle_ = nullptr;
+    form->handle_ = nullptr;
     return DefWindowProcA(window, message, wParam, lParam);
   }
   return form->HandleMessage(message, wParam, lParam);
@@ -488,7 +491,7 @@ void TSetupForm::SpdBtn_NextClick() {
   const int leaving = ActivePageIndex();
   switch (leaving) {
     case 0:
-      if (CheckEarlierInstallation() == TEarlierInstallation::eiWindowClosed) return;
+      if (CheckEarlierInstallation() == EarlierInstallation::WindowClosed) return;
       FillDefaultInstallPath();
       break;
     case 1: {
@@ -529,7 +532,7 @@ void TSetupForm::TabSheet_FinalShow() { ShowWindow(SpdBtn_Exit, SW_SHOW); }
 
 // The earlier-installation check, run each time the terms page is left. It arrives with the
 // install issues; until then it finds nothing.
-TEarlierInstallation TSetupForm::CheckEarlierInstallation() { return TEarlierInstallation::eiNone; }
+EarlierInstallation TSetupForm::CheckEarlierInstallation() { return EarlierInstallation::None; }
 
 // The install sequence, run when the progress page has become active; it ends on the final
 // page. It arrives with the install issues; until then the progress page shows no work.
@@ -575,7 +578,7 @@ void TSetupForm::CheckListBox_SelectClickCheck() {
 
 std::string TSetupForm::GetSpecialFolderPath(int folder) {
   LPITEMIDLIST list = nullptr;
-  if (SHGetSpecialFolderLocation(Handle_, folder, &list) != S_OK) return {};
+  if (SHGetSpecialFolderLocation(handle_, folder, &list) != S_OK) return {};
   char path[MAX_PATH] = {};
   if (!SHGetPathFromIDListA(list, path)) path[0] = '\0';
   CoTaskMemFree(list);
@@ -589,8 +592,8 @@ std::int32_t TSetupForm::ListSubfolders(const std::string& path) {
   std::int32_t count = 0;
   for (const platform::FolderEntry& entry :
        platform::FindFiles(path + "\\*.*", platform::faDirectory)) {
-    if (!entry.IsDirectory() || entry.name == "." || entry.name == "..") continue;
-    SendMessageA(ListBox_Folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
+    if (!entry.IsDirectory() || entry.Name == "." || entry.Name == "..") continue;
+    SendMessageA(ListBox_Folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.Name.c_str()));
     ++count;
   }
   return count;

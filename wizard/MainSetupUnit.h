@@ -18,15 +18,15 @@
 
 namespace wizard {
 
-struct TFormDef;
-struct TControlDef;
-struct TPageDef;
+struct FormDef;
+struct ControlDef;
+struct PageDef;
 
 // What the earlier-installation check reports to the page flow.
-enum class TEarlierInstallation {
-  eiNone,          // no earlier installation was found
-  eiRemoved,       // it was removed; Edit_Path holds its folder
-  eiWindowClosed,  // a newer version is installed, or the user declined the removal
+enum class EarlierInstallation {
+  None,          // no earlier installation was found
+  Removed,       // it was removed; Edit_Path holds its folder
+  WindowClosed,  // a newer version is installed, or the user declined the removal
 };
 
 class TSetupForm {
@@ -39,17 +39,17 @@ class TSetupForm {
   // Creates the window and its controls, runs FormCreate, then shows the window. False when the
   // system could not make the window.
   bool Create();
-  HWND Handle() const { return Handle_; }
+  HWND Handle() const { return handle_; }
 
   // The one door for message boxes and questions: returns the button pressed (IDOK, IDYES...).
   int UserMessage(const std::string& text, const std::string& caption, UINT flags);
 
  private:
   // The form definition: the controls' names, kinds, places and settings (MainSetupForm.cpp).
-  static const TFormDef kForm;
-  static const TControlDef kControls[];
+  static const FormDef kForm;
+  static const ControlDef kControls[];
   static const int kControlCount;
-  static const TPageDef kPages[];
+  static const PageDef kPages[];
 
   // Handlers
   void FormCreate();
@@ -67,7 +67,7 @@ class TSetupForm {
   void ListBox_FoldersClick();
 
   // Operations of the page flow
-  TEarlierInstallation CheckEarlierInstallation();
+  EarlierInstallation CheckEarlierInstallation();
   void FillDefaultInstallPath();
   void SetSpaceFigures();
   void FillSummary();
@@ -79,7 +79,7 @@ class TSetupForm {
 
   // The window and the page control
   void CreateControls();
-  int ActivePageIndex() const { return ActivePage_; }
+  int ActivePageIndex() const { return activePage_; }
   void SetActivePageIndex(int index);
   void SetCaption(HWND label, const std::string& text);
   void Close();
@@ -88,15 +88,15 @@ class TSetupForm {
   void HandleCommand(int id, int notification);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-  HINSTANCE Instance_;
-  std::string ApplicationTitle_;
-  HWND Handle_ = nullptr;
-  int ActivePage_ = 0;
-  bool Destroying_ = false;
-  HFONT Fonts_[4] = {};
-  HBITMAP Logo_ = nullptr;
-  HICON Icon_ = nullptr;
-  HMODULE RichEditLibrary_ = nullptr;
+  HINSTANCE instance_;
+  std::string applicationTitle_;
+  HWND handle_ = nullptr;
+  int activePage_ = 0;
+  bool destroying_ = false;
+  HFONT fonts_[4] = {};
+  HBITMAP logo_ = nullptr;
+  HICON icon_ = nullptr;
+  HMODULE richEditLibrary_ = nullptr;
 
   // Controls, named as in the form definition.
   HWND Panel_SpdBtns = nullptr;
@@ -137,7 +137,7 @@ class TSetupForm {
 
   // The archive component that extracts each chosen component's files. Its events are bound
   // to the progress page by the install sequence.
-  TZLBArchive ZLBArchive;
+  zlb::TZLBArchive ZLBArchive;
 
   // State of the wizard, empty or zero when the window is created.
   std::string FGroupDir;

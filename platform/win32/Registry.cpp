@@ -64,20 +64,20 @@ RegistryValue TRegistry::Key::Query(const std::string& name) const {
   DWORD size = 0;
   LONG result = RegQueryValueExA(handle_->key, name.c_str(), nullptr, &type, nullptr, &size);
   if (result == ERROR_FILE_NOT_FOUND) return value;
-  value.exists = true;
+  value.Exists = true;
   if (result != ERROR_SUCCESS) return value;
-  value.type = DataType(type);
+  value.Type = DataType(type);
   // The value may grow between the two calls; ask again with the size reported then.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    value.data.resize(size);
+    value.Data.resize(size);
     result = RegQueryValueExA(handle_->key, name.c_str(), nullptr, &type,
-                              reinterpret_cast<BYTE*>(value.data.data()), &size);
+                              reinterpret_cast<BYTE*>(value.Data.data()), &size);
     if (result != ERROR_MORE_DATA) break;
   }
   if (result != ERROR_SUCCESS) return value;
-  value.data.resize(size);
-  value.type = DataType(type);
-  value.readable = true;
+  value.Data.resize(size);
+  value.Type = DataType(type);
+  value.Readable = true;
   return value;
 }
 

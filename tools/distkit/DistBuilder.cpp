@@ -39,10 +39,10 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 // Checks what the manifest names on disk and the archive names, before anything is written.
-void CheckSources(const TManifest& manifest, const TBuildOptions& options) {
+void CheckSources(const Manifest& manifest, const BuildOptions& options) {
   std::set<std::string> archives;
   for (std::size_t i = 0; i < manifest.Sources.size(); ++i) {
-    const TComponentSource& source = manifest.Sources[i];
+    const ComponentSource& source = manifest.Sources[i];
     if (!source.Folder) continue;
     const auto error = [&](const std::string& message) {
       return EManifestError(manifest.SourceName, source.Line, message);
@@ -64,7 +64,7 @@ void CheckSources(const TManifest& manifest, const TBuildOptions& options) {
                               " is not 0..9");
 }
 
-std::optional<std::string> SetupTxtBytes(const TManifest& manifest) {
+std::optional<std::string> SetupTxtBytes(const Manifest& manifest) {
   if (!manifest.Terms) return std::nullopt;
   const auto error = [&](const std::string& message) {
     return EManifestError(manifest.SourceName, manifest.TermsLine, message);
@@ -80,9 +80,9 @@ std::optional<std::string> SetupTxtBytes(const TManifest& manifest) {
 
 // A fresh folder beside the output folder (so that moving files into it is a rename), removed
 // with everything left in it when the build ends.
-class TStagingFolder {
+class StagingFolder {
  public:
-  explicit TStagingFolder(const fs::path& outFolder) {
+  explicit StagingFolder(const fs::path& outFolder) {
     const fs::path target = fs::absolute(outFolder).lexically_normal();
     const fs::path leaf =
         target.has_filename() ? target.filename() : target.parent_path().filename();
@@ -100,12 +100,12 @@ class TStagingFolder {
         throw platform::Exception("cannot make a staging folder in '" + PathText(parent) + "'");
     }
   }
-  ~TStagingFolder() {
+  ~StagingFolder() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
   }
-  TStagingFolder(const TStagingFolder&) = delete;
-  TStagingFolder& operator=(const TStagingFolder&) = delete;
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
 
   const fs::path& Path() const { return path_; }
 
@@ -114,19 +114,19 @@ class TStagingFolder {
 };
 
 // Packs the components that name a folder; fills in the sizes the manifest leaves open.
-TSetupData PackComponents(const TManifest& manifest, const fs::path& staging, int level,
+SetupData PackComponents(const Manifest& manifest, const fs::path& staging, int level,
                           std::vector<fs::path>& made) {
-  TSetupData data = manifest.Data;
-  TZLBWriteOptions zlbOptions;
+  SetupData data = manifest.Data;
+  zlb::WriteOptions zlbOptions;
   zlbOptions.Level = level;
   for (std::size_t i = 0; i < manifest.Sources.size(); ++i) {
-    const TComponentSource& source = manifest.Sources[i];
+    const ComponentSource& source = manifest.Sources[i];
     if (!source.Folder) continue;
-    TComponent& component = data.Components[i];
+    Component& component = data.Components[i];
     const fs::path archive = ArchiveFileName(component.Archive);
     std::int64_t total = 0;
     try {
-      total = PackFolder(staging / archive, *source.Folder, zlbOptions, kDistributionCodePage);
+      total = zlb::PackFolder(staging / archive, *source.Folder, zlbOptions, kDistributionCodePage);
     } catch (const platform::Exception& e) {
       throw EManifestError(manifest.SourceName, source.Line, e.Message());
     }
@@ -156,14 +156,14 @@ void MoveInto(const fs::path& staging, const std::vector<fs::path>& names,
 
 }  // namespace
 
-std::vector<TBuiltFile> BuildDistribution(const TManifest& manifest, const fs::path& outFolder,
-                                          const TBuildOptions& options) {
+std::vector<BuiltFile> BuildDistribution(const Manifest& manifest, const fs::path& outFolder,
+                                          const BuildOptions& options) {
   CheckSources(manifest, options);
   const std::optional<std::string> setupTxt = SetupTxtBytes(manifest);
 
-  TStagingFolder staging(outFolder);
+  StagingFolder staging(outFolder);
   std::vector<fs::path> made;
-  const TSetupData data = PackComponents(manifest, staging.Path(), options.Level, made);
+  const SetupData data = PackComponents(manifest, staging.Path(), options.Level, made);
   SaveSetupDat(data, staging.Path() / kSetupDatName);
   made.push_back(kSetupDatName);
   if (setupTxt) {
@@ -175,7 +175,7 @@ std::vector<TBuiltFile> BuildDistribution(const TManifest& manifest, const fs::p
     made.push_back(kSetupExeName);
   }
 
-  std::vector<TBuiltFile> built;
+  std::vector<BuiltFile> built;
   for (const fs::path& name : made)
     built.push_back({PathText(name), fs::file_size(staging.Path() / name)});
   MoveInto(staging.Path(), made, outFolder);

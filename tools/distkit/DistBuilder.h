@@ -16,12 +16,12 @@
 
 namespace distkit {
 
-struct TBuildOptions {
+struct BuildOptions {
   std::optional<std::filesystem::path> SetupProgram;  // copied as setup.exe
   int Level = 9;                                      // zlib level of the archives, 0..9
 };
 
-struct TBuiltFile {
+struct BuiltFile {
   std::string Name;      // file name in the output folder (UTF-8 on POSIX, native elsewhere)
   std::uintmax_t Bytes;  // its size
 };
@@ -29,8 +29,8 @@ struct TBuiltFile {
 // Raises EManifestError for a problem that a manifest line causes (a missing folder, a terms
 // text that 1251 cannot hold, an archive name that is not a plain file name or is used twice,
 // files too large for a 32-bit size), platform::Exception for the others.
-std::vector<TBuiltFile> BuildDistribution(const TManifest& manifest,
+std::vector<BuiltFile> BuildDistribution(const Manifest& manifest,
                                           const std::filesystem::path& outFolder,
-                                          const TBuildOptions& options);
+                                          const BuildOptions& options);
 
 }  // namespace distkit

@@ -15,9 +15,9 @@ std::size_t LineOf(const toml::node& node) { return node.source().begin.line; }
 
 // Reads the keys of one TOML table, checking each against the schema; keys that nothing asked
 // for are reported by Finish(), so that a misspelt key is not silently ignored.
-class TTableReader {
+class TableReader {
  public:
-  TTableReader(const toml::table& table, const std::string& sourceName)
+  TableReader(const toml::table& table, const std::string& sourceName)
       : table_(table), sourceName_(sourceName) {}
 
   [[noreturn]] void Fail(std::size_t line, const std::string& message) const {
@@ -28,7 +28,7 @@ class TTableReader {
   std::size_t Line() const { return LineOf(table_); }
 
   // A reader for a table nested in this one (same manifest).
-  TTableReader Child(const toml::table& table) const { return TTableReader(table, sourceName_); }
+  TableReader Child(const toml::table& table) const { return TableReader(table, sourceName_); }
 
   bool Has(std::string_view key) const { return table_.contains(key); }
 
@@ -128,7 +128,7 @@ class TTableReader {
 // Reads an optional array of tables (`[[key]]` or an inline array of inline tables) element by
 // element, refusing more than `limit` entries at the first one too many.
 template <typename Entry, typename ReadEntry>
-std::vector<Entry> ReadTables(TTableReader& parent, std::string_view key, std::size_t limit,
+std::vector<Entry> ReadTables(TableReader& parent, std::string_view key, std::size_t limit,
                               ReadEntry readEntry) {
   std::vector<Entry> entries;
   const toml::array* array = parent.Array(key);
@@ -139,17 +139,17 @@ std::vector<Entry> ReadTables(TTableReader& parent, std::string_view key, std::s
     if (entries.size() == limit)
       parent.Fail(LineOf(node),
                   "'" + std::string(key) + "' has more than " + std::to_string(limit) + " entries");
-    TTableReader reader = parent.Child(*table);
+    TableReader reader = parent.Child(*table);
     entries.push_back(readEntry(reader));
     reader.Finish();
   }
   return entries;
 }
 
-TBlockHead ReadHead(TTableReader& block) {
-  TBlockHead head;
+BlockHead ReadHead(TableReader& block) {
+  BlockHead head;
   if (const toml::table* table = block.Table("head")) {
-    TTableReader reader = block.Child(*table);
+    TableReader reader = block.Child(*table);
     head.Default = reader.Text("default");
     head.Title = reader.Text("title");
     head.Image = reader.Text("image");
@@ -158,8 +158,8 @@ TBlockHead ReadHead(TTableReader& block) {
   return head;
 }
 
-TParamTexts ReadParamTexts(TTableReader& parameter) {
-  TParamTexts texts;
+ParamTexts ReadParamTexts(TableReader& parameter) {
+  ParamTexts texts;
   texts.Default = parameter.Text("default");
   texts.Value = parameter.Text("value");
   texts.Values = parameter.Text("values");
@@ -168,11 +168,11 @@ TParamTexts ReadParamTexts(TTableReader& parameter) {
   return texts;
 }
 
-TPortGroup ReadPortGroup(TTableReader& block, std::string_view key) {
-  TPortGroup group;
+PortGroup ReadPortGroup(TableReader& block, std::string_view key) {
+  PortGroup group;
   const toml::table* table = block.Table(key);
   if (!table) return group;
-  TTableReader reader = block.Child(*table);
+  TableReader reader = block.Child(*table);
   if (const toml::node* count = reader.Node("count"))
     group.Count = static_cast<std::uint8_t>(reader.IntegerOf(*count, "count", 0, 255));
   if (group.Count > 0) {
@@ -186,9 +186,9 @@ TPortGroup ReadPortGroup(TTableReader& block, std::string_view key) {
   return group;
 }
 
-TComponent ReadComponent(TTableReader& reader, const std::filesystem::path& baseFolder,
-                         TComponentSource& source) {
-  TComponent component;
+Component ReadComponent(TableReader& reader, const std::filesystem::path& baseFolder,
+                         ComponentSource& source) {
+  Component component;
   component.Name = reader.RequiredText("name", kComponentNameCapacity);
   component.Checked = reader.Flag("checked", 1);
   component.Archive = reader.RequiredText("archive", kArchiveNameCapacity);
@@ -207,16 +207,16 @@ TComponent ReadComponent(TTableReader& reader, const std::filesystem::path& base
   return component;
 }
 
-TValueEntry ReadValue(TTableReader& reader) {
-  TValueEntry entry;
+ValueEntry ReadValue(TableReader& reader) {
+  ValueEntry entry;
   const toml::node& type = reader.RequiredNode("type");
   if (const auto* name = type.as_string()) {
     if (name->get() == "string")
-      entry.Type = vtString;
+      entry.Type = kValueString;
     else if (name->get() == "int")
-      entry.Type = vtInt;
+      entry.Type = kValueInt;
     else if (name->get() == "flag")
-      entry.Type = vtFlag;
+      entry.Type = kValueFlag;
     else
       reader.Fail(LineOf(type),
                   "'type' must be \"string\", \"int\", \"flag\" or a type code 0..255");
@@ -225,13 +225,13 @@ TValueEntry ReadValue(TTableReader& reader) {
   }
   entry.Name = reader.RequiredText("name");
   switch (entry.Type) {
-    case vtString:
+    case kValueString:
       entry.Text = reader.RequiredText("value");
       break;
-    case vtInt:
+    case kValueInt:
       entry.Number = reader.Int32Of(reader.RequiredNode("value"), "value");
       break;
-    case vtFlag:
+    case kValueFlag:
       entry.Number = reader.FlagOf(reader.RequiredNode("value"), "value");
       break;
     default:
@@ -242,16 +242,16 @@ TValueEntry ReadValue(TTableReader& reader) {
   return entry;
 }
 
-TShortBlock ReadShortBlock(TTableReader& reader) {
-  TShortBlock block;
+ShortBlock ReadShortBlock(TableReader& reader) {
+  ShortBlock block;
   block.Name = reader.RequiredText("name");
   block.Head = ReadHead(reader);
-  block.Parameters = ReadTables<TParamTexts>(reader, "parameters", kMaxCount, ReadParamTexts);
+  block.Parameters = ReadTables<ParamTexts>(reader, "parameters", kMaxCount, ReadParamTexts);
   return block;
 }
 
-TFullParameter ReadFullParameter(TTableReader& reader) {
-  TFullParameter parameter;
+FullParameter ReadFullParameter(TableReader& reader) {
+  FullParameter parameter;
   parameter.Texts = ReadParamTexts(reader);
   parameter.Type = reader.Int32("type");
   parameter.Size = reader.Int32("size");
@@ -259,8 +259,8 @@ TFullParameter ReadFullParameter(TTableReader& reader) {
   return parameter;
 }
 
-TFullBlock ReadFullBlock(TTableReader& reader) {
-  TFullBlock block;
+FullBlock ReadFullBlock(TableReader& reader) {
+  FullBlock block;
   block.Name = reader.RequiredText("name");
   block.Head = ReadHead(reader);
   block.Index = reader.Int32("index");
@@ -275,24 +275,24 @@ TFullBlock ReadFullBlock(TTableReader& reader) {
   block.Editor = reader.Text("editor");
   block.Inputs = ReadPortGroup(reader, "inputs");
   block.Outputs = ReadPortGroup(reader, "outputs");
-  block.Parameters = ReadTables<TFullParameter>(reader, "parameters", kMaxCount, ReadFullParameter);
+  block.Parameters = ReadTables<FullParameter>(reader, "parameters", kMaxCount, ReadFullParameter);
   return block;
 }
 
-TPalette ReadPalette(TTableReader& root) {
-  TPalette palette;
+Palette ReadPalette(TableReader& root) {
+  Palette palette;
   if (const toml::table* table = root.Table("palette")) {
-    TTableReader reader = root.Child(*table);
+    TableReader reader = root.Child(*table);
     palette.Default = reader.Text("default");
-    palette.Entries = ReadTables<TNamedText>(reader, "entries", kMaxCount, [](TTableReader& entry) {
-      return TNamedText{entry.RequiredText("name"), entry.RequiredText("value")};
+    palette.Entries = ReadTables<NamedText>(reader, "entries", kMaxCount, [](TableReader& entry) {
+      return NamedText{entry.RequiredText("name"), entry.RequiredText("value")};
     });
     reader.Finish();
   }
   return palette;
 }
 
-std::vector<std::string> ReadLibraries(TTableReader& root) {
+std::vector<std::string> ReadLibraries(TableReader& root) {
   std::vector<std::string> libraries;
   if (const toml::array* array = root.Array("libraries")) {
     for (const toml::node& node : *array) {
@@ -307,7 +307,7 @@ std::vector<std::string> ReadLibraries(TTableReader& root) {
 
 }  // namespace
 
-TManifest ParseManifest(std::string_view text, const std::string& sourceName,
+Manifest ParseManifest(std::string_view text, const std::string& sourceName,
                         const std::filesystem::path& baseFolder) {
   toml::table root;
   try {
@@ -316,9 +316,9 @@ TManifest ParseManifest(std::string_view text, const std::string& sourceName,
     throw EManifestError(sourceName, e.source().begin.line, std::string(e.description()));
   }
 
-  TManifest manifest;
+  Manifest manifest;
   manifest.SourceName = sourceName;
-  TTableReader reader(root, sourceName);
+  TableReader reader(root, sourceName);
   manifest.Data.Modification = reader.Int32Of(reader.RequiredNode("modification"), "modification");
   if (const toml::node* terms = reader.Node("terms")) {
     const auto* path = terms->as_string();
@@ -327,33 +327,33 @@ TManifest ParseManifest(std::string_view text, const std::string& sourceName,
     manifest.TermsLine = LineOf(*terms);
   }
 
-  TSettings& settings = manifest.Data.Settings;
+  Settings& settings = manifest.Data.Settings;
   settings.Libraries = ReadLibraries(reader);
   manifest.Data.Components =
-      ReadTables<TComponent>(reader, "component", kMaxComponents, [&](TTableReader& component) {
+      ReadTables<Component>(reader, "component", kMaxComponents, [&](TableReader& component) {
         manifest.Sources.emplace_back();
         return ReadComponent(component, baseFolder, manifest.Sources.back());
       });
-  settings.Values = ReadTables<TValueEntry>(reader, "value", kMaxCount, ReadValue);
+  settings.Values = ReadTables<ValueEntry>(reader, "value", kMaxCount, ReadValue);
   settings.PortTypes =
-      ReadTables<TPortType>(reader, "port_type", kMaxCount, [](TTableReader& entry) {
-        TPortType portType;
+      ReadTables<PortType>(reader, "port_type", kMaxCount, [](TableReader& entry) {
+        PortType portType;
         portType.Name = entry.RequiredText("name");
         portType.Value = entry.Int32Of(entry.RequiredNode("value"), "value");
         return portType;
       });
   settings.Palette = ReadPalette(reader);
-  settings.ShortBlocks = ReadTables<TShortBlock>(reader, "short_block", kMaxCount, ReadShortBlock);
-  settings.FullBlocks = ReadTables<TFullBlock>(reader, "full_block", kMaxCount, ReadFullBlock);
+  settings.ShortBlocks = ReadTables<ShortBlock>(reader, "short_block", kMaxCount, ReadShortBlock);
+  settings.FullBlocks = ReadTables<FullBlock>(reader, "full_block", kMaxCount, ReadFullBlock);
   settings.HelpFiles =
-      ReadTables<THelpFile>(reader, "help_file", kMaxCount, [](TTableReader& entry) {
-        return THelpFile{entry.RequiredText("file"), entry.RequiredText("name")};
+      ReadTables<HelpFile>(reader, "help_file", kMaxCount, [](TableReader& entry) {
+        return HelpFile{entry.RequiredText("file"), entry.RequiredText("name")};
       });
   reader.Finish();
   return manifest;
 }
 
-TManifest ReadManifest(const std::filesystem::path& file) {
+Manifest ReadManifest(const std::filesystem::path& file) {
   return ParseManifest(ReadFileBytes(file), PathText(file), file.parent_path());
 }
 

@@ -44,27 +44,27 @@ class EManifestError : public platform::Exception {
 };
 
 // Where a component's archive comes from.
-struct TComponentSource {
+struct ComponentSource {
   std::optional<std::filesystem::path> Folder;  // folder to pack; none: no archive is made
   bool SizeGiven = false;                       // false: Size is the packed files' total
   std::size_t Line = 0;                         // of the component's table
 };
 
-struct TManifest {
+struct Manifest {
   std::string SourceName;                      // names the manifest in error messages
-  TSetupData Data;                             // texts already in code page 1251
+  SetupData Data;                             // texts already in code page 1251
   std::optional<std::filesystem::path> Terms;  // UTF-8 terms text to write as setup.txt
   std::size_t TermsLine = 0;
-  std::vector<TComponentSource> Sources;  // one per entry of Data.Components
+  std::vector<ComponentSource> Sources;  // one per entry of Data.Components
 };
 
 // Raises EManifestError for TOML syntax errors and for anything the schema or the format does
 // not allow: unknown keys, wrong types, numbers out of range, texts that 1251 cannot hold or
 // that are longer than their field, more than 10 components, lists longer than 255 entries.
 // Folders and files are not looked at here (the builder checks them).
-TManifest ParseManifest(std::string_view text, const std::string& sourceName,
+Manifest ParseManifest(std::string_view text, const std::string& sourceName,
                         const std::filesystem::path& baseFolder);
 // Reads the file; its folder is the base of the relative paths in it.
-TManifest ReadManifest(const std::filesystem::path& file);
+Manifest ReadManifest(const std::filesystem::path& file);
 
 }  // namespace distkit

@@ -50,19 +50,19 @@ std::string Quoted(std::string_view utf8) {
 // `"text"` for an ANSI text of the file.
 std::string Text(std::string_view ansi) { return Quoted(Utf8FromDistText(ansi)); }
 
-std::string Head(const TBlockHead& head) {
+std::string Head(const BlockHead& head) {
   return "{ default = " + Text(head.Default) + ", title = " + Text(head.Title) +
          ", image = " + Text(head.Image) + " }";
 }
 
-std::string ParamTexts(const TParamTexts& texts) {
+std::string ParamTexts(const ParamTexts& texts) {
   return "default = " + Text(texts.Default) + ", value = " + Text(texts.Value) +
          ", values = " + Text(texts.Values) + ", minimum = " + Text(texts.Minimum) +
          ", maximum = " + Text(texts.Maximum);
 }
 
 // The texts follow the count only when it is not 0, as in the file.
-std::string PortGroup(const TPortGroup& group) {
+std::string PortGroup(const PortGroup& group) {
   std::string text = "{ count = " + std::to_string(group.Count);
   if (group.Count > 0)
     text += ", type = " + Text(group.Type) + ", side = " + Text(group.Side) +
@@ -70,7 +70,7 @@ std::string PortGroup(const TPortGroup& group) {
   return text + " }";
 }
 
-class TManifestPrinter {
+class ManifestPrinter {
  public:
   void Line(const std::string& line) { out_ += line + "\n"; }
   void TextLine(std::string_view key, std::string_view ansi) {
@@ -95,7 +95,7 @@ class TManifestPrinter {
   std::string out_;
 };
 
-void PrintHead(TManifestPrinter& out, const TSetupData& data) {
+void PrintHead(ManifestPrinter& out, const SetupData& data) {
   out.Line("# Made by `mkdist dump`. setup.dat does not name the folders the archives were packed");
   out.Line(
       "# from, nor the terms text: add `files = \"FOLDER\"` to a component to pack its archive,");
@@ -107,8 +107,8 @@ void PrintHead(TManifestPrinter& out, const TSetupData& data) {
   out.Line("libraries = [" + libraries + "]");
 }
 
-void PrintComponents(TManifestPrinter& out, const std::vector<TComponent>& components) {
-  for (const TComponent& component : components) {
+void PrintComponents(ManifestPrinter& out, const std::vector<Component>& components) {
+  for (const Component& component : components) {
     out.Line("");
     out.Line("[[component]]");
     out.TextLine("name", component.Name);
@@ -121,18 +121,18 @@ void PrintComponents(TManifestPrinter& out, const std::vector<TComponent>& compo
   }
 }
 
-void PrintValues(TManifestPrinter& out, const std::vector<TValueEntry>& values) {
-  for (const TValueEntry& entry : values) {
+void PrintValues(ManifestPrinter& out, const std::vector<ValueEntry>& values) {
+  for (const ValueEntry& entry : values) {
     out.Line("");
     out.Line("[[value]]");
     switch (entry.Type) {
-      case vtString:
+      case kValueString:
         out.Line("type = \"string\"");
         break;
-      case vtInt:
+      case kValueInt:
         out.Line("type = \"int\"");
         break;
-      case vtFlag:
+      case kValueFlag:
         out.Line("type = \"flag\"");
         break;
       default:
@@ -140,11 +140,11 @@ void PrintValues(TManifestPrinter& out, const std::vector<TValueEntry>& values) 
     }
     out.TextLine("name", entry.Name);
     switch (entry.Type) {
-      case vtString:
+      case kValueString:
         out.TextLine("value", entry.Text);
         break;
-      case vtInt:
-      case vtFlag:
+      case kValueInt:
+      case kValueFlag:
         out.IntLine("value", entry.Number);
         break;
       default:
@@ -153,8 +153,8 @@ void PrintValues(TManifestPrinter& out, const std::vector<TValueEntry>& values) 
   }
 }
 
-void PrintPortTypesAndPalette(TManifestPrinter& out, const TSettings& settings) {
-  for (const TPortType& portType : settings.PortTypes) {
+void PrintPortTypesAndPalette(ManifestPrinter& out, const Settings& settings) {
+  for (const PortType& portType : settings.PortTypes) {
     out.Line("");
     out.Line("[[port_type]]");
     out.TextLine("name", portType.Name);
@@ -163,13 +163,13 @@ void PrintPortTypesAndPalette(TManifestPrinter& out, const TSettings& settings) 
   out.Line("");
   out.Line("[palette]");
   out.TextLine("default", settings.Palette.Default);
-  out.InlineTables("entries", settings.Palette.Entries, [](const TNamedText& entry) {
+  out.InlineTables("entries", settings.Palette.Entries, [](const NamedText& entry) {
     return "name = " + Text(entry.Name) + ", value = " + Text(entry.Value);
   });
 }
 
-void PrintShortBlocks(TManifestPrinter& out, const std::vector<TShortBlock>& blocks) {
-  for (const TShortBlock& block : blocks) {
+void PrintShortBlocks(ManifestPrinter& out, const std::vector<ShortBlock>& blocks) {
+  for (const ShortBlock& block : blocks) {
     out.Line("");
     out.Line("[[short_block]]");
     out.TextLine("name", block.Name);
@@ -178,8 +178,8 @@ void PrintShortBlocks(TManifestPrinter& out, const std::vector<TShortBlock>& blo
   }
 }
 
-void PrintFullBlocks(TManifestPrinter& out, const std::vector<TFullBlock>& blocks) {
-  for (const TFullBlock& block : blocks) {
+void PrintFullBlocks(ManifestPrinter& out, const std::vector<FullBlock>& blocks) {
+  for (const FullBlock& block : blocks) {
     out.Line("");
     out.Line("[[full_block]]");
     out.TextLine("name", block.Name);
@@ -196,7 +196,7 @@ void PrintFullBlocks(TManifestPrinter& out, const std::vector<TFullBlock>& block
     out.TextLine("editor", block.Editor);
     out.Line("inputs = " + PortGroup(block.Inputs));
     out.Line("outputs = " + PortGroup(block.Outputs));
-    out.InlineTables("parameters", block.Parameters, [](const TFullParameter& parameter) {
+    out.InlineTables("parameters", block.Parameters, [](const FullParameter& parameter) {
       return ParamTexts(parameter.Texts) + ", type = " + std::to_string(parameter.Type) +
              ", size = " + std::to_string(parameter.Size) +
              ", action = " + std::to_string(parameter.Action);
@@ -204,8 +204,8 @@ void PrintFullBlocks(TManifestPrinter& out, const std::vector<TFullBlock>& block
   }
 }
 
-void PrintHelpFiles(TManifestPrinter& out, const std::vector<THelpFile>& helpFiles) {
-  for (const THelpFile& helpFile : helpFiles) {
+void PrintHelpFiles(ManifestPrinter& out, const std::vector<HelpFile>& helpFiles) {
+  for (const HelpFile& helpFile : helpFiles) {
     out.Line("");
     out.Line("[[help_file]]");
     out.TextLine("file", helpFile.File);
@@ -215,8 +215,8 @@ void PrintHelpFiles(TManifestPrinter& out, const std::vector<THelpFile>& helpFil
 
 }  // namespace
 
-std::string PrintManifest(const TSetupData& data) {
-  TManifestPrinter out;
+std::string PrintManifest(const SetupData& data) {
+  ManifestPrinter out;
   PrintHead(out, data);
   PrintComponents(out, data.Components);
   PrintValues(out, data.Settings.Values);

@@ -8,9 +8,9 @@ namespace distkit {
 namespace {
 
 // Reads fields in the file's encodings, checking each against the bytes that are left.
-class TSetupDatReader {
+class SetupDatReader {
  public:
-  explicit TSetupDatReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit SetupDatReader(std::string_view bytes) : bytes_(bytes) {}
 
   std::uint8_t Byte(const std::string& what) {
     Need(1, what);
@@ -70,14 +70,14 @@ std::string Numbered(const char* kind, std::size_t index) {
   return std::string(kind) + " " + std::to_string(index + 1);
 }
 
-std::vector<TComponent> ReadComponents(TSetupDatReader& in) {
+std::vector<Component> ReadComponents(SetupDatReader& in) {
   const std::size_t count = in.Byte("the component count");
   if (count > kMaxComponents)
     throw platform::Exception("setup.dat lists " + std::to_string(count) + " components, at most " +
                               std::to_string(kMaxComponents) + " are supported");
-  std::vector<TComponent> components(count);
+  std::vector<Component> components(count);
   for (std::size_t i = 0; i < count; ++i) {
-    TComponent& component = components[i];
+    Component& component = components[i];
     const std::string what = Numbered("component", i);
     component.Name = in.FixedString(kComponentNameCapacity, what + " name");
     component.Checked = in.Byte(what);
@@ -89,21 +89,21 @@ std::vector<TComponent> ReadComponents(TSetupDatReader& in) {
   return components;
 }
 
-std::vector<TValueEntry> ReadValues(TSetupDatReader& in) {
-  std::vector<TValueEntry> values(in.Byte("the values section count"));
+std::vector<ValueEntry> ReadValues(SetupDatReader& in) {
+  std::vector<ValueEntry> values(in.Byte("the values section count"));
   for (std::size_t i = 0; i < values.size(); ++i) {
-    TValueEntry& entry = values[i];
+    ValueEntry& entry = values[i];
     const std::string what = Numbered("value", i);
     entry.Type = in.Byte(what + " type");
     entry.Name = in.String(what + " name");
     switch (entry.Type) {
-      case vtString:
+      case kValueString:
         entry.Text = in.String(what);
         break;
-      case vtInt:
+      case kValueInt:
         entry.Number = in.Int32(what);
         break;
-      case vtFlag:
+      case kValueFlag:
         entry.Number = in.Byte(what);
         break;
       default:
@@ -113,16 +113,16 @@ std::vector<TValueEntry> ReadValues(TSetupDatReader& in) {
   return values;
 }
 
-TBlockHead ReadHead(TSetupDatReader& in, const std::string& what) {
-  TBlockHead head;
+BlockHead ReadHead(SetupDatReader& in, const std::string& what) {
+  BlockHead head;
   head.Default = in.String(what + " head");
   head.Title = in.String(what + " title");
   head.Image = in.String(what + " image");
   return head;
 }
 
-TParamTexts ReadParamTexts(TSetupDatReader& in, const std::string& what) {
-  TParamTexts texts;
+ParamTexts ReadParamTexts(SetupDatReader& in, const std::string& what) {
+  ParamTexts texts;
   texts.Default = in.String(what);
   texts.Value = in.String(what);
   texts.Values = in.String(what);
@@ -131,8 +131,8 @@ TParamTexts ReadParamTexts(TSetupDatReader& in, const std::string& what) {
   return texts;
 }
 
-TPortGroup ReadPortGroup(TSetupDatReader& in, const std::string& what) {
-  TPortGroup group;
+PortGroup ReadPortGroup(SetupDatReader& in, const std::string& what) {
+  PortGroup group;
   group.Count = in.Byte(what);
   if (group.Count == 0) return group;
   group.Type = in.String(what);
@@ -141,10 +141,10 @@ TPortGroup ReadPortGroup(TSetupDatReader& in, const std::string& what) {
   return group;
 }
 
-std::vector<TShortBlock> ReadShortBlocks(TSetupDatReader& in) {
-  std::vector<TShortBlock> blocks(in.Byte("the short block section count"));
+std::vector<ShortBlock> ReadShortBlocks(SetupDatReader& in) {
+  std::vector<ShortBlock> blocks(in.Byte("the short block section count"));
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    TShortBlock& block = blocks[i];
+    ShortBlock& block = blocks[i];
     const std::string what = Numbered("short block", i);
     block.Name = in.String(what + " name");
     block.Head = ReadHead(in, what);
@@ -155,10 +155,10 @@ std::vector<TShortBlock> ReadShortBlocks(TSetupDatReader& in) {
   return blocks;
 }
 
-std::vector<TFullBlock> ReadFullBlocks(TSetupDatReader& in) {
-  std::vector<TFullBlock> blocks(in.Byte("the full block section count"));
+std::vector<FullBlock> ReadFullBlocks(SetupDatReader& in) {
+  std::vector<FullBlock> blocks(in.Byte("the full block section count"));
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    TFullBlock& block = blocks[i];
+    FullBlock& block = blocks[i];
     const std::string what = Numbered("full block", i);
     block.Name = in.String(what + " name");
     block.Head = ReadHead(in, what);
@@ -176,7 +176,7 @@ std::vector<TFullBlock> ReadFullBlocks(TSetupDatReader& in) {
     block.Outputs = ReadPortGroup(in, what + " outputs");
     block.Parameters.resize(in.Byte(what + " parameter count"));
     for (std::size_t j = 0; j < block.Parameters.size(); ++j) {
-      TFullParameter& parameter = block.Parameters[j];
+      FullParameter& parameter = block.Parameters[j];
       const std::string parameterWhat = what + " " + Numbered("parameter", j);
       parameter.Texts = ReadParamTexts(in, parameterWhat);
       parameter.Type = in.Int32(parameterWhat + " type");
@@ -187,8 +187,8 @@ std::vector<TFullBlock> ReadFullBlocks(TSetupDatReader& in) {
   return blocks;
 }
 
-TSettings ReadSettings(TSetupDatReader& in) {
-  TSettings settings;
+Settings ReadSettings(SetupDatReader& in) {
+  Settings settings;
   settings.Values = ReadValues(in);
 
   settings.PortTypes.resize(in.Byte("the port types section count"));
@@ -221,9 +221,9 @@ TSettings ReadSettings(TSetupDatReader& in) {
 
 }  // namespace
 
-TParsedSetupDat ParseSetupDat(std::string_view bytes) {
-  TSetupDatReader in(bytes);
-  TParsedSetupDat parsed;
+ParsedSetupDat ParseSetupDat(std::string_view bytes) {
+  SetupDatReader in(bytes);
+  ParsedSetupDat parsed;
   parsed.Data.Modification = in.Int32("the version number");
   parsed.Data.Components = ReadComponents(in);
   parsed.Data.Settings = ReadSettings(in);
@@ -231,7 +231,7 @@ TParsedSetupDat ParseSetupDat(std::string_view bytes) {
   return parsed;
 }
 
-TParsedSetupDat LoadSetupDat(const std::filesystem::path& file) {
+ParsedSetupDat LoadSetupDat(const std::filesystem::path& file) {
   return ParseSetupDat(ReadFileBytes(file));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Reads the bytes of a setup.dat back into a TSetupData (the layout is drawn in SetupData.h).
+// Reads the bytes of a setup.dat back into a SetupData (the layout is drawn in SetupData.h).
 // Used by `mkdist dump`; the installer has readers of its own.
 
 #include <cstddef>
@@ -10,14 +10,14 @@
 
 namespace distkit {
 
-struct TParsedSetupDat {
-  TSetupData Data;
+struct ParsedSetupDat {
+  SetupData Data;
   std::size_t TrailingBytes = 0;  // bytes after the help files section, which nothing reads
 };
 
 // Raises platform::Exception naming the offset and the field when the bytes end inside a field,
 // when there are more than 10 components, or when a component's length byte exceeds its field.
-TParsedSetupDat ParseSetupDat(std::string_view bytes);
-TParsedSetupDat LoadSetupDat(const std::filesystem::path& file);
+ParsedSetupDat ParseSetupDat(std::string_view bytes);
+ParsedSetupDat LoadSetupDat(const std::filesystem::path& file);
 
 }  // namespace distkit

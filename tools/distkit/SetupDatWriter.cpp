@@ -8,7 +8,7 @@ namespace distkit {
 namespace {
 
 // Appends fields in the file's encodings. `what` names the entry in an error message.
-class TSetupDatWriter {
+class SetupDatWriter {
  public:
   void Byte(std::uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
 
@@ -58,14 +58,14 @@ std::string Numbered(const char* kind, std::size_t index) {
   return std::string(kind) + " " + std::to_string(index + 1);
 }
 
-void WriteComponents(TSetupDatWriter& out, const std::vector<TComponent>& components) {
+void WriteComponents(SetupDatWriter& out, const std::vector<Component>& components) {
   if (components.size() > kMaxComponents)
     throw platform::Exception("there are " + std::to_string(components.size()) +
                               " components, at most " + std::to_string(kMaxComponents) +
                               " are supported");
   out.Byte(static_cast<std::uint8_t>(components.size()));
   for (std::size_t i = 0; i < components.size(); ++i) {
-    const TComponent& component = components[i];
+    const Component& component = components[i];
     const std::string what = Numbered("component", i);
     out.FixedString(component.Name, kComponentNameCapacity, what + " name");      // 0..40
     out.Byte(component.Checked);                                                  // 41
@@ -76,21 +76,21 @@ void WriteComponents(TSetupDatWriter& out, const std::vector<TComponent>& compon
   }
 }
 
-void WriteValues(TSetupDatWriter& out, const std::vector<TValueEntry>& values) {
+void WriteValues(SetupDatWriter& out, const std::vector<ValueEntry>& values) {
   out.Count(values.size(), "the values section");
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const TValueEntry& entry = values[i];
+    const ValueEntry& entry = values[i];
     const std::string what = Numbered("value", i);
     out.Byte(entry.Type);
     out.String(entry.Name, what + " name");
     switch (entry.Type) {
-      case vtString:
+      case kValueString:
         out.String(entry.Text, what);
         break;
-      case vtInt:
+      case kValueInt:
         out.Int32(entry.Number);
         break;
-      case vtFlag:
+      case kValueFlag:
         if (entry.Number < 0 || entry.Number > 255)
           throw platform::Exception(what + " is a flag of " + std::to_string(entry.Number) +
                                     ", a flag is a byte 0..255");
@@ -102,13 +102,13 @@ void WriteValues(TSetupDatWriter& out, const std::vector<TValueEntry>& values) {
   }
 }
 
-void WriteHead(TSetupDatWriter& out, const TBlockHead& head, const std::string& what) {
+void WriteHead(SetupDatWriter& out, const BlockHead& head, const std::string& what) {
   out.String(head.Default, what + " head");
   out.String(head.Title, what + " title");
   out.String(head.Image, what + " image");
 }
 
-void WriteParamTexts(TSetupDatWriter& out, const TParamTexts& texts, const std::string& what) {
+void WriteParamTexts(SetupDatWriter& out, const ParamTexts& texts, const std::string& what) {
   out.String(texts.Default, what);
   out.String(texts.Value, what);
   out.String(texts.Values, what);
@@ -116,7 +116,7 @@ void WriteParamTexts(TSetupDatWriter& out, const TParamTexts& texts, const std::
   out.String(texts.Maximum, what);
 }
 
-void WritePortGroup(TSetupDatWriter& out, const TPortGroup& group, const std::string& what) {
+void WritePortGroup(SetupDatWriter& out, const PortGroup& group, const std::string& what) {
   out.Byte(group.Count);
   if (group.Count == 0) return;
   out.String(group.Type, what);
@@ -124,10 +124,10 @@ void WritePortGroup(TSetupDatWriter& out, const TPortGroup& group, const std::st
   out.String(group.Choice, what);
 }
 
-void WriteShortBlocks(TSetupDatWriter& out, const std::vector<TShortBlock>& blocks) {
+void WriteShortBlocks(SetupDatWriter& out, const std::vector<ShortBlock>& blocks) {
   out.Count(blocks.size(), "the short block section");
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const TShortBlock& block = blocks[i];
+    const ShortBlock& block = blocks[i];
     const std::string what = Numbered("short block", i);
     out.String(block.Name, what + " name");
     WriteHead(out, block.Head, what);
@@ -137,10 +137,10 @@ void WriteShortBlocks(TSetupDatWriter& out, const std::vector<TShortBlock>& bloc
   }
 }
 
-void WriteFullBlocks(TSetupDatWriter& out, const std::vector<TFullBlock>& blocks) {
+void WriteFullBlocks(SetupDatWriter& out, const std::vector<FullBlock>& blocks) {
   out.Count(blocks.size(), "the full block section");
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const TFullBlock& block = blocks[i];
+    const FullBlock& block = blocks[i];
     const std::string what = Numbered("full block", i);
     out.String(block.Name, what + " name");
     WriteHead(out, block.Head, what);
@@ -158,7 +158,7 @@ void WriteFullBlocks(TSetupDatWriter& out, const std::vector<TFullBlock>& blocks
     WritePortGroup(out, block.Outputs, what + " outputs");
     out.Count(block.Parameters.size(), what + " parameters");
     for (std::size_t j = 0; j < block.Parameters.size(); ++j) {
-      const TFullParameter& parameter = block.Parameters[j];
+      const FullParameter& parameter = block.Parameters[j];
       WriteParamTexts(out, parameter.Texts, what + " " + Numbered("parameter", j));
       out.Int32(parameter.Type);
       out.Int32(parameter.Size);
@@ -167,7 +167,7 @@ void WriteFullBlocks(TSetupDatWriter& out, const std::vector<TFullBlock>& blocks
   }
 }
 
-void WriteSettings(TSetupDatWriter& out, const TSettings& settings) {
+void WriteSettings(SetupDatWriter& out, const Settings& settings) {
   WriteValues(out, settings.Values);
 
   out.Count(settings.PortTypes.size(), "the port types section");
@@ -199,15 +199,15 @@ void WriteSettings(TSetupDatWriter& out, const TSettings& settings) {
 
 }  // namespace
 
-std::string WriteSetupDat(const TSetupData& data) {
-  TSetupDatWriter out;
+std::string WriteSetupDat(const SetupData& data) {
+  SetupDatWriter out;
   out.Int32(data.Modification);
   WriteComponents(out, data.Components);
   WriteSettings(out, data.Settings);
   return out.Take();
 }
 
-void SaveSetupDat(const TSetupData& data, const std::filesystem::path& file) {
+void SaveSetupDat(const SetupData& data, const std::filesystem::path& file) {
   WriteFileBytes(file, WriteSetupDat(data));
 }
 

@@ -13,7 +13,7 @@
 //   2 port types   Byte count; count x { String name; Int32 value }
 //   3 palette      String default; Byte count; count x { String name; String value }
 //   4 short blocks Byte count; count x { String name; head; Byte p; p x parameter texts }
-//   5 full blocks  Byte count; count x full block (see TFullBlock)
+//   5 full blocks  Byte count; count x full block (see FullBlock)
 //   6 libraries    Byte count; count x String
 //   7 help files   Byte count; count x { String file; String name }
 // A String is a length Byte L and L characters; head is 3 Strings; parameter texts are 5
@@ -34,95 +34,97 @@ constexpr std::size_t kMaxStringLength = 255;  // a counted string's length byte
 constexpr std::size_t kMaxCount = 255;         // every count of the settings sections is a Byte
 
 // Value type codes of the values section; any other code is an entry with a name only.
-enum TValueType : std::uint8_t { vtString = 0, vtInt = 1, vtFlag = 2 };
+constexpr std::uint8_t kValueString = 0;
+constexpr std::uint8_t kValueInt = 1;
+constexpr std::uint8_t kValueFlag = 2;
 
-struct TComponent {
+struct Component {
   std::string Name;          // at most 40 characters
   std::uint8_t Checked = 1;  // 0 = not checked; any other value = checked
   std::int32_t Size = 0;     // bytes the component needs on disk
   std::string Archive;       // archive base name, at most 8 characters
 
-  bool operator==(const TComponent&) const = default;
+  bool operator==(const Component&) const = default;
 };
 
-struct TValueEntry {
-  std::uint8_t Type = vtString;
+struct ValueEntry {
+  std::uint8_t Type = kValueString;
   std::string Name;
-  std::string Text;         // the value of a vtString entry
-  std::int32_t Number = 0;  // the value of a vtInt entry, or the byte of a vtFlag entry
+  std::string Text;         // the value of a kValueString entry
+  std::int32_t Number = 0;  // the value of a kValueInt entry, or the byte of a kValueFlag entry
 
-  bool operator==(const TValueEntry&) const = default;
+  bool operator==(const ValueEntry&) const = default;
 };
 
-struct TPortType {
+struct PortType {
   std::string Name;
   std::int32_t Value = 0;
 
-  bool operator==(const TPortType&) const = default;
+  bool operator==(const PortType&) const = default;
 };
 
-struct TNamedText {
+struct NamedText {
   std::string Name;
   std::string Value;
 
-  bool operator==(const TNamedText&) const = default;
+  bool operator==(const NamedText&) const = default;
 };
 
-struct TPalette {
+struct Palette {
   std::string Default;
-  std::vector<TNamedText> Entries;
+  std::vector<NamedText> Entries;
 
-  bool operator==(const TPalette&) const = default;
+  bool operator==(const Palette&) const = default;
 };
 
-struct TBlockHead {
+struct BlockHead {
   std::string Default;
   std::string Title;
   std::string Image;
 
-  bool operator==(const TBlockHead&) const = default;
+  bool operator==(const BlockHead&) const = default;
 };
 
-struct TParamTexts {
+struct ParamTexts {
   std::string Default;
   std::string Value;
   std::string Values;
   std::string Minimum;
   std::string Maximum;
 
-  bool operator==(const TParamTexts&) const = default;
+  bool operator==(const ParamTexts&) const = default;
 };
 
-struct TShortBlock {
+struct ShortBlock {
   std::string Name;
-  TBlockHead Head;
-  std::vector<TParamTexts> Parameters;
+  BlockHead Head;
+  std::vector<ParamTexts> Parameters;
 
-  bool operator==(const TShortBlock&) const = default;
+  bool operator==(const ShortBlock&) const = default;
 };
 
 // A port group: the count, and the three texts that follow it in the file only when count > 0.
-struct TPortGroup {
+struct PortGroup {
   std::uint8_t Count = 0;
   std::string Type;
   std::string Side;
   std::string Choice;
 
-  bool operator==(const TPortGroup&) const = default;
+  bool operator==(const PortGroup&) const = default;
 };
 
-struct TFullParameter {
-  TParamTexts Texts;
+struct FullParameter {
+  ParamTexts Texts;
   std::int32_t Type = 0;
   std::int32_t Size = 0;
   std::int32_t Action = 0;
 
-  bool operator==(const TFullParameter&) const = default;
+  bool operator==(const FullParameter&) const = default;
 };
 
-struct TFullBlock {
+struct FullBlock {
   std::string Name;
-  TBlockHead Head;
+  BlockHead Head;
   std::int32_t Index = 0;
   std::int32_t Type = 0;
   std::string HelpFile;
@@ -133,38 +135,38 @@ struct TFullBlock {
   std::string Restart;
   std::string EditFunction;
   std::string Editor;
-  TPortGroup Inputs;
-  TPortGroup Outputs;
-  std::vector<TFullParameter> Parameters;
+  PortGroup Inputs;
+  PortGroup Outputs;
+  std::vector<FullParameter> Parameters;
 
-  bool operator==(const TFullBlock&) const = default;
+  bool operator==(const FullBlock&) const = default;
 };
 
-struct THelpFile {
+struct HelpFile {
   std::string File;
   std::string Name;
 
-  bool operator==(const THelpFile&) const = default;
+  bool operator==(const HelpFile&) const = default;
 };
 
-struct TSettings {
-  std::vector<TValueEntry> Values;
-  std::vector<TPortType> PortTypes;
-  TPalette Palette;
-  std::vector<TShortBlock> ShortBlocks;
-  std::vector<TFullBlock> FullBlocks;
+struct Settings {
+  std::vector<ValueEntry> Values;
+  std::vector<PortType> PortTypes;
+  distkit::Palette Palette;
+  std::vector<ShortBlock> ShortBlocks;
+  std::vector<FullBlock> FullBlocks;
   std::vector<std::string> Libraries;
-  std::vector<THelpFile> HelpFiles;
+  std::vector<HelpFile> HelpFiles;
 
-  bool operator==(const TSettings&) const = default;
+  bool operator==(const Settings&) const = default;
 };
 
-struct TSetupData {
+struct SetupData {
   std::int32_t Modification = 0;
-  std::vector<TComponent> Components;
-  TSettings Settings;
+  std::vector<Component> Components;
+  distkit::Settings Settings;
 
-  bool operator==(const TSetupData&) const = default;
+  bool operator==(const SetupData&) const = default;
 };
 
 }  // namespace distkit

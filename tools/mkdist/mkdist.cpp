@@ -21,25 +21,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TBuildCommand {
+struct BuildCommand {
   std::string Manifest;
   std::string OutFolder;
   std::string SetupProgram;
   int Level = 9;
 };
 
-void RunBuild(const TBuildCommand& command) {
-  const distkit::TManifest manifest = distkit::ReadManifest(fs::path(command.Manifest));
-  distkit::TBuildOptions options;
+void RunBuild(const BuildCommand& command) {
+  const distkit::Manifest manifest = distkit::ReadManifest(fs::path(command.Manifest));
+  distkit::BuildOptions options;
   if (!command.SetupProgram.empty()) options.SetupProgram = fs::path(command.SetupProgram);
   options.Level = command.Level;
-  for (const distkit::TBuiltFile& file :
+  for (const distkit::BuiltFile& file :
        distkit::BuildDistribution(manifest, fs::path(command.OutFolder), options))
     std::cout << file.Name << "  " << file.Bytes << " bytes\n";
 }
 
 void RunDump(const std::string& setupDat) {
-  const distkit::TParsedSetupDat parsed = distkit::LoadSetupDat(fs::path(setupDat));
+  const distkit::ParsedSetupDat parsed = distkit::LoadSetupDat(fs::path(setupDat));
   std::cout << distkit::PrintManifest(parsed.Data);
   if (parsed.TrailingBytes > 0)
     std::cerr << "mkdist: warning: the " << parsed.TrailingBytes
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.allow_windows_style_options(false);  // "/work/m.toml" is a path, not an option
 
-  TBuildCommand build;
+  BuildCommand build;
   CLI::App* buildCommand =
       app.add_subcommand("build", "Build a distribution folder from a manifest");
   buildCommand->add_option("MANIFEST", build.Manifest, "Manifest (TOML)")->required();

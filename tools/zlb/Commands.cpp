@@ -31,28 +31,28 @@ void WithConsoleMessages(Work&& work) {
   }
 }
 
-std::vector<TZLBFileRec> Records(const TZLBArchive& archive) {
-  std::vector<TZLBFileRec> records(static_cast<std::size_t>(archive.FileCount()));
+std::vector<zlb::TZLBFileRec> Records(const zlb::TZLBArchive& archive) {
+  std::vector<zlb::TZLBFileRec> records(static_cast<std::size_t>(archive.FileCount()));
   for (std::size_t i = 0; i < records.size(); ++i) archive.GetFileRec(static_cast<int>(i), records[i]);
   return records;
 }
 
-std::string EntryName(const TZLBFileRec& record) {
+std::string EntryName(const zlb::TZLBFileRec& record) {
   return ToConsole(record.FilePath.Text() + record.FileName.Text());
 }
 
-std::string EntryLabel(std::size_t index, const TZLBFileRec& record) {
+std::string EntryLabel(std::size_t index, const zlb::TZLBFileRec& record) {
   return "entry " + std::to_string(index) + " (" + EntryName(record) + ")";
 }
 
 }  // namespace
 
 void Create(const CreateOptions& options) {
-  TZLBWriteOptions writeOptions;
+  zlb::WriteOptions writeOptions;
   writeOptions.Level = options.level;
   writeOptions.Store = options.store;
   writeOptions.CompressDirectory = !options.plainDirectory;
-  const std::int64_t bytes = PackFolder(ArgumentToPath(options.archive),
+  const std::int64_t bytes = zlb::PackFolder(ArgumentToPath(options.archive),
                                         ArgumentToPath(options.folder), writeOptions,
                                         options.codePage);
   std::printf("%s: %lld bytes packed\n", options.archive.c_str(), static_cast<long long>(bytes));
@@ -60,11 +60,11 @@ void Create(const CreateOptions& options) {
 
 void List(const std::string& archiveName) {
   WithConsoleMessages([&] {
-    TZLBArchive archive;
+    zlb::TZLBArchive archive;
     archive.OpenArchive(ArgumentToAnsi(archiveName));
     std::int64_t total = 0;
-    const std::vector<TZLBFileRec> records = Records(archive);
-    for (const TZLBFileRec& record : records) {
+    const std::vector<zlb::TZLBFileRec> records = Records(archive);
+    for (const zlb::TZLBFileRec& record : records) {
       std::printf("%12d  %-10s  %s\n", record.FileSize,
                   record.Stored ? "stored" : "compressed", EntryName(record).c_str());
       total += record.FileSize;
@@ -75,16 +75,16 @@ void List(const std::string& archiveName) {
 
 void Test(const std::string& archiveName) {
   WithConsoleMessages([&] {
-    TZLBArchive archive;  // opening checks the archive's CRC and reads its directory
+    zlb::TZLBArchive archive;  // opening checks the archive's CRC and reads its directory
     const std::string name = ArgumentToAnsi(archiveName);
     archive.OpenArchive(name);
-    const std::vector<TZLBFileRec> records = Records(archive);
+    const std::vector<zlb::TZLBFileRec> records = Records(archive);
     platform::FileStream file(name, platform::FileStream::Mode::OpenReadDenyWrite);
     zlb::EntryReader entries(file);
     std::vector<char> block(zlb::BlockReader::kDefaultBlockSize);
     std::int64_t total = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
-      const TZLBFileRec& record = records[i];
+      const zlb::TZLBFileRec& record = records[i];
       if (!zlb::IsSafeEntryName(record.FilePath.Text(), record.FileName.Text()))
         throw ToolError(EntryLabel(i, record) + ": a name that could leave the destination folder");
       if (!zlb::EntryReader::DataInside(record, entries.ArchiveSize()))
@@ -118,21 +118,21 @@ void Extract(const std::string& archiveName, const std::string& dest) {
       const std::string destination = ArgumentToAnsi(dest);
       if (!platform::ForceDirectories(destination))
         throw ToolError("Cannot create folder " + dest);
-      TZLBArchive archive;
+      zlb::TZLBArchive archive;
       archive.ExtractWithPath = true;
       archive.CheckCRC = true;
       archive.OpenArchive(ArgumentToAnsi(archiveName));
       if (StderrIsTerminal()) {
-        const std::vector<TZLBFileRec> records = Records(archive);
+        const std::vector<zlb::TZLBFileRec> records = Records(archive);
         std::int64_t total = 0;
-        for (const TZLBFileRec& record : records) total += record.FileSize;
+        for (const zlb::TZLBFileRec& record : records) total += record.FileSize;
         bar.emplace(total);
         // Entries are extracted in directory order and none is skipped (there is no
         // OnReplaceFile handler), so a counter tells which record is being written.
         int current = -1;
         archive.OnFileBeingExtracted = [&, records](const std::string&) {
           ++current;
-          const TZLBFileRec& record = records[static_cast<std::size_t>(current)];
+          const zlb::TZLBFileRec& record = records[static_cast<std::size_t>(current)];
           bar->StartEntry(EntryName(record), record.FileSize);
         };
         // One report per 4096 bytes of the entry being written; the bar caps the last one.

@@ -46,8 +46,8 @@ Wizard Start(Scenario& s, const std::string& folder) {
 // Page 0 to page 1: agree and go on.
 void Agree(Wizard& w) {
   w.ExpectPage(0);
-  w.Click(idCheckBox_Agree);
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::CheckBox_Agree);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(1);
 }
 
@@ -55,9 +55,9 @@ void Agree(Wizard& w) {
 void GoTo(Wizard& w, int page, const std::string& path) {
   Agree(w);
   if (page == 1) return;
-  w.Type(idEdit_Path, path);
+  w.Type(ControlId::Edit_Path, path);
   for (int next = 2; next <= page; ++next) {
-    w.Click(idSpdBtn_Next);
+    w.Click(ControlId::SpdBtn_Next);
     w.ExpectPage(next);
   }
 }
@@ -74,7 +74,7 @@ std::vector<std::string> Summary(const std::string& path, const std::vector<std:
 // The free figure is the free space of `folder`'s drive, within what other programs may have
 // written meanwhile.
 void ExpectFreeSpaceOf(Wizard& w, const std::string& folder) {
-  const std::int64_t shown = KilobytesIn(w.Text(idStaticText_FreeSpace));
+  const std::int64_t shown = KilobytesIn(w.Text(ControlId::StaticText_FreeSpace));
   const std::int64_t expected = FreeBytes(folder) / 1024;
   const std::int64_t slack = 64 * 1024 + expected / 200;
   Check(shown >= expected - slack && shown <= expected + slack,
@@ -88,21 +88,21 @@ void AgreementToggles(Scenario& s) {
   Wizard w = Start(s, s.Distribution("standard"));
   w.ExpectPage(0);
   w.ExpectButtons(kHidden, kDisabled, kEnabled);
-  w.ExpectLines(idRichEdit_Intro, {"Условия использования проверочного дистрибутива ЛИРК 3.0.",
+  w.ExpectLines(ControlId::RichEdit_Intro, {"Условия использования проверочного дистрибутива ЛИРК 3.0.",
                                    "Вторая строка условий.", "Третья строка условий."});
-  w.Click(idCheckBox_Agree);
+  w.Click(ControlId::CheckBox_Agree);
   w.ExpectButtons(kHidden, kEnabled, kEnabled);
-  w.Click(idCheckBox_Agree);
+  w.Click(ControlId::CheckBox_Agree);
   w.ExpectButtons(kHidden, kDisabled, kEnabled);
-  w.Click(idCheckBox_Agree);
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::CheckBox_Agree);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(1);
   w.ExpectButtons(kEnabled, kEnabled, kEnabled);
-  w.Click(idSpdBtn_Prev);
+  w.Click(ControlId::SpdBtn_Prev);
   w.ExpectPage(0);
   w.ExpectButtons(kHidden, kEnabled, kEnabled);
-  Check(w.Checked(idCheckBox_Agree), "the agreement box is still checked");
-  w.Click(idSpdBtn_Exit);
+  Check(w.Checked(ControlId::CheckBox_Agree), "the agreement box is still checked");
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
 
@@ -113,10 +113,10 @@ void TermsText(Scenario& s) {
   {
     Wizard w = Start(s, folder);
     w.ExpectPage(0);
-    const std::vector<std::string> terms = w.Lines(idRichEdit_Intro);
+    const std::vector<std::string> terms = w.Lines(ControlId::RichEdit_Intro);
     Check(terms.size() >= 25 && terms.front() == "УСЛОВИЯ ИСПОЛЬЗОВАНИЯ ПРОГРАММНОГО КОМПЛЕКСА ЛИРК 3.0",
           "the built-in terms text is shown (" + std::to_string(terms.size()) + " lines)");
-    w.Click(idSpdBtn_Exit);
+    w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
   // An empty setup.txt empties the box.
@@ -124,16 +124,16 @@ void TermsText(Scenario& s) {
   {
     Wizard w = Start(s, folder);
     w.ExpectPage(0);
-    w.ExpectText(idRichEdit_Intro, "");
-    w.Click(idSpdBtn_Exit);
+    w.ExpectText(ControlId::RichEdit_Intro, "");
+    w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
   // A text that looks like RTF is shown as it stands.
   WriteTextFile(folder + "\\setup.txt", "{\\rtf1 \\b не форматирование\\b0}\r\nвторая строка");
   {
     Wizard w = Start(s, folder);
-    w.ExpectLines(idRichEdit_Intro, {"{\\rtf1 \\b не форматирование\\b0}", "вторая строка"});
-    w.Click(idSpdBtn_Exit);
+    w.ExpectLines(ControlId::RichEdit_Intro, {"{\\rtf1 \\b не форматирование\\b0}", "вторая строка"});
+    w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
 }
@@ -145,22 +145,22 @@ void DefaultPathFromRegistry(Scenario& s) {
     SetMachineString(kCurrentVersionKey, "ProgramFilesDir", "D:\\Программы");
     Wizard w = Start(s, folder);
     Agree(w);
-    w.ExpectText(idEdit_Path, "D:\\Программы\\ЛИРК 3.0");
+    w.ExpectText(ControlId::Edit_Path, "D:\\Программы\\ЛИРК 3.0");
     // Back and Next again leave a filled path field as it is.
-    w.Type(idEdit_Path, "E:\\Свой путь");
-    w.Click(idSpdBtn_Prev);
-    w.Click(idSpdBtn_Next);
+    w.Type(ControlId::Edit_Path, "E:\\Свой путь");
+    w.Click(ControlId::SpdBtn_Prev);
+    w.Click(ControlId::SpdBtn_Next);
     w.ExpectPage(1);
-    w.ExpectText(idEdit_Path, "E:\\Свой путь");
-    w.Click(idSpdBtn_Exit);
+    w.ExpectText(ControlId::Edit_Path, "E:\\Свой путь");
+    w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
   {
     DeleteMachineValue(kCurrentVersionKey, "ProgramFilesDir");
     Wizard w = Start(s, folder);
     Agree(w);
-    w.ExpectText(idEdit_Path, "\\ЛИРК 3.0");
-    w.Click(idSpdBtn_Exit);
+    w.ExpectText(ControlId::Edit_Path, "\\ЛИРК 3.0");
+    w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
   {
@@ -170,8 +170,8 @@ void DefaultPathFromRegistry(Scenario& s) {
           "the key no longer opens for full access");
     Wizard w = Start(s, folder);
     Agree(w);
-    w.ExpectText(idEdit_Path, "C:\\ЛИРК 3.0");
-    w.Click(idSpdBtn_Exit);
+    w.ExpectText(ControlId::Edit_Path, "C:\\ЛИРК 3.0");
+    w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
 }
@@ -180,8 +180,8 @@ void DefaultPathOfThisSystem(Scenario& s) {
   const std::string programFiles = MachineString(kCurrentVersionKey, "ProgramFilesDir");
   Wizard w = Start(s, s.Distribution("standard"));
   Agree(w);
-  w.ExpectText(idEdit_Path, programFiles + "\\ЛИРК 3.0");
-  w.Click(idSpdBtn_Exit);
+  w.ExpectText(ControlId::Edit_Path, programFiles + "\\ЛИРК 3.0");
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
 
@@ -191,35 +191,35 @@ void MissingFolder(Scenario& s) {
   Wizard w = Start(s, s.Distribution("standard"));
   Agree(w);
   // An empty path counts as a missing folder.
-  w.Type(idEdit_Path, "");
-  w.Click(idSpdBtn_Next);
+  w.Type(ControlId::Edit_Path, "");
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectMessage(kFolderCaption, kFolderQuestion, IDNO);
   w.ExpectPage(1);
   // No keeps page 1.
-  w.Type(idEdit_Path, missing);
-  w.Click(idSpdBtn_Next);
+  w.Type(ControlId::Edit_Path, missing);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectMessage(kFolderCaption, kFolderQuestion, IDNO);
   w.ExpectPage(1);
-  w.ExpectText(idEdit_Path, missing);
+  w.ExpectText(ControlId::Edit_Path, missing);
   // Yes goes on without making the folder.
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectMessage(kFolderCaption, kFolderQuestion, IDYES);
   w.ExpectPage(2);
   Check(GetFileAttributesA(missing.c_str()) == INVALID_FILE_ATTRIBUTES,
         "the missing folder was not made");
-  w.Click(idSpdBtn_Next);
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(4);
-  Check(w.Lines(idMemo_Summary).at(3) == "  " + missing, "the summary names the missing folder");
+  Check(w.Lines(ControlId::Memo_Summary).at(3) == "  " + missing, "the summary names the missing folder");
   // An existing folder asks nothing.
-  w.Click(idSpdBtn_Prev);
-  w.Click(idSpdBtn_Prev);
-  w.Click(idSpdBtn_Prev);
+  w.Click(ControlId::SpdBtn_Prev);
+  w.Click(ControlId::SpdBtn_Prev);
+  w.Click(ControlId::SpdBtn_Prev);
   w.ExpectPage(1);
-  w.Type(idEdit_Path, existing);
-  w.Click(idSpdBtn_Next);
+  w.Type(ControlId::Edit_Path, existing);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(2);
-  w.Click(idSpdBtn_Exit);
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
 
@@ -232,26 +232,26 @@ void FreeSpace(Scenario& s) {
   Wizard w = Start(s, folder);
   Agree(w);
   // A missing folder: the free space of the drive that is current, the distribution's.
-  w.Type(idEdit_Path, "D:\\нет такой папки");
-  w.Click(idSpdBtn_Next);
+  w.Type(ControlId::Edit_Path, "D:\\нет такой папки");
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectMessage(kFolderCaption, kFolderQuestion, IDYES);
   w.ExpectPage(2);
   ExpectFreeSpaceOf(w, folder);
-  Check(KilobytesIn(w.Text(idStaticText_FreeSpace)) > 4 * 1024 * 1024,
+  Check(KilobytesIn(w.Text(ControlId::StaticText_FreeSpace)) > 4 * 1024 * 1024,
         "a free space above 4 GiB is shown in full");
   // An existing folder on D: becomes current: D:'s free space.
-  w.Click(idSpdBtn_Prev);
-  w.Type(idEdit_Path, otherDrive);
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Prev);
+  w.Type(ControlId::Edit_Path, otherDrive);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(2);
   ExpectFreeSpaceOf(w, otherDrive);
   // Missing again: now D: is the current drive.
-  w.Click(idSpdBtn_Prev);
-  w.Type(idEdit_Path, "D:\\нет такой папки");
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Prev);
+  w.Type(ControlId::Edit_Path, "D:\\нет такой папки");
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectMessage(kFolderCaption, kFolderQuestion, IDYES);
   ExpectFreeSpaceOf(w, otherDrive);
-  w.Click(idSpdBtn_Exit);
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
 
@@ -259,42 +259,42 @@ void ComponentsAndNeed(Scenario& s) {
   Wizard w = Start(s, s.Distribution("standard"));
   GoTo(w, 2, s.Folder("target"));
   w.ExpectCheckList(kStandardMarks);
-  w.ExpectText(idStaticText_NeedSpace, "1027 Кбайт.");
+  w.ExpectText(ControlId::StaticText_NeedSpace, "1027 Кбайт.");
   w.ToggleByMouse(3);  // 1048576 off: 3523
-  w.ExpectText(idStaticText_NeedSpace, "3 Кбайт.");
+  w.ExpectText(ControlId::StaticText_NeedSpace, "3 Кбайт.");
   w.ToggleBySpace(2);  // 700 on: 4223
-  w.ExpectText(idStaticText_NeedSpace, "4 Кбайт.");
+  w.ExpectText(ControlId::StaticText_NeedSpace, "4 Кбайт.");
   w.ToggleByMouse(2);  // off again: back to 3523
-  w.ExpectText(idStaticText_NeedSpace, "3 Кбайт.");
+  w.ExpectText(ControlId::StaticText_NeedSpace, "3 Кбайт.");
   w.ToggleBySpace(1);  // 2500 off: 1023
-  w.ExpectText(idStaticText_NeedSpace, "0 Кбайт.");
+  w.ExpectText(ControlId::StaticText_NeedSpace, "0 Кбайт.");
   w.ToggleByMouse(4);  // 1024 on: 2047
-  w.ExpectText(idStaticText_NeedSpace, "1 Кбайт.");
+  w.ExpectText(ControlId::StaticText_NeedSpace, "1 Кбайт.");
   w.ToggleByMouse(0);  // 1023 off: 1024
-  w.ExpectText(idStaticText_NeedSpace, "1 Кбайт.");
+  w.ExpectText(ControlId::StaticText_NeedSpace, "1 Кбайт.");
   w.ToggleBySpace(4);  // nothing checked
-  w.ExpectText(idStaticText_NeedSpace, "0 Кбайт.");
+  w.ExpectText(ControlId::StaticText_NeedSpace, "0 Кбайт.");
   w.ExpectCheckList({{"Программа ЛИРК 3.0", false},
                      {"Справочная система", false},
                      {"Библиотеки блоков", false},
                      {"Документация", false},
                      {"Исходные тексты и примеры моделей блоков", false}});
   // A click on an item's text selects it and leaves its mark.
-  w.ClickListItem(idCheckListBox_Select, 3);
-  w.ExpectText(idStaticText_NeedSpace, "0 Кбайт.");
+  w.ClickListItem(ControlId::CheckListBox_Select, 3);
+  w.ExpectText(ControlId::StaticText_NeedSpace, "0 Кбайт.");
   w.ToggleByMouse(3);
   // Marks and figures stay when going back and on again.
-  w.Click(idSpdBtn_Prev);
+  w.Click(ControlId::SpdBtn_Prev);
   w.ExpectPage(1);
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(2);
   w.ExpectCheckList({{"Программа ЛИРК 3.0", false},
                      {"Справочная система", false},
                      {"Библиотеки блоков", false},
                      {"Документация", true},
                      {"Исходные тексты и примеры моделей блоков", false}});
-  w.ExpectText(idStaticText_NeedSpace, "1024 Кбайт.");
-  w.Click(idSpdBtn_Exit);
+  w.ExpectText(ControlId::StaticText_NeedSpace, "1024 Кбайт.");
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
 
@@ -302,15 +302,15 @@ void EmptyComponentTable(Scenario& s) {
   const std::string target = s.Folder("target");
   Wizard w = Start(s, s.Distribution("empty"));
   w.ExpectPage(0);
-  Check(!w.Lines(idRichEdit_Intro).empty(), "without setup.txt the built-in terms are shown");
+  Check(!w.Lines(ControlId::RichEdit_Intro).empty(), "without setup.txt the built-in terms are shown");
   GoTo(w, 2, target);
   w.ExpectCheckList({});
-  w.ExpectText(idStaticText_NeedSpace, "0 Кбайт.");
-  w.Click(idSpdBtn_Next);
-  w.Click(idSpdBtn_Next);
+  w.ExpectText(ControlId::StaticText_NeedSpace, "0 Кбайт.");
+  w.Click(ControlId::SpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(4);
-  w.ExpectLines(idMemo_Summary, Summary(target, {}, "ЛИРК 3.0"));
-  w.Click(idSpdBtn_Exit);
+  w.ExpectLines(ControlId::Memo_Summary, Summary(target, {}, "ЛИРК 3.0"));
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
 
@@ -318,36 +318,36 @@ void SummaryAndBackNext(Scenario& s) {
   const std::string target = s.Folder("target");
   Wizard w = Start(s, s.Distribution("standard"));
   GoTo(w, 4, target);
-  w.ExpectLines(idMemo_Summary,
+  w.ExpectLines(ControlId::Memo_Summary,
                 Summary(target, {"Программа ЛИРК 3.0", "Справочная система", "Документация"},
                         "ЛИРК 3.0"));
   // Back to the components: take every mark off; the summary lists no component.
-  w.Click(idSpdBtn_Prev);
-  w.Click(idSpdBtn_Prev);
+  w.Click(ControlId::SpdBtn_Prev);
+  w.Click(ControlId::SpdBtn_Prev);
   w.ExpectPage(2);
   for (int item : {0, 1, 3}) w.ToggleByMouse(item);
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(3);
-  w.ExpectText(idEdit_Folder, "ЛИРК 3.0");
-  w.Type(idEdit_Folder, "Моделирование\\ЛИРК");
-  w.Click(idSpdBtn_Next);
+  w.ExpectText(ControlId::Edit_Folder, "ЛИРК 3.0");
+  w.Type(ControlId::Edit_Folder, "Моделирование\\ЛИРК");
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(4);
-  w.ExpectLines(idMemo_Summary, Summary(target, {}, "Моделирование\\ЛИРК"));
+  w.ExpectLines(ControlId::Memo_Summary, Summary(target, {}, "Моделирование\\ЛИРК"));
   // All the way back: every value stays.
   for (int page = 3; page >= 0; --page) {
-    w.Click(idSpdBtn_Prev);
+    w.Click(ControlId::SpdBtn_Prev);
     w.ExpectPage(page);
   }
-  w.Click(idSpdBtn_Next);
-  w.ExpectText(idEdit_Path, target);
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
+  w.ExpectText(ControlId::Edit_Path, target);
+  w.Click(ControlId::SpdBtn_Next);
   w.ToggleBySpace(4);
-  w.Click(idSpdBtn_Next);
-  w.ExpectText(idEdit_Folder, "Моделирование\\ЛИРК");
-  w.Click(idSpdBtn_Next);
-  w.ExpectLines(idMemo_Summary,
+  w.Click(ControlId::SpdBtn_Next);
+  w.ExpectText(ControlId::Edit_Folder, "Моделирование\\ЛИРК");
+  w.Click(ControlId::SpdBtn_Next);
+  w.ExpectLines(ControlId::Memo_Summary,
                 Summary(target, {"Исходные тексты и примеры моделей блоков"}, "Моделирование\\ЛИРК"));
-  w.Click(idSpdBtn_Exit);
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
 
@@ -393,30 +393,30 @@ void ProgramFolderList(Scenario& s) {
   const std::string target = s.Folder("target");
   Wizard w = Start(s, s.Distribution("standard"));
   GoTo(w, 3, target);
-  w.ExpectText(idEdit_Folder, "ЛИРК 3.0");
-  w.ExpectListItems(idListBox_Folders, expected, /*anyOrder=*/true);
+  w.ExpectText(ControlId::Edit_Folder, "ЛИРК 3.0");
+  w.ExpectListItems(ControlId::ListBox_Folders, expected, /*anyOrder=*/true);
   // Showing the page again lists each folder once.
-  w.Click(idSpdBtn_Prev);
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Prev);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(3);
-  w.ExpectListItems(idListBox_Folders, expected, /*anyOrder=*/true);
+  w.ExpectListItems(ControlId::ListBox_Folders, expected, /*anyOrder=*/true);
   // A click on an item replaces the typed name.
-  const std::vector<std::string> listed = w.ListItems(idListBox_Folders);
+  const std::vector<std::string> listed = w.ListItems(ControlId::ListBox_Folders);
   int index = 0;
   while (listed.at(index) != "Моделирование e2e") ++index;
-  w.Type(idEdit_Folder, "набранное имя");
-  w.ClickListItem(idListBox_Folders, index);
-  w.ExpectText(idEdit_Folder, "Моделирование e2e");
-  w.Click(idSpdBtn_Next);
+  w.Type(ControlId::Edit_Folder, "набранное имя");
+  w.ClickListItem(ControlId::ListBox_Folders, index);
+  w.ExpectText(ControlId::Edit_Folder, "Моделирование e2e");
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(4);
-  w.ExpectLines(idMemo_Summary,
+  w.ExpectLines(ControlId::Memo_Summary,
                 Summary(target, {"Программа ЛИРК 3.0", "Справочная система", "Документация"},
                         "Моделирование e2e"));
   // Leaving the page twice gives the name once.
-  w.Click(idSpdBtn_Prev);
-  w.Click(idSpdBtn_Next);
-  Check(w.Lines(idMemo_Summary).back() == "  Моделирование e2e", "the folder name is shown once");
-  w.Click(idSpdBtn_Exit);
+  w.Click(ControlId::SpdBtn_Prev);
+  w.Click(ControlId::SpdBtn_Next);
+  Check(w.Lines(ControlId::Memo_Summary).back() == "  Моделирование e2e", "the folder name is shown once");
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
 
@@ -430,9 +430,9 @@ void SetupDatMissing(Scenario& s) {
   w.ExpectButtons(kHidden, kDisabled, kEnabled);
   GoTo(w, 2, s.Folder("target"));
   w.ExpectCheckList({});
-  w.ExpectText(idStaticText_NeedSpace, "0 Кбайт.");
+  w.ExpectText(ControlId::StaticText_NeedSpace, "0 Кбайт.");
   // Closing the file that never opened fails, and says so, while the window goes.
-  w.Click(idSpdBtn_Exit);
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectMessage(kTitle, "I/O error 103", IDOK);
   w.ExpectExit();
 }
@@ -447,8 +447,8 @@ void SetupDatCutOff(Scenario& s) {
     w.ExpectMessage(kTitle, "Read beyond end of file", IDOK);
     GoTo(w, 2, s.Folder("target"));
     w.ExpectCheckList({kStandardMarks[0], kStandardMarks[1]});
-    w.ExpectText(idStaticText_NeedSpace, "3 Кбайт.");
-    w.Click(idSpdBtn_Exit);
+    w.ExpectText(ControlId::StaticText_NeedSpace, "3 Кбайт.");
+    w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
   // Cut inside the head.
@@ -457,7 +457,7 @@ void SetupDatCutOff(Scenario& s) {
     Wizard w = Start(s, folder);
     w.ExpectMessage(kTitle, "Read beyond end of file", IDOK);
     w.ExpectPage(0);
-    w.Click(idSpdBtn_Exit);
+    w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
 }
@@ -475,7 +475,7 @@ void SetupDatRefused(Scenario& s) {
                     IDOK);
     GoTo(w, 2, s.Folder("target"));
     w.ExpectCheckList({});
-    w.Click(idSpdBtn_Exit);
+    w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
   // A name longer than its field: the records before it are listed.
@@ -489,7 +489,7 @@ void SetupDatRefused(Scenario& s) {
                     IDOK);
     GoTo(w, 2, s.Folder("target"));
     w.ExpectCheckList({kStandardMarks[0]});
-    w.Click(idSpdBtn_Exit);
+    w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
 }
@@ -501,18 +501,18 @@ void ExitOnEachPage(Scenario& s) {
     Wizard w = Start(s, folder);
     if (page > 0) GoTo(w, page, target);
     w.ExpectPage(page);
-    w.Click(idSpdBtn_Exit);
+    w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
   // The progress page shows no work yet, hides the three buttons and is left by the close box.
   Wizard w = Start(s, folder);
   GoTo(w, 4, target);
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(5);
   w.ExpectButtons(kHidden, kHidden, kHidden);
-  w.ExpectText(idFileNameStaticText, " ");
-  w.ExpectText(idTotalDoneStaticText, " ");
-  Check(w.ProgressPosition(idTaskProgressBar) == 0 && w.ProgressPosition(idTotalProgressBar) == 0,
+  w.ExpectText(ControlId::FileNameStaticText, " ");
+  w.ExpectText(ControlId::TotalDoneStaticText, " ");
+  Check(w.ProgressPosition(ControlId::TaskProgressBar) == 0 && w.ProgressPosition(ControlId::TotalProgressBar) == 0,
         "both progress bars stand at 0");
   w.CloseWindow();
   w.ExpectExit();
@@ -523,18 +523,18 @@ void BrowseForFolder(Scenario& s) {
   Wizard w = Start(s, s.Distribution("standard"));
   Agree(w);
   // The dialog starts at the folder the field names; OK keeps it.
-  w.Type(idEdit_Path, target);
+  w.Type(ControlId::Edit_Path, target);
   w.BrowseAndPress(IDOK);
-  Check(lstrcmpiA(w.Text(idEdit_Path).c_str(), target.c_str()) == 0,
+  Check(lstrcmpiA(w.Text(ControlId::Edit_Path).c_str(), target.c_str()) == 0,
         "OK in the dialog gives the folder it started at");
   // Cancel changes nothing.
-  w.Type(idEdit_Path, "X:\\не папка");
+  w.Type(ControlId::Edit_Path, "X:\\не папка");
   w.BrowseAndPress(IDCANCEL);
-  w.ExpectText(idEdit_Path, "X:\\не папка");
+  w.ExpectText(ControlId::Edit_Path, "X:\\не папка");
   // A field naming no folder starts the dialog at the root of the current drive.
   w.BrowseAndPress(IDOK);
-  w.ExpectText(idEdit_Path, CurrentFolder().substr(0, 3));
-  w.Click(idSpdBtn_Exit);
+  w.ExpectText(ControlId::Edit_Path, CurrentFolder().substr(0, 3));
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
 
@@ -542,12 +542,12 @@ void BrowseForFolder(Scenario& s) {
 void Walkthrough(Scenario& s) {
   Wizard w = Start(s, s.Distribution("demo"));
   w.Describe();
-  w.Click(idCheckBox_Agree);
+  w.Click(ControlId::CheckBox_Agree);
   w.Describe();
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(1);
   w.Describe();
-  w.Click(idSpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
   if (w.MessageOpen()) {
     w.Describe();
     w.Answer(IDYES);
@@ -555,7 +555,7 @@ void Walkthrough(Scenario& s) {
   for (int page = 2; page <= 5; ++page) {
     w.ExpectPage(page);
     w.Describe();
-    if (page < 5) w.Click(idSpdBtn_Next);
+    if (page < 5) w.Click(ControlId::SpdBtn_Next);
   }
   Report("the installation itself is not part of the wizard yet; closing the window");
   w.CloseWindow();

@@ -199,7 +199,7 @@ HWND Wizard::FindMessageBox() const {
 
 bool Wizard::MessageOpen() { return FindMessageBox() != nullptr; }
 
-HWND Wizard::Control(int control) {
+HWND Wizard::Control(ControlId control) {
   if (!window_) {
     // The window may have come up after a message box at the start was answered.
     window_ = FindWizardWindow(process_.dwProcessId);
@@ -207,7 +207,7 @@ HWND Wizard::Control(int control) {
   struct Search {
     int id;
     HWND found;
-  } search{control, nullptr};
+  } search{Number(control), nullptr};
   if (window_)
     EnumChildWindows(
         window_,
@@ -220,7 +220,7 @@ HWND Wizard::Control(int control) {
           return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
-  if (!search.found) throw ScenarioFailure("no control number " + std::to_string(control));
+  if (!search.found) throw ScenarioFailure("no control number " + std::to_string(Number(control)));
   return search.found;
 }
 
@@ -307,17 +307,17 @@ void Wizard::Picture(const std::string& what) {
 // ---------------------------------------------------------------------------------------------
 // What a person does
 
-void Wizard::Click(int control) {
+void Wizard::Click(ControlId control) {
   RequireNoMessage("click");
   const HWND button = Control(control);
   const Shown shown = Button(control);
   if (shown != Shown::Enabled || !IsWindowVisible(button))
-    throw ScenarioFailure("cannot click control " + std::to_string(control) + ": it is " +
+    throw ScenarioFailure("cannot click control " + std::to_string(Number(control)) + ": it is " +
                           ToString(shown));
   Send(button, BM_CLICK, 0, 0);
 }
 
-void Wizard::Type(int control, const std::string& text) {
+void Wizard::Type(ControlId control, const std::string& text) {
   RequireNoMessage("type");
   const HWND field = Control(control);
   if (!IsWindowVisible(field)) throw ScenarioFailure("cannot type into a field that is not shown");
@@ -339,7 +339,7 @@ LRESULT AskNoArgs(HWND window, UINT message) {
 }
 }  // namespace
 
-void Wizard::ClickListItem(int control, int item) {
+void Wizard::ClickListItem(ControlId control, int item) {
   RequireNoMessage("click a list item");
   const HWND list = Control(control);
   if (!IsWindowVisible(list)) throw ScenarioFailure("cannot click a list that is not shown");
@@ -351,7 +351,7 @@ void Wizard::ClickListItem(int control, int item) {
 
 void Wizard::ToggleByMouse(int item) {
   RequireNoMessage("toggle a check mark");
-  const HWND list = Control(idCheckListBox_Select);
+  const HWND list = Control(ControlId::CheckListBox_Select);
   if (!IsWindowVisible(list)) throw ScenarioFailure("the check list is not shown");
   const LPARAM point = ItemPoint(list, item, 7, AskNoArgs);  // the middle of the check box
   Send(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
@@ -360,8 +360,8 @@ void Wizard::ToggleByMouse(int item) {
 }
 
 void Wizard::ToggleBySpace(int item) {
-  ClickListItem(idCheckListBox_Select, item);
-  const HWND list = Control(idCheckListBox_Select);
+  ClickListItem(ControlId::CheckListBox_Select, item);
+  const HWND list = Control(ControlId::CheckListBox_Select);
   const LPARAM keyData = 1 | (MapVirtualKeyA(VK_SPACE, MAPVK_VK_TO_VSC) << 16);
   Send(list, WM_KEYDOWN, VK_SPACE, keyData);
   Send(list, WM_KEYUP, VK_SPACE, keyData | 0xC0000000);
@@ -398,8 +398,8 @@ void Wizard::Answer(int button) {
 
 void Wizard::BrowseAndPress(int button) {
   RequireNoMessage("browse");
-  const HWND field = Control(idEdit_Path);
-  const HWND browse = GetDlgItem(field, idEdit_PathButton);
+  const HWND field = Control(ControlId::Edit_Path);
+  const HWND browse = GetDlgItem(field, kBrowseButtonId);
   if (!browse || !IsWindowVisible(browse)) throw ScenarioFailure("no browse button");
   Send(browse, BM_CLICK, 0, 0);
   const ULONGLONG deadline = GetTickCount64() + kMessageTimeoutMs;
@@ -426,13 +426,13 @@ int Wizard::Page() {
   return shown;
 }
 
-Shown Wizard::Button(int control) {
+Shown Wizard::Button(ControlId control) {
   const HWND button = Control(control);
   if (!(GetWindowLongPtrA(button, GWL_STYLE) & WS_VISIBLE)) return Shown::Hidden;
   return IsWindowEnabled(button) ? Shown::Enabled : Shown::Disabled;
 }
 
-std::string Wizard::Text(int control) {
+std::string Wizard::Text(ControlId control) {
   const HWND window = Control(control);
   const auto length = static_cast<int>(Ask(window, WM_GETTEXTLENGTH, 0, 0));
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
@@ -442,7 +442,7 @@ std::string Wizard::Text(int control) {
   return text;
 }
 
-std::vector<std::string> Wizard::Lines(int control) {
+std::vector<std::string> Wizard::Lines(ControlId control) {
   std::vector<std::string> lines;
   std::string text = Text(control);
   std::size_t start = 0;
@@ -455,9 +455,9 @@ std::vector<std::string> Wizard::Lines(int control) {
   return lines;
 }
 
-bool Wizard::Checked(int control) { return Ask(Control(control), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Wizard::Checked(ControlId control) { return Ask(Control(control), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-std::vector<std::string> Wizard::ListItems(int control) {
+std::vector<std::string> Wizard::ListItems(ControlId control) {
   const HWND list = Control(control);
   std::vector<std::string> items;
   const auto count = static_cast<int>(Ask(list, LB_GETCOUNT, 0, 0));
@@ -480,15 +480,15 @@ std::vector<std::string> Wizard::ListItems(int control) {
 }
 
 std::vector<CheckItem> Wizard::CheckList() {
-  const HWND list = Control(idCheckListBox_Select);
+  const HWND list = Control(ControlId::CheckListBox_Select);
   std::vector<CheckItem> items;
-  const std::vector<std::string> texts = ListItems(idCheckListBox_Select);
+  const std::vector<std::string> texts = ListItems(ControlId::CheckListBox_Select);
   for (std::size_t i = 0; i < texts.size(); ++i)
     items.push_back({texts[i], Ask(list, LB_GETITEMDATA, i, 0) == 1});
   return items;
 }
 
-int Wizard::ProgressPosition(int control) {
+int Wizard::ProgressPosition(ControlId control) {
   return static_cast<int>(Ask(Control(control), PBM_GETPOS, 0, 0));
 }
 
@@ -537,7 +537,7 @@ void Wizard::ExpectPage(int page) {
 
 void Wizard::ExpectButtons(Shown back, Shown next, Shown exit) {
   RequireNoMessage("expected buttons");
-  const Shown seen[3] = {Button(idSpdBtn_Prev), Button(idSpdBtn_Next), Button(idSpdBtn_Exit)};
+  const Shown seen[3] = {Button(ControlId::SpdBtn_Prev), Button(ControlId::SpdBtn_Next), Button(ControlId::SpdBtn_Exit)};
   const auto line = [](Shown b, Shown n, Shown e) {
     return "Back " + ToString(b) + ", Next " + ToString(n) + ", Exit " + ToString(e);
   };
@@ -548,7 +548,7 @@ void Wizard::ExpectButtons(Shown back, Shown next, Shown exit) {
                  : " (seen: " + line(seen[0], seen[1], seen[2]) + ")"));
 }
 
-void Wizard::ExpectText(int control, const std::string& expected) {
+void Wizard::ExpectText(ControlId control, const std::string& expected) {
   RequireNoMessage("expected a text");
   const std::string seen = Text(control);
   Check(seen == expected, "text " + Quote(expected) + (seen == expected ? "" : ", seen " + Quote(seen)));
@@ -561,7 +561,7 @@ void Wizard::ExpectCheckList(const std::vector<CheckItem>& expected) {
                               (seen == expected ? "" : ", seen " + e2e::Describe(seen)));
 }
 
-void Wizard::ExpectListItems(int control, std::vector<std::string> expected, bool anyOrder) {
+void Wizard::ExpectListItems(ControlId control, std::vector<std::string> expected, bool anyOrder) {
   RequireNoMessage("expected list items");
   std::vector<std::string> seen = ListItems(control);
   if (anyOrder) {
@@ -571,7 +571,7 @@ void Wizard::ExpectListItems(int control, std::vector<std::string> expected, boo
   Check(seen == expected, "list items " + Join(expected) + (seen == expected ? "" : ", seen " + Join(seen)));
 }
 
-void Wizard::ExpectLines(int control, const std::vector<std::string>& expected) {
+void Wizard::ExpectLines(ControlId control, const std::vector<std::string>& expected) {
   RequireNoMessage("expected lines");
   const std::vector<std::string> seen = Lines(control);
   Check(seen == expected, "lines " + Join(expected) + (seen == expected ? "" : ", seen " + Join(seen)));
@@ -614,40 +614,40 @@ void Wizard::Describe() {
   }
   const int page = Page();
   Report("page " + std::to_string(page) + " (" + kPageNames[page] + "): Back " +
-         ToString(Button(idSpdBtn_Prev)) + ", Next " + ToString(Button(idSpdBtn_Next)) +
-         ", Exit " + ToString(Button(idSpdBtn_Exit)));
+         ToString(Button(ControlId::SpdBtn_Prev)) + ", Next " + ToString(Button(ControlId::SpdBtn_Next)) +
+         ", Exit " + ToString(Button(ControlId::SpdBtn_Exit)));
   switch (page) {
     case 0: {
-      const std::vector<std::string> terms = Lines(idRichEdit_Intro);
+      const std::vector<std::string> terms = Lines(ControlId::RichEdit_Intro);
       Report("  terms: " + (terms.empty() ? std::string("(empty)") : Quote(terms.front())) +
              " and " + std::to_string(terms.empty() ? 0 : terms.size() - 1) + " more lines");
-      Report(std::string("  agreement: ") + (Checked(idCheckBox_Agree) ? "checked" : "not checked"));
+      Report(std::string("  agreement: ") + (Checked(ControlId::CheckBox_Agree) ? "checked" : "not checked"));
       break;
     }
     case 1:
-      Report("  path: " + Quote(Text(idEdit_Path)));
+      Report("  path: " + Quote(Text(ControlId::Edit_Path)));
       break;
     case 2:
       for (const CheckItem& item : CheckList())
         Report(std::string("  ") + (item.checked ? "[x] " : "[ ] ") + item.text);
-      Report("  " + Text(idStaticText_Need) + " " + Text(idStaticText_NeedSpace));
-      Report("  " + Text(idStaticText_Free) + " " + Text(idStaticText_FreeSpace));
+      Report("  " + Text(ControlId::StaticText_Need) + " " + Text(ControlId::StaticText_NeedSpace));
+      Report("  " + Text(ControlId::StaticText_Free) + " " + Text(ControlId::StaticText_FreeSpace));
       break;
     case 3:
-      Report("  folder: " + Quote(Text(idEdit_Folder)));
-      Report("  existing folders: " + Join(ListItems(idListBox_Folders)));
+      Report("  folder: " + Quote(Text(ControlId::Edit_Folder)));
+      Report("  existing folders: " + Join(ListItems(ControlId::ListBox_Folders)));
       break;
     case 4:
-      for (const std::string& line : Lines(idMemo_Summary)) Report("  | " + line);
+      for (const std::string& line : Lines(ControlId::Memo_Summary)) Report("  | " + line);
       break;
     case 5:
-      Report("  " + Quote(Text(idFileNameStaticText)) + ", file " +
-             std::to_string(ProgressPosition(idTaskProgressBar)) + "%, " +
-             Quote(Text(idTotalDoneStaticText)) + ", total " +
-             std::to_string(ProgressPosition(idTotalProgressBar)) + "%");
+      Report("  " + Quote(Text(ControlId::FileNameStaticText)) + ", file " +
+             std::to_string(ProgressPosition(ControlId::TaskProgressBar)) + "%, " +
+             Quote(Text(ControlId::TotalDoneStaticText)) + ", total " +
+             std::to_string(ProgressPosition(ControlId::TotalProgressBar)) + "%");
       break;
     case 6:
-      Report("  " + Text(idStaticText1));
+      Report("  " + Text(ControlId::StaticText1));
       break;
     default:
       break;

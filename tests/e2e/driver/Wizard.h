@@ -18,7 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "wizard/FormIds.h"
+
 namespace e2e {
+
+using wizard::ControlId;
 
 class Pictures;
 
@@ -55,11 +59,11 @@ class Wizard {
   Wizard& operator=(const Wizard&) = delete;
 
   // What a person does
-  void Click(int control);
-  void Type(int control, const std::string& text);
+  void Click(ControlId control);
+  void Type(ControlId control, const std::string& text);
   void ToggleByMouse(int item);   // a press on the item's check box
   void ToggleBySpace(int item);   // a click on the item's text, then the space key
-  void ClickListItem(int control, int item);
+  void ClickListItem(ControlId control, int item);
   void CloseWindow();             // the title bar's close box
   // Presses a button (IDYES, IDNO, IDOK...) of the message box that is open.
   void Answer(int button);
@@ -69,13 +73,13 @@ class Wizard {
 
   // What a person sees
   int Page();
-  Shown Button(int control);
-  std::string Text(int control);
-  std::vector<std::string> Lines(int control);
-  bool Checked(int control);
+  Shown Button(ControlId control);
+  std::string Text(ControlId control);
+  std::vector<std::string> Lines(ControlId control);
+  bool Checked(ControlId control);
   std::vector<CheckItem> CheckList();
-  std::vector<std::string> ListItems(int control);
-  int ProgressPosition(int control);
+  std::vector<std::string> ListItems(ControlId control);
+  int ProgressPosition(ControlId control);
   // The message box that is open (waiting up to a few seconds for one to come up).
   MessageSeen WaitForMessage();
   bool MessageOpen();
@@ -83,10 +87,10 @@ class Wizard {
   // Expectations, each reported as it holds
   void ExpectPage(int page);
   void ExpectButtons(Shown back, Shown next, Shown exit);
-  void ExpectText(int control, const std::string& expected);
+  void ExpectText(ControlId control, const std::string& expected);
   void ExpectCheckList(const std::vector<CheckItem>& expected);
-  void ExpectListItems(int control, std::vector<std::string> expected, bool anyOrder);
-  void ExpectLines(int control, const std::vector<std::string>& expected);
+  void ExpectListItems(ControlId control, std::vector<std::string> expected, bool anyOrder);
+  void ExpectLines(ControlId control, const std::vector<std::string>& expected);
   // A message box with this caption and text is open; it is pictured and answered.
   void ExpectMessage(const std::string& caption, const std::string& text, int answer);
   // The program ends, with no message box on the way, and with exit code 0.
@@ -100,7 +104,7 @@ class Wizard {
 
  private:
   struct Pending;
-  HWND Control(int control);
+  HWND Control(ControlId control);
   HWND FindMessageBox() const;
   void Send(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
   void Settle();

@@ -55,13 +55,13 @@ class HandLaidArchiveTest : public ScratchFolderTest,
 
 TEST_P(HandLaidArchiveTest, OpensListsAndExtractsEveryEntry) {
   WriteWholeFile(Path("a.zlb"), HandLaidArchive(GetParam()));
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.CheckCRC = true;
   ASSERT_TRUE(archive.OpenArchive(Path("a.zlb")));
   ASSERT_EQ(archive.FileCount(), 2);
 
-  TZLBFileRec record;
+  zlb::TZLBFileRec record;
   archive.GetFileRec(1, record);
   EXPECT_EQ(record.FileName.Text(), "hello.txt");
   EXPECT_EQ(record.FilePath.Text(), "\\Bin\\");
@@ -164,7 +164,7 @@ TEST_F(ArchiveOpenTest, AcceptsValidArchivesAndRejectsDamagedOnes) {
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.what);
     WriteWholeFile(Path("a.zlb"), c.archive());
-    TZLBArchive archive;
+    zlb::TZLBArchive archive;
     const std::string message = MessageOf([&] { archive.OpenArchive(Path("a.zlb")); });
     EXPECT_EQ(message, c.message);
     if (message.empty()) {
@@ -217,7 +217,7 @@ TEST_F(DamagedEntryTest, RefusesOrFailsWithTheEntrysMessage) {
                                            0, c.stored);
     WriteWholeFile(Path("a.zlb"),
                    Sealed(c.data + record, 1, static_cast<std::int32_t>(c.data.size()), 0));
-    TZLBArchive archive;
+    zlb::TZLBArchive archive;
     archive.ExtractWithPath = true;
     archive.OpenArchive(Path("a.zlb"));
     const std::string dest = Path(std::string("out-") + c.what + "\\");

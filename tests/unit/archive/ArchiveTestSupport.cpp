@@ -41,8 +41,8 @@ void ScratchFolderTest::TearDown() { std::filesystem::remove_all(nativeRoot_); }
 
 std::string ScratchFolderTest::MakeArchive(const std::string& leaf,
                                            const std::vector<Entry>& entries,
-                                           const TZLBWriteOptions& options) const {
-  TZLBWriter writer(nativeRoot_ / leaf, options);
+                                           const zlb::WriteOptions& options) const {
+  zlb::ArchiveWriter writer(nativeRoot_ / leaf, options);
   for (const Entry& entry : entries) writer.AddBytes(entry.filePath, entry.fileName, entry.bytes);
   writer.Finish();
   return Path(leaf);
@@ -119,13 +119,13 @@ void Reseal(std::string& archive) {
   PutInt32(archive, bodySize, Crc(std::string_view(archive).substr(0, bodySize)));
 }
 
-void EventLog::Attach(TZLBArchive& archive) {
+void EventLog::Attach(zlb::TZLBArchive& archive) {
   archive.OnProgress = [this](const std::string& msg, int percentage) {
     lines.push_back("progress " + msg + " " + std::to_string(percentage));
   };
   archive.OnFileBeingExtracted = [this](const std::string& name) { lines.push_back("being " + name); };
   archive.OnFileExtracted = [this](const std::string& name) { lines.push_back("extracted " + name); };
-  archive.OnArchiveOpened = [this](TZLBArchive&) { lines.push_back("opened"); };
+  archive.OnArchiveOpened = [this](zlb::TZLBArchive&) { lines.push_back("opened"); };
 }
 
 std::vector<int> EventLog::Percentages(const std::string& message) const {

@@ -30,7 +30,7 @@ class ScratchFolderTest : public ::testing::Test {
     std::string bytes;
   };
   std::string MakeArchive(const std::string& leaf, const std::vector<Entry>& entries,
-                          const TZLBWriteOptions& options = {}) const;
+                          const zlb::WriteOptions& options = {}) const;
   // The same folder as the standard library names it.
   const std::filesystem::path& NativeRoot() const { return nativeRoot_; }
 
@@ -64,7 +64,7 @@ void Reseal(std::string& archive);
 
 // Records every event of a TZLBArchive as one line of text, in order.
 struct EventLog {
-  void Attach(TZLBArchive& archive);
+  void Attach(zlb::TZLBArchive& archive);
   std::vector<std::string> lines;
   // Only the percentages reported with `message`.
   std::vector<int> Percentages(const std::string& message) const;

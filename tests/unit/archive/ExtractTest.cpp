@@ -29,14 +29,14 @@ using ExtractTest = ScratchFolderTest;
 TEST_F(ExtractTest, OpenAndExtractFireTheirEventsInOrder) {
   const std::string name = MakeArchive(
       "a.zlb", {{"", "a.txt", SampleBytes(5000, 1)}, {"\\Bin\\", "empty.txt", ""}});
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.CheckCRC = true;
   EventLog log;
   log.Attach(archive);
   // Handlers may look records up while ExtractAll runs, as the installer's does.
   archive.OnFileExtracted = [&](const std::string& file) {
-    TZLBFileRec record;
+    zlb::TZLBFileRec record;
     archive.GetFileRec(archive.IndexOfFile(file.substr(Path("out\\").size())), record);
     log.lines.push_back("extracted " + file + " " + std::to_string(record.FileSize));
   };
@@ -67,7 +67,7 @@ TEST_F(ExtractTest, CompressedDirectoryReportsOneStepPer4096Bytes) {
   std::vector<Entry> entries;
   for (int i = 0; i < 20; ++i) entries.push_back({"", Numbered("f", i), ""});
   const std::string name = MakeArchive("a.zlb", entries);  // 20 x 532 = 10640 bytes
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   EventLog log;
   log.Attach(archive);
   archive.OpenArchive(name);
@@ -95,11 +95,11 @@ std::vector<int> StepPercentages(int size) {
 
 TEST_P(ExtractPercentTest, ReportsOneRoundedPercentagePerStep) {
   const PercentCase c = GetParam();
-  TZLBWriteOptions options;
+  zlb::WriteOptions options;
   options.Store = c.stored;
   const std::string data = SampleBytes(static_cast<std::size_t>(c.size), 3, true);
   const std::string name = MakeArchive("a.zlb", {{"", "x.bin", data}}, options);
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   archive.CheckCRC = true;
   EventLog log;
   log.Attach(archive);
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ExtractPercentTest,
 TEST_F(ExtractTest, FilePathAndExtractWithPathDecideTheFolder) {
   const std::string name =
       MakeArchive("a.zlb", {{"\\Bin\\", "x.exe", "x"}, {"Doc\\Sub\\", "y.txt", "y"}});
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   EventLog log;
   log.Attach(archive);
   archive.OpenArchive(name);
@@ -158,7 +158,7 @@ TEST_F(ExtractTest, FilePathAndExtractWithPathDecideTheFolder) {
 
 TEST_F(ExtractTest, ExistingFilesAreReplacedUnlessTheHandlerSaysNo) {
   const std::string name = MakeArchive("a.zlb", {{"", "a.txt", "new"}});
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   archive.OpenArchive(name);
   WriteWholeFile(Path("a.txt"), "old");
   archive.ExtractAll(Path(""));  // no handler: overwritten
@@ -199,7 +199,7 @@ std::size_t RecordField(const std::string& archive, int index, std::size_t field
 TEST_F(ExtractTest, CrcMismatchFailsThatEntryAndKeepsWhatWasWritten) {
   std::vector<Entry> entries;
   for (int i = 0; i < 5; ++i) entries.push_back({"", Numbered("f", i), SampleBytes(100, i)});
-  TZLBWriteOptions options;
+  zlb::WriteOptions options;
   options.CompressDirectory = false;
   const std::string name = MakeArchive("a.zlb", entries, options);
   std::string bytes = ReadWholeFile(name);
@@ -207,7 +207,7 @@ TEST_F(ExtractTest, CrcMismatchFailsThatEntryAndKeepsWhatWasWritten) {
   Reseal(bytes);
   WriteWholeFile(name, bytes);
 
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   archive.CheckCRC = true;
   EventLog log;
   log.Attach(archive);
@@ -230,7 +230,7 @@ TEST_F(ExtractTest, CrcMismatchFailsThatEntryAndKeepsWhatWasWritten) {
 
 TEST_F(ExtractTest, FoldersAndFilesThatCannotBeMadeFailWithTheirMessages) {
   const std::string name = MakeArchive("a.zlb", {{"", "a.txt", "a"}, {"blocker\\", "b.txt", "b"}});
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.OpenArchive(name);
   platform::ForceDirectories(Path("out"));
@@ -247,7 +247,7 @@ TEST_F(ExtractTest, FoldersAndFilesThatCannotBeMadeFailWithTheirMessages) {
 
 TEST_F(ExtractTest, AFolderRemovedBetweenEntriesIsMadeAgain) {
   const std::string name = MakeArchive("a.zlb", {{"Bin\\", "a.txt", "a"}, {"Bin\\", "b.txt", "b"}});
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.OnFileExtracted = [&](const std::string& file) {
     if (file == Path("out\\Bin\\a.txt")) std::filesystem::remove_all(NativeRoot() / "out" / "Bin");
@@ -263,11 +263,11 @@ TEST_F(ExtractTest, AFolderRemovedBetweenEntriesIsMadeAgain) {
 TEST_F(ExtractTest, FailureMidEntryLeavesTheStepsReportedBeforeIt) {
   for (bool stored : {false, true}) {
     SCOPED_TRACE(stored ? "stored" : "compressed");
-    TZLBWriteOptions options;
+    zlb::WriteOptions options;
     options.Store = stored;
     const std::string data = SampleBytes(20000, 5);
     const std::string name = MakeArchive("a.zlb", {{"", "x.bin", data}}, options);
-    TZLBArchive archive;
+    zlb::TZLBArchive archive;
     int steps = 0;
     archive.OnProgress = [&](const std::string& msg, int) {
       if (msg == Extracting("x.bin") && ++steps == 3) throw std::runtime_error("handler fails");
@@ -283,7 +283,7 @@ TEST_F(ExtractTest, FailureMidEntryLeavesTheStepsReportedBeforeIt) {
   WriteWholeFile(Path("cut.zlb"),
                  Sealed(stream + RecordBytes("x.bin", "", 700000, 0, Crc(data), 0), 1,
                         static_cast<std::int32_t>(stream.size()), 0));
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   EventLog log;
   log.Attach(archive);
   archive.OpenArchive(Path("cut.zlb"));
@@ -295,7 +295,7 @@ TEST_F(ExtractTest, FailureMidEntryLeavesTheStepsReportedBeforeIt) {
 
 TEST_F(ExtractTest, StateFollowsEachOutcome) {
   const std::string name = MakeArchive("a.zlb", {{"", "a.txt", "a"}});
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   EventLog log;
   log.Attach(archive);
 
@@ -303,7 +303,7 @@ TEST_F(ExtractTest, StateFollowsEachOutcome) {
   EXPECT_EQ(MessageOf([&] { archive.FileCount(); }), kNotOpen);
   EXPECT_EQ(MessageOf([&] { archive.IndexOfFile("a.txt"); }), kNotOpen);
   EXPECT_EQ(MessageOf([&] { archive.ExtractAll(Path("out\\")); }), kNotOpen);
-  TZLBFileRec record;
+  zlb::TZLBFileRec record;
   EXPECT_EQ(MessageOf([&] { archive.GetFileRec(0, record); }), kOutOfRange);
 
   // An empty name: false, closed, one report of the implied close.
@@ -335,7 +335,7 @@ TEST_F(ExtractTest, StateFollowsEachOutcome) {
 
   // A failing OnArchiveOpened handler fails the open and leaves the component closed.
   MakeArchive("a.zlb", {{"", "a.txt", "a"}});
-  archive.OnArchiveOpened = [](TZLBArchive&) { throw std::runtime_error("handler fails"); };
+  archive.OnArchiveOpened = [](zlb::TZLBArchive&) { throw std::runtime_error("handler fails"); };
   EXPECT_EQ(MessageOf([&] { archive.OpenArchive(name); }),
             "Невозможно прочитать список файлов в архиве");
   EXPECT_EQ(archive.ArchiveName(), "");
@@ -343,7 +343,7 @@ TEST_F(ExtractTest, StateFollowsEachOutcome) {
 
 TEST_F(ExtractTest, EmptyArchiveOpensAndExtractsNothing) {
   const std::string name = MakeArchive("a.zlb", {});
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   EventLog log;
   log.Attach(archive);
   ASSERT_TRUE(archive.OpenArchive(name));
@@ -358,7 +358,7 @@ TEST_F(ExtractTest, DestroyingAnOpenComponentReportsNothing) {
   const std::string name = MakeArchive("a.zlb", {{"", "a.txt", "a"}});
   EventLog log;
   {
-    TZLBArchive archive;
+    zlb::TZLBArchive archive;
     log.Attach(archive);
     archive.OpenArchive(name);
     log.lines.clear();
@@ -377,7 +377,7 @@ TEST_F(ExtractTest, IndexOfFileIgnoresTheCaseOfLatinLettersOnly) {
                                                         {"Doc\\", "Отчёт.txt", ""},
                                                         {"", "readme.txt", ""},
                                                         {"\\Prog\\Bin\\", "x.exe", ""}});
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   archive.OpenArchive(archiveName);
   const LookupCase cases[] = {
       {"\\Bin\\Lirk.exe", false, 0},
@@ -410,7 +410,7 @@ TEST_F(ExtractTest, CollectFilesListsEachSubfolderBeforeItsParent) {
     return std::find(list.begin(), list.end(), name) - list.begin();
   };
 
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   std::vector<std::string> list = {"kept"};
   archive.CollectFiles(tree + "\\", list);
   EXPECT_EQ(list, (std::vector<std::string>{"kept", tree + "\\a.txt"}));
@@ -439,7 +439,7 @@ TEST_F(ExtractTest, CollectFilesListsEachSubfolderBeforeItsParent) {
 }
 
 TEST_F(ExtractTest, GetTempArchiveNameCreatesANewEmptyFile) {
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   const std::string first = archive.GetTempArchiveName();
   const std::string second = archive.GetTempArchiveName();
   EXPECT_NE(first, second);

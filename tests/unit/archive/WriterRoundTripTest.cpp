@@ -50,14 +50,14 @@ TEST_P(WriterRoundTripTest, ReaderGetsBackEveryEntry) {
       {"Bin\\BMP\\", "noise.bin", SampleBytes(600000, 9)},
       {"\\Bin\\", "text.txt", SampleBytes(300000, 10, true)},
   };
-  TZLBWriteOptions options;
+  zlb::WriteOptions options;
   options.Store = c.store;
   options.Level = c.level;
   options.CompressDirectory = c.compressDirectory;
   options.DirectoryBeforeData = c.directoryFirst;
   const std::string name = MakeArchive("a.zlb", entries, options);
 
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.CheckCRC = true;
   ASSERT_TRUE(archive.OpenArchive(name));
@@ -75,7 +75,7 @@ TEST_P(WriterRoundTripTest, ReaderGetsBackEveryEntry) {
 
   for (std::size_t i = 0; i < entries.size(); ++i) {
     SCOPED_TRACE(i);
-    TZLBFileRec record;
+    zlb::TZLBFileRec record;
     archive.GetFileRec(static_cast<int>(i), record);
     EXPECT_EQ(record.FilePath.Text(), entries[i].filePath);
     EXPECT_EQ(record.FileName.Text(), entries[i].fileName);
@@ -121,9 +121,9 @@ TEST_F(WriterTest, NamesOf255CharactersSurvive) {
   const std::string longName = std::string(254, 'n') + "X";
   ASSERT_EQ(longPath.size(), 255u);
   const std::string name = MakeArchive("a.zlb", {{longPath, longName, "long"}});
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   ASSERT_TRUE(archive.OpenArchive(name));
-  TZLBFileRec record;
+  zlb::TZLBFileRec record;
   archive.GetFileRec(0, record);
   EXPECT_EQ(record.FilePath.Text(), longPath);
   EXPECT_EQ(record.FileName.Text(), longName);
@@ -138,13 +138,13 @@ TEST_F(WriterTest, NamesOf255CharactersSurvive) {
 
 TEST_F(WriterTest, EmptyArchiveIsOnlyATrailer) {
   for (bool directoryFirst : {false, true}) {
-    TZLBWriteOptions options;
+    zlb::WriteOptions options;
     options.DirectoryBeforeData = directoryFirst;
     const std::string name = MakeArchive("empty.zlb", {}, options);
     const std::string bytes = ReadWholeFile(name);
     ASSERT_EQ(bytes.size(), 36u);
     EXPECT_EQ(Int32At(bytes, 0), 0);  // the CRC of no bytes
-    TZLBArchive archive;
+    zlb::TZLBArchive archive;
     ASSERT_TRUE(archive.OpenArchive(name));
     EXPECT_EQ(archive.FileCount(), 0);
   }
@@ -153,7 +153,7 @@ TEST_F(WriterTest, EmptyArchiveIsOnlyATrailer) {
 TEST_F(WriterTest, CompressedEntriesAreZlibStreamsAtTheirLevel) {
   const std::string text = SampleBytes(100000, 4, true);
   for (int level : {1, 9}) {
-    TZLBWriteOptions options;
+    zlb::WriteOptions options;
     options.Level = level;
     options.CompressDirectory = false;
     const std::string bytes = ReadWholeFile(MakeArchive("a.zlb", {{"", "t.txt", text}}, options));
@@ -178,15 +178,15 @@ TEST_F(WriterTest, PackFolderWalksFilesBeforeSubfoldersInNameOrder) {
   MakeLocalFile(folder, "\xD0\x94\xD1\x80\xD1\x83\xD0\xB3\xD0\xBE\xD0\xB5/\xD1\x84.txt", "f");  // Другое/ф.txt
   MakeLocalFile(folder, "empty/.keep", "");
 
-  TZLBWriteOptions options;
-  const std::int64_t total = PackFolder(NativeRoot() / "a.zlb", folder, options, 1251);
+  zlb::WriteOptions options;
+  const std::int64_t total = zlb::PackFolder(NativeRoot() / "a.zlb", folder, options, 1251);
   EXPECT_EQ(total, 11);
 
-  TZLBArchive archive;
+  zlb::TZLBArchive archive;
   ASSERT_TRUE(archive.OpenArchive(Path("a.zlb")));
   std::vector<std::string> names;
   for (int i = 0; i < archive.FileCount(); ++i) {
-    TZLBFileRec record;
+    zlb::TZLBFileRec record;
     archive.GetFileRec(i, record);
     names.push_back(record.FilePath.Text() + record.FileName.Text());
   }
@@ -194,7 +194,7 @@ TEST_F(WriterTest, PackFolderWalksFilesBeforeSubfoldersInNameOrder) {
                                              "empty\\.keep", "Другое\\ф.txt"}));
 
   // An archive written into the folder being packed does not pack itself.
-  PackFolder(folder / "self.zlb", folder, options, 1251);
+  zlb::PackFolder(folder / "self.zlb", folder, options, 1251);
   archive.OpenArchive(Path("src\\self.zlb"));
   EXPECT_EQ(archive.IndexOfFile("self.zlb"), -1);
   EXPECT_EQ(archive.FileCount(), 6);
@@ -224,7 +224,7 @@ TEST_F(WriterTest, PackFolderRefusesNamesTheArchiveCannotHold) {
     MakeLocalFile(folder, "fine.txt", "ok");
     MakeLocalFile(folder, c.utf8Name, "x");
     const std::string message =
-        MessageOf([&] { PackFolder(NativeRoot() / "a.zlb", folder, {}, 1251); });
+        MessageOf([&] { zlb::PackFolder(NativeRoot() / "a.zlb", folder, {}, 1251); });
     EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
     EXPECT_FALSE(fs::exists(NativeRoot() / "a.zlb"));  // no half-written archive is left
   }

@@ -19,15 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const TManifest& Demo() {
-  static const TManifest manifest = ReadManifest(LIRK_DEMO_MANIFEST);
+const Manifest& Demo() {
+  static const Manifest manifest = ReadManifest(LIRK_DEMO_MANIFEST);
   return manifest;
 }
 
 fs::path Folder(std::size_t component) { return Demo().Sources.at(component).Folder.value(); }
 
 TEST(Demo, FirstFourComponentsHoldTheFilesOfTheirRoles) {
-  const TSetupData& data = Demo().Data;
+  const SetupData& data = Demo().Data;
   ASSERT_GE(data.Components.size(), 5u);  // the four with roles and plain ones
   EXPECT_TRUE(fs::is_regular_file(Folder(0) / "Bin/LIRK.exe"));
   EXPECT_TRUE(fs::is_regular_file(Folder(1) / "Bin/LIRK.hlp"));
@@ -37,61 +37,61 @@ TEST(Demo, FirstFourComponentsHoldTheFilesOfTheirRoles) {
     EXPECT_TRUE(fs::is_regular_file(Folder(2) / "Bin" / PathFromUtf8(Utf8FromDistText(library))))
         << library;
   ASSERT_FALSE(data.Settings.HelpFiles.empty());
-  for (const THelpFile& help : data.Settings.HelpFiles)  // registered under the installed Doc
+  for (const HelpFile& help : data.Settings.HelpFiles)  // registered under the installed Doc
     EXPECT_TRUE(fs::is_regular_file(Folder(3) / "Doc" / PathFromUtf8(Utf8FromDistText(help.File))))
         << help.File;
-  for (const TComponentSource& source : Demo().Sources)
+  for (const ComponentSource& source : Demo().Sources)
     EXPECT_TRUE(source.Folder && !source.SizeGiven);
   EXPECT_TRUE(Demo().Terms);
 }
 
 TEST(Demo, UsesEveryKindOfSettingsEntry) {
-  const TSettings& s = Demo().Data.Settings;
+  const Settings& s = Demo().Data.Settings;
   const auto hasValueType = [&](auto test) {
     return std::any_of(s.Values.begin(), s.Values.end(),
-                       [&](const TValueEntry& v) { return test(v.Type); });
+                       [&](const ValueEntry& v) { return test(v.Type); });
   };
-  EXPECT_TRUE(hasValueType([](int type) { return type == vtString; }));
-  EXPECT_TRUE(hasValueType([](int type) { return type == vtInt; }));
-  EXPECT_TRUE(hasValueType([](int type) { return type == vtFlag; }));
-  EXPECT_TRUE(hasValueType([](int type) { return type > vtFlag; }));
+  EXPECT_TRUE(hasValueType([](int type) { return type == kValueString; }));
+  EXPECT_TRUE(hasValueType([](int type) { return type == kValueInt; }));
+  EXPECT_TRUE(hasValueType([](int type) { return type == kValueFlag; }));
+  EXPECT_TRUE(hasValueType([](int type) { return type > kValueFlag; }));
   EXPECT_FALSE(s.PortTypes.empty());
   EXPECT_FALSE(s.Palette.Default.empty());
   EXPECT_FALSE(s.Palette.Entries.empty());
   const auto shortWith = [&](bool parameters) {
     return std::any_of(s.ShortBlocks.begin(), s.ShortBlocks.end(),
-                       [&](const TShortBlock& b) { return b.Parameters.empty() != parameters; });
+                       [&](const ShortBlock& b) { return b.Parameters.empty() != parameters; });
   };
   EXPECT_TRUE(shortWith(true));
   EXPECT_TRUE(shortWith(false));
   const auto fullWith = [&](auto test) {
     return std::any_of(s.FullBlocks.begin(), s.FullBlocks.end(), test);
   };
-  EXPECT_TRUE(fullWith([](const TFullBlock& b) { return b.Inputs.Count == 0; }));
-  EXPECT_TRUE(fullWith([](const TFullBlock& b) { return b.Inputs.Count > 0; }));
-  EXPECT_TRUE(fullWith([](const TFullBlock& b) { return b.Outputs.Count > 0; }));
-  EXPECT_TRUE(fullWith([](const TFullBlock& b) { return !b.Parameters.empty(); }));
+  EXPECT_TRUE(fullWith([](const FullBlock& b) { return b.Inputs.Count == 0; }));
+  EXPECT_TRUE(fullWith([](const FullBlock& b) { return b.Inputs.Count > 0; }));
+  EXPECT_TRUE(fullWith([](const FullBlock& b) { return b.Outputs.Count > 0; }));
+  EXPECT_TRUE(fullWith([](const FullBlock& b) { return !b.Parameters.empty(); }));
   EXPECT_FALSE(s.Libraries.empty());
   EXPECT_FALSE(s.HelpFiles.empty());
 }
 
 TEST(Demo, BuildsAndItsDumpRebuildsTheSameSetupDat) {
-  TScratchFolder out;
+  ScratchFolder out;
   BuildDistribution(Demo(), out.Path(), {});
 
   const std::string bytes = ReadFileBytes(out / "setup.dat");
-  const TParsedSetupDat parsed = ParseSetupDat(bytes);
+  const ParsedSetupDat parsed = ParseSetupDat(bytes);
   EXPECT_EQ(parsed.TrailingBytes, 0u);
-  const TManifest dumped = ParseManifest(PrintManifest(parsed.Data), "dump.toml", out.Path());
+  const Manifest dumped = ParseManifest(PrintManifest(parsed.Data), "dump.toml", out.Path());
   EXPECT_EQ(WriteSetupDat(dumped.Data), bytes);
 
-  for (const TComponent& component : parsed.Data.Components) {
-    TZLBArchive archive;
+  for (const Component& component : parsed.Data.Components) {
+    zlb::TZLBArchive archive;
     ASSERT_TRUE(archive.OpenArchive(
         (out / PathFromUtf8(Utf8FromDistText(component.Archive) + ".zlb")).string()));
     EXPECT_GT(archive.FileCount(), 0) << component.Archive;
   }
-  TZLBArchive program;
+  zlb::TZLBArchive program;
   program.OpenArchive((out / "lirk.zlb").string());
   EXPECT_GE(program.IndexOfFile("Bin\\LIRK.exe"), 0);
   EXPECT_TRUE(fs::is_regular_file(out / "setup.txt"));

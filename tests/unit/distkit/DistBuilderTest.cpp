@@ -27,11 +27,11 @@ std::vector<std::string> FolderListing(const fs::path& folder) {
 
 // FilePath + FileName of every entry of an archive, in directory order (ANSI texts).
 std::vector<std::string> ArchiveEntries(const fs::path& archive) {
-  TZLBArchive zlb;
+  zlb::TZLBArchive zlb;
   zlb.OpenArchive(archive.string());
   std::vector<std::string> names;
   for (int i = 0; i < zlb.FileCount(); ++i) {
-    TZLBFileRec record;
+    zlb::TZLBFileRec record;
     zlb.GetFileRec(i, record);
     names.push_back(record.FilePath.Text() + record.FileName.Text());
   }
@@ -61,33 +61,33 @@ class DistBuilderTest : public ::testing::Test {
            extra;
   }
 
-  std::vector<TBuiltFile> Build(const std::string& manifestText,
-                                const TBuildOptions& options = {}) const {
+  std::vector<BuiltFile> Build(const std::string& manifestText,
+                                const BuildOptions& options = {}) const {
     const fs::path manifest = source_.Write("dist.toml", manifestText);
     return BuildDistribution(ReadManifest(manifest), out_, options);
   }
 
-  TScratchFolder source_;
-  TScratchFolder target_;
+  ScratchFolder source_;
+  ScratchFolder target_;
   fs::path out_ = target_ / "out";
 };
 
 TEST_F(DistBuilderTest, WritesArchivesSetupDatSetupTxtAndTheWizard) {
-  TBuildOptions options;
+  BuildOptions options;
   options.SetupProgram = source_ / "setup.exe";
-  const std::vector<TBuiltFile> built = Build(Manifest(), options);
+  const std::vector<BuiltFile> built = Build(Manifest(), options);
 
   EXPECT_EQ(FolderListing(out_), (std::vector<std::string>{"help.zlb", "lirk.zlb", "setup.dat",
                                                            "setup.exe", "setup.txt"}));
   EXPECT_EQ(built.size(), 5u);
   EXPECT_EQ(FolderListing(target_.Path()), std::vector<std::string>{"out"});  // no staging left
 
-  const TSetupData data = LoadSetupDat(out_ / "setup.dat").Data;
+  const SetupData data = LoadSetupDat(out_ / "setup.dat").Data;
   EXPECT_EQ(data.Modification, 30001);
   ASSERT_EQ(data.Components.size(), 3u);
-  EXPECT_EQ(data.Components[0], (TComponent{"Программа", 1, 7 + 8, "lirk"}));  // the files' total
-  EXPECT_EQ(data.Components[1], (TComponent{"Справка", 0, 77, "help"}));       // as given
-  EXPECT_EQ(data.Components[2], (TComponent{"Отдельно", 1, 5, "extra"}));      // no archive made
+  EXPECT_EQ(data.Components[0], (Component{"Программа", 1, 7 + 8, "lirk"}));  // the files' total
+  EXPECT_EQ(data.Components[1], (Component{"Справка", 0, 77, "help"}));       // as given
+  EXPECT_EQ(data.Components[2], (Component{"Отдельно", 1, 5, "extra"}));      // no archive made
 
   EXPECT_EQ(ReadFileBytes(out_ / "setup.txt"), "Условия\r\nстрока 2\r\n");
   EXPECT_EQ(ReadFileBytes(out_ / "setup.exe"), "MZ wizard");
@@ -112,7 +112,7 @@ TEST_F(DistBuilderTest, WritesNoTermsWhenTheManifestHasNone) {
 TEST_F(DistBuilderTest, AFailedBuildLeavesTheOutputFolderAsItWas) {
   const struct {
     const char* name;
-    std::function<void(TScratchFolder&)> prepare;
+    std::function<void(ScratchFolder&)> prepare;
     std::string extra;    // appended to the manifest
     const char* message;  // the start of the error, after the manifest's name
   } cases[] = {
@@ -125,18 +125,18 @@ TEST_F(DistBuilderTest, AFailedBuildLeavesTheOutputFolderAsItWas) {
        "[[component]]\nname = \"x\"\narchive = \"../x\"\nfiles = \"files/help\"\n",
        ":17: archive '../x' is not a plain file name"},
       {"terms outside 1251",
-       [](TScratchFolder& s) { s.Write("terms.txt", "ok\nnot \xE4\xB8\xAD ok\n"); }, "",
+       [](ScratchFolder& s) { s.Write("terms.txt", "ok\nnot \xE4\xB8\xAD ok\n"); }, "",
        ":2: terms file '"},
-      {"missing terms", [](TScratchFolder& s) { fs::remove(s / "terms.txt"); }, "",
+      {"missing terms", [](ScratchFolder& s) { fs::remove(s / "terms.txt"); }, "",
        ":2: terms file '"},
       {"file name outside 1251",
-       [](TScratchFolder& s) { s.Write(PathFromUtf8("files/help/\xE4\xB8\xAD.txt"), "x"); }, "",
+       [](ScratchFolder& s) { s.Write(PathFromUtf8("files/help/\xE4\xB8\xAD.txt"), "x"); }, "",
        ":7: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TScratchFolder source;
-    TScratchFolder target;
+    ScratchFolder source;
+    ScratchFolder target;
     source.Write("files/program/Bin/LIRK.exe", "program");
     source.Write("files/help/Bin/LIRK.hlp", "help");
     source.Write("terms.txt", "terms");
@@ -157,7 +157,7 @@ TEST_F(DistBuilderTest, AFailedBuildLeavesTheOutputFolderAsItWas) {
 }
 
 TEST_F(DistBuilderTest, RefusesAMissingWizardBeforeWritingAnything) {
-  TBuildOptions options;
+  BuildOptions options;
   options.SetupProgram = source_ / "nowhere/setup.exe";
   EXPECT_THROW(Build(Manifest(), options), platform::Exception);
   EXPECT_FALSE(fs::exists(out_));

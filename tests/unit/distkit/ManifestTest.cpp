@@ -11,12 +11,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TManifest Parse(std::string_view ansiText) {
+Manifest Parse(std::string_view ansiText) {
   return ParseManifest(Utf8(ansiText), "m.toml", "base");
 }
 
 TEST(Manifest, ReadsEveryFieldOfTheSchema) {
-  const TManifest manifest = Parse(R"(modification = 30001
+  const Manifest manifest = Parse(R"(modification = 30001
 terms = "terms.txt"
 libraries = ["blocks.dll", "Сигналы.dll"]
 
@@ -92,22 +92,22 @@ file = "manual.doc"
 name = "Руководство"
 )");
 
-  TSetupData expected;
+  SetupData expected;
   expected.Modification = 30001;
   expected.Components = {{"Программа ЛИРК", 1, 0, "lirk"},
                          {"Справка", 2, 4096, "help"},
                          {"Без архива", 1, 10, "extra"}};
-  TSettings& s = expected.Settings;
-  s.Values = {{vtString, "Язык", "Русский", 0},
-              {vtInt, "Окна", "", -4},
-              {vtFlag, "Флаг", "", 1},
+  Settings& s = expected.Settings;
+  s.Values = {{kValueString, "Язык", "Русский", 0},
+              {kValueInt, "Окна", "", -4},
+              {kValueFlag, "Флаг", "", 1},
               {7, "Только имя", "", 0}};
   s.PortTypes = {{"Сигнал", 1}};
   s.Palette = {"Основная;", {{"Основная", "Сумматор;"}}};
   s.ShortBlocks = {{"Сумматор",
                     {"Сумматор", "Сумматор сигналов", "summ.bmp"},
                     {{"К", "1", "", "0", "9"}, {"", "2", "", "", ""}}}};
-  TFullBlock block;
+  FullBlock block;
   block.Name = "Интегратор";
   block.Head = {"", "Звено", ""};
   block.Index = 1;
@@ -139,13 +139,13 @@ name = "Руководство"
 }
 
 TEST(Manifest, PrintedManifestReadsBackToTheSameData) {
-  const TSetupData data = RichSetupData();
+  const SetupData data = RichSetupData();
   const std::string printed = PrintManifest(data);
-  const TManifest manifest = ParseManifest(printed, "dump.toml", "base");
+  const Manifest manifest = ParseManifest(printed, "dump.toml", "base");
 
   EXPECT_EQ(manifest.Data, data);
   EXPECT_EQ(WriteSetupDat(manifest.Data), WriteSetupDat(data));
-  for (const TComponentSource& source : manifest.Sources) {
+  for (const ComponentSource& source : manifest.Sources) {
     EXPECT_FALSE(source.Folder);  // setup.dat does not know them
     EXPECT_TRUE(source.SizeGiven);
   }
@@ -153,9 +153,9 @@ TEST(Manifest, PrintedManifestReadsBackToTheSameData) {
 }
 
 TEST(Manifest, PrintsChecksAndValueTypesByNameWhereTheSchemaHasOne) {
-  TSetupData data;
+  SetupData data;
   data.Components = {{"a", 1, 5, "a"}, {"b", 0, 5, "b"}, {"c", 7, 5, "c"}};
-  data.Settings.Values = {{vtFlag, "f", "", 1}, {9, "n", "", 0}};
+  data.Settings.Values = {{kValueFlag, "f", "", 1}, {9, "n", "", 0}};
   const std::string printed = PrintManifest(data);
   EXPECT_NE(printed.find("checked = true\n"), std::string::npos);
   EXPECT_NE(printed.find("checked = false\n"), std::string::npos);
@@ -206,7 +206,7 @@ TEST(DistText, NamesWhatCannotCrossInto1251) {
 }
 
 // A manifest that is wrong in one place, and the error that names it.
-struct TBadManifest {
+struct BadManifest {
   const char* name;
   std::string text;  // in 1251, converted to UTF-8 by the test unless `utf8`
   const char* message;
@@ -222,7 +222,7 @@ std::string Many(const std::string& entry, int count) {
 const std::string kComponent = "[[component]]\nname = \"a\"\narchive = \"a\"\nfiles = \"a\"\n";
 
 TEST(Manifest, NamesTheLineOfEveryMistake) {
-  const TBadManifest cases[] = {
+  const BadManifest cases[] = {
       {"syntax", "modification = 1\nterms = \n", "m.toml:2: Error while parsing key-value pair"},
       {"no version", "terms = \"t.txt\"\n", "m.toml:1: 'modification' is missing"},
       {"version beyond Int32", "\nmodification = 2147483648\n",
@@ -295,7 +295,7 @@ TEST(Manifest, NamesTheLineOfEveryMistake) {
       {"library not a text", "modification = 1\nlibraries = [\"a.dll\", 5]\n",
        "m.toml:2: 'libraries' must be a text"},
   };
-  for (const TBadManifest& c : cases) {
+  for (const BadManifest& c : cases) {
     SCOPED_TRACE(c.name);
     try {
       ParseManifest(c.utf8 ? c.text : Utf8(c.text), "m.toml", "base");

@@ -15,7 +15,7 @@ namespace {
 const std::string kEmptySettings("\0\0\0\0\0\0\0\0", 8);
 
 TEST(SetupDatWriter, LaysOutHeadAndComponentRecordsAtTheirOffsets) {
-  TSetupData data;
+  SetupData data;
   data.Modification = 0x01020304;
   data.Components = {{"Программа", 2, -2, "lirk"},
                      {std::string(40, 'N'), 0, 0x7FFFFFFF, "12345678"}};
@@ -39,20 +39,20 @@ TEST(SetupDatWriter, LaysOutHeadAndComponentRecordsAtTheirOffsets) {
 }
 
 TEST(SetupDatWriter, WritesNoRecordsAndEmptySectionsForAnEmptyDistribution) {
-  EXPECT_EQ(WriteSetupDat(TSetupData{}), std::string(5, '\0') + kEmptySettings);
+  EXPECT_EQ(WriteSetupDat(SetupData{}), std::string(5, '\0') + kEmptySettings);
 }
 
 TEST(SetupDatWriter, LaysOutEverySettingsSectionInFileOrder) {
-  TSetupData data;
-  TSettings& s = data.Settings;
-  s.Values = {{vtString, "Язык", "Рус", 0},
+  SetupData data;
+  Settings& s = data.Settings;
+  s.Values = {{kValueString, "Язык", "Рус", 0},
               {7, "Имя", "ignored", 99},
-              {vtInt, "Ч", "", -1},
-              {vtFlag, "Ф", "", 0x80}};
+              {kValueInt, "Ч", "", -1},
+              {kValueFlag, "Ф", "", 0x80}};
   s.PortTypes = {{"Сигнал", 258}};
   s.Palette = {"Осн;", {{"Осн", "Сумм;"}}};
   s.ShortBlocks = {{"Сумм", {"h", "t", "i"}, {{"a", "b", "c", "d", "e"}}}};
-  TFullBlock block;
+  FullBlock block;
   block.Name = "Инт";
   block.Head = {"H", "T", "I"};
   block.Index = 1;
@@ -101,43 +101,43 @@ TEST(SetupDatWriter, LaysOutEverySettingsSectionInFileOrder) {
 TEST(SetupDatWriter, RefusesWhatTheFormatCannotHold) {
   const struct {
     const char* name;
-    std::function<void(TSetupData&)> change;
+    std::function<void(SetupData&)> change;
     const char* message;
   } cases[] = {
       {"name of 41",
-       [](TSetupData& d) {
+       [](SetupData& d) {
          d.Components = {{std::string(41, 'a'), 1, 0, "a"}};
        },
        "component 1 name is 41 characters long, at most 40 fit"},
       {"archive of 9",
-       [](TSetupData& d) {
+       [](SetupData& d) {
          d.Components = {{"a", 1, 0, "123456789"}};
        },
        "component 1 archive is 9 characters long, at most 8 fit"},
-      {"11 components", [](TSetupData& d) { d.Components.resize(11); },
+      {"11 components", [](SetupData& d) { d.Components.resize(11); },
        "there are 11 components, at most 10 are supported"},
       {"string of 256",
-       [](TSetupData& d) {
+       [](SetupData& d) {
          d.Settings.Libraries = {"a", std::string(256, 'a')};
        },
        "library 2 is 256 characters long, at most 255 fit"},
-      {"256 entries", [](TSetupData& d) { d.Settings.PortTypes.resize(256); },
+      {"256 entries", [](SetupData& d) { d.Settings.PortTypes.resize(256); },
        "the port types section has 256 entries, at most 255 fit"},
       {"256 parameters",
-       [](TSetupData& d) {
+       [](SetupData& d) {
          d.Settings.FullBlocks.resize(1);
          d.Settings.FullBlocks[0].Parameters.resize(256);
        },
        "full block 1 parameters has 256 entries"},
       {"flag of 256",
-       [](TSetupData& d) {
-         d.Settings.Values = {{vtFlag, "f", "", 256}};
+       [](SetupData& d) {
+         d.Settings.Values = {{kValueFlag, "f", "", 256}};
        },
        "value 1 is a flag of 256"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TSetupData data;
+    SetupData data;
     c.change(data);
     try {
       WriteSetupDat(data);
@@ -149,8 +149,8 @@ TEST(SetupDatWriter, RefusesWhatTheFormatCannotHold) {
 }
 
 TEST(SetupDatParser, ReadsBackEveryFieldTheWriterWrote) {
-  const TSetupData data = RichSetupData();
-  const TParsedSetupDat parsed = ParseSetupDat(WriteSetupDat(data));
+  const SetupData data = RichSetupData();
+  const ParsedSetupDat parsed = ParseSetupDat(WriteSetupDat(data));
   EXPECT_EQ(parsed.Data, data);
   EXPECT_EQ(parsed.TrailingBytes, 0u);
 
@@ -172,7 +172,7 @@ TEST(SetupDatParser, ReportsTheFieldInWhichEveryShortenedFileEnds) {
 }
 
 TEST(SetupDatParser, NamesTheFieldWhereTheFileEnds) {
-  TSetupData data;
+  SetupData data;
   data.Components = {{"a", 1, 0, "a"}};
   const std::string bytes = WriteSetupDat(data);
   EXPECT_THROW(
@@ -188,14 +188,14 @@ TEST(SetupDatParser, NamesTheFieldWhereTheFileEnds) {
 }
 
 TEST(SetupDatParser, LeavesUnusedRecordBytesOutAndRewritesThemAsZeros) {
-  TSetupData data;
+  SetupData data;
   data.Components = {{"Имя", 3, 1000, "arc"}};
   std::string bytes = WriteSetupDat(data);
   std::string dirty = bytes;
   for (std::size_t offset : {5 + 4, 5 + 40, 5 + 42, 5 + 43, 5 + 52, 5 + 56, 5 + 57, 5 + 59})
     dirty[offset] = '\xEE';
 
-  const TParsedSetupDat parsed = ParseSetupDat(dirty);
+  const ParsedSetupDat parsed = ParseSetupDat(dirty);
   EXPECT_EQ(parsed.Data, data);
   EXPECT_EQ(WriteSetupDat(parsed.Data), bytes);
 }

@@ -12,8 +12,8 @@ namespace distkit::test {
 
 using namespace std::string_literals;
 
-TSetupData RichSetupData() {
-  TSetupData data;
+SetupData RichSetupData() {
+  SetupData data;
   data.Modification = -30001;
   data.Components = {
       {"Программа ЛИРК", 1, 123456, "lirk"},
@@ -23,15 +23,15 @@ TSetupData RichSetupData() {
   };
   data.Components[3].Name.resize(40);  // a text of exactly the capacity
 
-  TSettings& s = data.Settings;
+  Settings& s = data.Settings;
   s.Values = {
-      {vtString, "Язык", "Русский", 0},
-      {vtInt, "Минимум", "", INT32_MIN},
-      {vtFlag, "Флаг", "", 0x81},
+      {kValueString, "Язык", "Русский", 0},
+      {kValueInt, "Минимум", "", INT32_MIN},
+      {kValueFlag, "Флаг", "", 0x81},
       {7, "Неизвестный тип", "", 0},
       {255, "", "", 0},
-      {vtString, "Пустое", "", 0},
-      {vtString, "Управляющие", "строка 1\nстрока 2\r\t\x01\x7F\0конец"s, 0},
+      {kValueString, "Пустое", "", 0},
+      {kValueString, "Управляющие", "строка 1\nстрока 2\r\t\x01\x7F\0конец"s, 0},
   };
   s.PortTypes = {{"Сигнал", 1}, {"Максимум", INT32_MAX}};
   s.Palette.Default = "Основная;";
@@ -40,7 +40,7 @@ TSetupData RichSetupData() {
       {"Сумматор", {"Сумматор", "Сумматор сигналов", "BMP\\summ.bmp"}, {{"1", "2", "3", "4", "5"}}},
       {"Пустой", {}, {}},
   };
-  TFullBlock integrator;
+  FullBlock integrator;
   integrator.Name = "Интегратор";
   integrator.Head = {"Интегратор", "Интегрирующее звено", "integr.bmp"};
   integrator.Index = 1;
@@ -58,7 +58,7 @@ TSetupData RichSetupData() {
   for (int j = 0; j < 11; ++j)
     integrator.Parameters.push_back(
         {{"П" + std::to_string(j), "v", "vs", "min", "max"}, j, -j, INT32_MIN});
-  TFullBlock bare;
+  FullBlock bare;
   bare.Name = "Голый";
   bare.Outputs = {255, "", "", ""};
   s.FullBlocks = {integrator, bare};
@@ -85,7 +85,7 @@ std::string FixedBytes(std::string_view text, std::size_t capacity) {
 
 std::string Utf8(std::string_view ansi) { return platform::AnsiToUtf8(ansi, 1251); }
 
-TScratchFolder::TScratchFolder() {
+ScratchFolder::ScratchFolder() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = "lirk-distkit-";
   name += test ? test->name() : "fixture";
@@ -98,12 +98,12 @@ TScratchFolder::TScratchFolder() {
   std::filesystem::create_directories(path_);
 }
 
-TScratchFolder::~TScratchFolder() {
+ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path TScratchFolder::Write(const std::filesystem::path& relative,
+std::filesystem::path ScratchFolder::Write(const std::filesystem::path& relative,
                                             std::string_view bytes) const {
   const std::filesystem::path file = path_ / relative;
   std::filesystem::create_directories(file.parent_path());

@@ -15,7 +15,7 @@ namespace distkit::test {
 // field's capacity, quotes, backslashes and control characters, a checked byte of 2, value type
 // codes outside 0..2, extreme integers, a flag byte with its top bit set, port groups with count
 // 0 and count > 0, a block with eleven parameters, and the byte 0x98 that 1251 leaves undefined.
-TSetupData RichSetupData();
+SetupData RichSetupData();
 
 // Expected bytes spelt out independently of the writer.
 std::string Int32Bytes(std::int32_t value);
@@ -27,12 +27,12 @@ std::string FixedBytes(std::string_view text, std::size_t capacity);
 std::string Utf8(std::string_view ansi);
 
 // A fresh, empty folder under the system's temporary folder, removed at the end of the test.
-class TScratchFolder {
+class ScratchFolder {
  public:
-  TScratchFolder();
-  ~TScratchFolder();
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path operator/(const std::filesystem::path& leaf) const { return path_ / leaf; }
