@@ -42,10 +42,15 @@ LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
       }
       return result;
     }
+    case WM_SETFOCUS:
+      // The list takes the focus on an item: the first, when none is selected yet.
+      if (SendMessageA(list, LB_GETCURSEL, 0, 0) == LB_ERR && Count(list) > 0)
+        SendMessageA(list, LB_SETCURSEL, 0, 0);
+      break;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE) {
-        const LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
-        if (selected != LB_ERR) Toggle(list, static_cast<int>(selected));
+        const LRESULT focused = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+        if (focused >= 0 && focused < Count(list)) Toggle(list, static_cast<int>(focused));
         return 0;
       }
       break;

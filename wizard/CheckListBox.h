@@ -3,7 +3,7 @@
 // whose items carry their check mark in their item data (1 = checked), so that another process
 // can read texts and marks with LB_GETTEXT and LB_GETITEMDATA.
 //
-// A mouse press on an item's check box, or the space key on the selected item, toggles the mark
+// A mouse press on an item's check box, or the space key on the focused item, toggles the mark
 // and then tells the parent with WM_COMMAND, notification kClickCheck, as an OnClickCheck event.
 
 #include <windows.h>
@@ -16,7 +16,7 @@ constexpr WORD kClickCheck = 0x4C43;
 
 // Styles for CreateWindow of class "LISTBOX"; Attach afterwards.
 constexpr DWORD kStyle = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
-                         WS_VSCROLL | WS_TABSTOP;
+                         WS_VSCROLL;
 
 void Attach(HWND list, int itemHeight);
 int AddItem(HWND list, const std::string& text, bool checked);

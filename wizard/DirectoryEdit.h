@@ -9,7 +9,7 @@
 namespace wizard::diredit {
 
 // Styles for CreateWindow of class "EDIT"; Attach afterwards.
-constexpr DWORD kStyle = ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPCHILDREN;
+constexpr DWORD kStyle = ES_AUTOHSCROLL | WS_CLIPCHILDREN;
 
 // Adds the browse button (control number `buttonId`, a child of the edit) and its behaviour.
 void Attach(HWND edit, int buttonId);

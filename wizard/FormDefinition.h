@@ -42,7 +42,8 @@ constexpr unsigned
   kReadOnly = 1 << 3,
   kVScroll = 1 << 4,
   kSmooth = 1 << 5,        // progress bar drawn as one bar, not blocks
-  kLoweredBevel = 1 << 6;  // panel with a lowered inner bevel inside a border of 2
+  kLoweredBevel = 1 << 6,  // panel with a lowered inner bevel inside a border of 2
+  kTabStop = 1 << 7;       // reached by Tab, in the order of the table
 
 // The window itself: fixed dialog border with a close box, centred on the screen, button-face
 // colour, the form's font and a 32 x 32 icon.

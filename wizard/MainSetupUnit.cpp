@@ -6,15 +6,18 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
+#include "install/WizardChoices.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "product/ProductTexts.h"
+#include "setupdat/SetupHead.h"
 #include "wizard/CheckListBox.h"
 #include "wizard/DirectoryEdit.h"
 #include "wizard/FormDefinition.h"
-#include "wizard/SetupTypeUnit.h"
 #include "wizard/res/resource.h"
 
 namespace wizard {
@@ -24,9 +27,6 @@ namespace {
 constexpr char kFormClass[] = "TSetupForm";
 constexpr char kContainerClass[] = "TLirkPanel";
 
-constexpr char kProgramFilesKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-constexpr char kPackageFolderName[] = "ЛИРК 3.0";
-constexpr char kFallbackInstallPath[] = "C:\\ЛИРК 3.0";
 constexpr char kTermsFileName[] = "setup.txt";
 constexpr char kSetupFileName[] = "setup.dat";
 
@@ -76,9 +76,13 @@ std::string BuiltInTerms(HINSTANCE instance) {
 }
 
 // The plain containers: panels, the page control and its sheets. They pass the notifications
-// of their controls on to their parent, so that all of them reach the window.
+// of their controls on to their parent, so that all of them reach the window. A container never
+// closes: a multi-line edit answers Esc by posting WM_CLOSE to its parent, which must not take a
+// page and its controls away.
 LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CLOSE:
+      return 0;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_DRAWITEM:
@@ -112,6 +116,15 @@ void RegisterWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure
   RegisterClassExA(&windowClass);
 }
 
+// A system DLL, loaded from the system folder by its full name: never a DLL of the same name that
+// lies beside setup.exe or in the current folder.
+HMODULE LoadSystemLibrary(const char* name) {
+  char folder[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  return LoadLibraryA((std::string(folder, length) + "\\" + name).c_str());
+}
+
 HFONT MakeFont(FontDef font) {
   const bool large = font == FontDef::Bold10 || font == FontDef::Regular10;
   const bool bold = font == FontDef::Bold8 || font == FontDef::Bold10;
@@ -121,9 +134,6 @@ HFONT MakeFont(FontDef font) {
 }
 
 }  // namespace
-
-// Integer division truncates toward zero, so a free space of -1 (unknown) shows as 0.
-std::string KilobyteText(std::int64_t bytes) { return std::to_string(bytes / 1024) + " Кбайт."; }
 
 // ---------------------------------------------------------------------------------------------
 // The window
@@ -149,7 +159,7 @@ TSetupForm::~TSetupForm() {
 bool TSetupForm::Create() {
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&classes);
-  richEditLibrary_ = LoadLibraryA("riched20.dll");
+  richEditLibrary_ = LoadSystemLibrary("riched20.dll");
   for (int i = 0; i < kFontCount; ++i) fonts_[i] = MakeFont(static_cast<FontDef>(i));
   icon_ = static_cast<HICON>(
       LoadImageA(instance_, MAKEINTRESOURCEA(IDI_SETUP), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
@@ -218,12 +228,12 @@ void TSetupForm::CreateControls() {
         break;
       case ControlKind::RichEdit:
         windowClass = RICHEDIT_CLASSA;
-        style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP;
+        style |= ES_MULTILINE | ES_AUTOVSCROLL;
         exStyle |= WS_EX_CLIENTEDGE;
         break;
       case ControlKind::CheckBox:
         windowClass = "BUTTON";
-        style |= BS_AUTOCHECKBOX | WS_TABSTOP;
+        style |= BS_AUTOCHECKBOX;
         break;
       case ControlKind::Label:
         style |= SS_NOPREFIX | ((def.Options & kRightAligned) ? SS_RIGHT : SS_LEFT);
@@ -235,7 +245,7 @@ void TSetupForm::CreateControls() {
         break;
       case ControlKind::Edit:
         windowClass = "EDIT";
-        style |= ES_AUTOHSCROLL | WS_TABSTOP;
+        style |= ES_AUTOHSCROLL;
         exStyle |= WS_EX_CLIENTEDGE;
         break;
       case ControlKind::CheckListBox:
@@ -245,7 +255,7 @@ void TSetupForm::CreateControls() {
         break;
       case ControlKind::ListBox:
         windowClass = "LISTBOX";
-        style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
+        style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
         exStyle |= WS_EX_CLIENTEDGE;
         break;
       case ControlKind::Memo:
@@ -261,6 +271,7 @@ void TSetupForm::CreateControls() {
     if (def.Options & kVScroll) style |= WS_VSCROLL;
     if (def.Options & kSmooth) style |= PBS_SMOOTH;
     if (def.Options & kDisabled) style |= WS_DISABLED;
+    if (def.Options & kTabStop) style |= WS_TABSTOP;
 
     const HWND control = CreateWindowExA(
         exStyle, windowClass, def.Caption, style, def.Left, def.Top, def.Width, def.Height,
@@ -301,22 +312,62 @@ void TSetupForm::CreateControls() {
   SetWindowPos(Panel_Caption, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+const ControlDef& TSetupForm::DefinitionOf(HWND control) const {
+  const int number = GetDlgCtrlID(control);
+  for (int i = 0; i < kControlCount; ++i)
+    if (Number(kControls[i].Id) == number) return kControls[i];
+  throw platform::Exception("control " + std::to_string(number) + " is not in the form");
+}
+
+namespace {
+// The size of `text` in the font of `window`.
+SIZE TextExtent(HWND window, const std::string& text) {
+  const HDC dc = GetDC(window);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size;
+}
+}  // namespace
+
 // Sets a label's text; a label that sizes to its text takes the size of the new one, and every
 // label is repainted at once, as the install sequence runs without the message loop.
 void TSetupForm::SetCaption(HWND label, const std::string& text) {
   SetText(label, text);
-  const int number = GetDlgCtrlID(label);
-  for (int i = 0; i < kControlCount; ++i) {
-    if (Number(kControls[i].Id) != number || !(kControls[i].Options & kAutoSize)) continue;
-    const HDC dc = GetDC(label);
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
+  if (DefinitionOf(label).Options & kAutoSize) {
+    const SIZE size = TextExtent(label, text);
     SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
   }
   UpdateWindow(label);
+}
+
+// Sets the text of a right-aligned figure label. A label wraps at a space when its text is wider
+// than the label, which would push the unit " Кбайт." out of sight; so the figure always stays on
+// one line, and a label too narrow for it grows to the left (its right edge stays where the form
+// puts it) into the free room before it, over the empty end of the caption beside it.
+void TSetupForm::SetFigure(HWND label, const std::string& text) {
+  const ControlDef& def = DefinitionOf(label);
+  constexpr int kSlack = 2;  // rounding of the static's own text layout
+  const int width = std::max<int>(def.Width, TextExtent(label, text).cx + kSlack);
+  const int right = def.Left + def.Width;
+  const int left = std::max(0, right - width);
+  SetWindowPos(label, HWND_TOP, left, def.Top, right - left, def.Height, 0);
+  SetText(label, text);
+  InvalidateRect(GetParent(label), nullptr, TRUE);
+  UpdateWindow(GetParent(label));
+}
+
+// A multi-line text shows its vertical scroll bar only when its lines do not fit.
+void TSetupForm::ShowVerticalScrollBarIfNeeded(HWND memo) {
+  ShowScrollBar(memo, SB_VERT, FALSE);
+  RECT format{};
+  SendMessageA(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const auto lines = static_cast<int>(SendMessageA(memo, EM_GETLINECOUNT, 0, 0));
+  const int lineHeight = TextExtent(memo, "Ay").cy;
+  if (lines * lineHeight > format.bottom - format.top) ShowScrollBar(memo, SB_VERT, TRUE);
 }
 
 void TSetupForm::SetActivePageIndex(int index) {
@@ -327,6 +378,7 @@ void TSetupForm::SetActivePageIndex(int index) {
   ShowWindow(previous, SW_HIDE);
   activePage_ = index;
   if (const auto onShow = kPages[index].OnShow) (this->*onShow)();
+  FocusFirstIfLost();
 }
 
 // Closing is asked for, not done at once: the window goes when the handler has returned.
@@ -337,10 +389,15 @@ void TSetupForm::Close() {
 int TSetupForm::UserMessage(const std::string& text, const std::string& caption, UINT flags) {
   // While the window is being destroyed it can own nothing.
   const HWND owner = destroying_ ? nullptr : handle_;
-  return ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags | MB_SETFOREGROUND);
+  const HWND focused = GetFocus();
+  const int answer = ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags | MB_SETFOREGROUND);
+  if (focused && IsWindow(focused) && IsWindowVisible(focused) && IsWindowEnabled(focused))
+    SetFocus(focused);
+  return answer;
 }
 
-// The application's default error handler: every handler runs through here.
+// The application's default error handler: every handler runs through here, and nothing unwinds
+// into the window procedure and the system beyond it.
 void TSetupForm::Dispatch(void (TSetupForm::*handler)()) {
   std::string message;
   try {
@@ -350,6 +407,8 @@ void TSetupForm::Dispatch(void (TSetupForm::*handler)()) {
     message = error.Message();
   } catch (const std::exception& error) {
     message = error.what();
+  } catch (...) {
+    message = "Внутренняя ошибка программы установки.";
   }
   UserMessage(message, applicationTitle_, MB_OK | MB_ICONERROR);
 }
@@ -391,6 +450,9 @@ LRESULT TSetupForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_ACTIVATE:
+      HandleActivate(wParam);
+      return 0;
     case WM_CLOSE:
       DestroyWindow(handle_);
       return 0;
@@ -401,6 +463,21 @@ LRESULT TSetupForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
   return DefWindowProcA(handle_, message, wParam, lParam);
+}
+
+// The keyboard focus leaves with the window and comes back with it: whoever had it when the user
+// switched to another window (or a message box came up) has it again on return.
+void TSetupForm::HandleActivate(WPARAM state) {
+  if (LOWORD(state) == WA_INACTIVE) {
+    const HWND focused = GetFocus();
+    focusWhileInactive_ = focused && IsChild(handle_, focused) ? focused : nullptr;
+    return;
+  }
+  if (focusWhileInactive_ && IsWindow(focusWhileInactive_) &&
+      IsWindowVisible(focusWhileInactive_) && IsWindowEnabled(focusWhileInactive_))
+    SetFocus(focusWhileInactive_);
+  else
+    FocusFirstIfLost();
 }
 
 LRESULT CALLBACK TSetupForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -447,28 +524,24 @@ void TSetupForm::LoadTermsText() {
   FSetupFile.Close();
 }
 
-// The head of setup.dat: the version number and the component table. The file stays open,
-// positioned after the table, where the install sequence reads on.
+// The head of setup.dat: the version number and the component table, each record shown in the
+// check list as it is read. The file stays open, positioned after the table, where the install
+// sequence reads on.
 void TSetupForm::LoadSetupHead() {
   FSetupFile.ResetReadOnly(kSetupFileName);
-  std::int32_t modification = 0;
-  FSetupFile.BlockRead(&modification, sizeof modification);
-  FModification = modification;
-  std::uint8_t count = 0;
-  FSetupFile.BlockRead(&count, sizeof count);
   FNeedSize = 0;
-  CheckComponentCount(count, kSetupFileName);
-  for (int i = 0; i < count; ++i) {
-    TSetupComponentRec rec;
-    FSetupFile.BlockRead(&rec, sizeof rec);
-    CheckComponentRecord(rec, i, kSetupFileName);
-    SetupComponents[i] = rec;
-    checklist::AddItem(CheckListBox_Select, ComponentName(rec), IsChecked(rec));
-    // Signed 32-bit sum: a total beyond the range wraps, as the figure has always done.
-    if (IsChecked(rec))
-      FNeedSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(FNeedSize) +
-                                            static_cast<std::uint32_t>(rec.Size));
-  }
+  struct HeadToForm : setupdat::SetupHeadVisitor {
+    TSetupForm& form;
+    explicit HeadToForm(TSetupForm& f) : form(f) {}
+    void Modification(std::int32_t modification) override { form.FModification = modification; }
+    void Component(int index, const setupdat::TSetupComponentRec& rec) override {
+      setupdat::SetupComponents[index] = rec;
+      checklist::AddItem(form.CheckListBox_Select, setupdat::ComponentName(rec),
+                         setupdat::IsChecked(rec));
+      if (setupdat::IsChecked(rec)) form.FNeedSize = setupdat::AddSize(form.FNeedSize, rec.Size);
+    }
+  } toForm(*this);
+  setupdat::ReadSetupHead(FSetupFile, kSetupFileName, toForm);
 }
 
 // Closing a setup.dat that never opened raises "I/O error 103", which is shown.
@@ -544,12 +617,12 @@ void TSetupForm::FillDefaultInstallPath() {
   if (!Text(Edit_Path).empty()) return;
   platform::TRegistry registry;
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
-  if (registry.OpenKey(kProgramFilesKey, false)) {
-    SetText(Edit_Path, registry.ReadString("ProgramFilesDir") + "\\" + kPackageFolderName);
+  std::optional<std::string> programFilesDir;
+  if (registry.OpenKey(product::kWindowsCurrentVersionKey, false)) {
+    programFilesDir = registry.ReadString(product::kProgramFilesDirValue);
     registry.CloseKey();
-  } else {
-    SetText(Edit_Path, kFallbackInstallPath);
   }
+  SetText(Edit_Path, install::DefaultInstallPath(programFilesDir));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -558,19 +631,20 @@ void TSetupForm::FillDefaultInstallPath() {
 // The free space is that of the current drive: the chosen folder's when the probe made it
 // current, else the drive that was current before.
 void TSetupForm::SetSpaceFigures() {
-  SetCaption(StaticText_FreeSpace, KilobyteText(platform::FreeBytesOnCurrentDrive()));
-  SetCaption(StaticText_NeedSpace, KilobyteText(FNeedSize));
+  SetFigure(StaticText_FreeSpace, install::KilobyteText(platform::FreeBytesOnCurrentDrive()));
+  SetFigure(StaticText_NeedSpace, install::KilobyteText(FNeedSize));
+}
+
+std::vector<bool> TSetupForm::CheckMarks() const {
+  std::vector<bool> marks(static_cast<std::size_t>(checklist::Count(CheckListBox_Select)));
+  for (std::size_t i = 0; i < marks.size(); ++i)
+    marks[i] = checklist::Checked(CheckListBox_Select, static_cast<int>(i));
+  return marks;
 }
 
 void TSetupForm::CheckListBox_SelectClickCheck() {
-  FNeedSize = 0;
-  const int count = checklist::Count(CheckListBox_Select);
-  for (int i = 0; i < count && i < kMaxComponents; ++i) {
-    if (checklist::Checked(CheckListBox_Select, i))
-      FNeedSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(FNeedSize) +
-                                            static_cast<std::uint32_t>(SetupComponents[i].Size));
-  }
-  SetCaption(StaticText_NeedSpace, KilobyteText(FNeedSize));
+  FNeedSize = install::NeedSize(CheckMarks());
+  SetFigure(StaticText_NeedSpace, install::KilobyteText(FNeedSize));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -616,21 +690,13 @@ void TSetupForm::ListBox_FoldersClick() {
 }
 
 void TSetupForm::FillSummary() {
-  std::vector<std::string> lines = {
-      "Устанавливаем ПК ЛИРК", "", "Путь установки:", "  " + FInstallDir, "",
-      "Компоненты для установки:",
-  };
-  const int count = checklist::Count(CheckListBox_Select);
-  for (int i = 0; i < count; ++i)
-    if (checklist::Checked(CheckListBox_Select, i))
-      lines.push_back("  " + checklist::ItemText(CheckListBox_Select, i));
-  lines.push_back("");
-  lines.push_back("Папка программы:");
-  lines.push_back("  " + Text(Edit_Folder));
-
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  SetText(Memo_Summary, text);
+  std::vector<std::string> checkedItems;
+  const std::vector<bool> marks = CheckMarks();
+  for (std::size_t i = 0; i < marks.size(); ++i)
+    if (marks[i]) checkedItems.push_back(checklist::ItemText(CheckListBox_Select, static_cast<int>(i)));
+  SetText(Memo_Summary,
+          install::JoinLines(install::SummaryLines(FInstallDir, checkedItems, Text(Edit_Folder))));
+  ShowVerticalScrollBarIfNeeded(Memo_Summary);
 }
 
 }  // namespace wizard

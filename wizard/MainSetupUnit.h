@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "archive/ZLIBArchive.h"
 #include "platform/FileStream.h"
+#include "wizard/FormIds.h"
 
 namespace wizard {
 
@@ -42,7 +44,13 @@ class TSetupForm {
   HWND Handle() const { return handle_; }
 
   // The one door for message boxes and questions: returns the button pressed (IDOK, IDYES...).
+  // The keyboard focus is back where it was when the box has closed.
   int UserMessage(const std::string& text, const std::string& caption, UINT flags);
+
+  // The wizard's keyboard, seen before the message loop dispatches `message`: Tab and Shift+Tab
+  // move along the page's controls and the buttons, Enter presses the focused push button or else
+  // Next, Esc does nothing. True when the key has been handled (FormKeyboard.cpp).
+  bool TranslateKey(const MSG& message);
 
  private:
   // The form definition: the controls' names, kinds, places and settings (MainSetupForm.cpp).
@@ -71,6 +79,7 @@ class TSetupForm {
   void FillDefaultInstallPath();
   void SetSpaceFigures();
   void FillSummary();
+  std::vector<bool> CheckMarks() const;
   void RunInstallSequence();
   std::string GetSpecialFolderPath(int folder);
   std::int32_t ListSubfolders(const std::string& path);
@@ -81,11 +90,21 @@ class TSetupForm {
   void CreateControls();
   int ActivePageIndex() const { return activePage_; }
   void SetActivePageIndex(int index);
+  const ControlDef& DefinitionOf(HWND control) const;
   void SetCaption(HWND label, const std::string& text);
+  void SetFigure(HWND label, const std::string& text);
+  void ShowVerticalScrollBarIfNeeded(HWND memo);
   void Close();
   void Dispatch(void (TSetupForm::*handler)());
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void HandleCommand(int id, int notification);
+  void HandleActivate(WPARAM state);
+
+  // Keyboard focus (FormKeyboard.cpp)
+  std::vector<HWND> TabOrder() const;
+  void MoveFocus(bool backwards);
+  void FocusFirstIfLost();
+  bool PressFocusedButton();
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   HINSTANCE instance_;
@@ -93,6 +112,7 @@ class TSetupForm {
   HWND handle_ = nullptr;
   int activePage_ = 0;
   bool destroying_ = false;
+  HWND focusWhileInactive_ = nullptr;  // the control that had the focus when the window was left
   HFONT fonts_[4] = {};
   HBITMAP logo_ = nullptr;
   HICON icon_ = nullptr;
@@ -147,8 +167,5 @@ class TSetupForm {
   std::int32_t FNeedSize = 0;
   platform::UntypedFile FSetupFile;
 };
-
-// The kilobyte text of a byte count: the count divided by 1024 (toward zero), then " Кбайт.".
-std::string KilobyteText(std::int64_t bytes);
 
 }  // namespace wizard

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-namespace wizard {
+namespace setupdat {
 
 constexpr int kMaxComponents = 10;
 
@@ -49,10 +49,8 @@ std::string ComponentName(const TSetupComponentRec& rec);
 std::string ComponentArchive(const TSetupComponentRec& rec);
 bool IsChecked(const TSetupComponentRec& rec);
 
-// Raises platform::Exception naming `fileName` when a record read from it cannot be one of the
-// format: a length byte above its field's capacity. `index` counts from 0.
-void CheckComponentRecord(const TSetupComponentRec& rec, int index, const std::string& fileName);
-// Raises platform::Exception naming `fileName` when the count of records is above the table's.
-void CheckComponentCount(int count, const std::string& fileName);
+// Adds a component's size to a need figure in signed 32-bit arithmetic: a total beyond the range
+// wraps, as the figure has always done.
+std::int32_t AddSize(std::int32_t total, std::int32_t size);
 
-}  // namespace wizard
+}  // namespace setupdat

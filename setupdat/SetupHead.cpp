@@ -1,28 +1,10 @@
-#include "wizard/SetupTypeUnit.h"
-
-#include <algorithm>
+#include "setupdat/SetupHead.h"
 
 #include "platform/Exceptions.h"
 
-namespace wizard {
-
-TSetupComponentRec SetupComponents[kMaxComponents] = {};
+namespace setupdat {
 
 namespace {
-std::string Text(std::uint8_t length, const char* chars, std::size_t capacity) {
-  return std::string(chars, std::min<std::size_t>(length, capacity));
-}
-}  // namespace
-
-std::string ComponentName(const TSetupComponentRec& rec) {
-  return Text(rec.NameLength, rec.Name, sizeof rec.Name);
-}
-
-std::string ComponentArchive(const TSetupComponentRec& rec) {
-  return Text(rec.ArchiveLength, rec.Archive, sizeof rec.Archive);
-}
-
-bool IsChecked(const TSetupComponentRec& rec) { return rec.Checked != 0; }
 
 void CheckComponentCount(int count, const std::string& fileName) {
   if (count > kMaxComponents)
@@ -43,4 +25,22 @@ void CheckComponentRecord(const TSetupComponentRec& rec, int index, const std::s
     refuse("Archive", rec.ArchiveLength, sizeof rec.Archive);
 }
 
-}  // namespace wizard
+}  // namespace
+
+void ReadSetupHead(platform::UntypedFile& file, const std::string& fileName,
+                   SetupHeadVisitor& visitor) {
+  std::int32_t modification = 0;
+  file.BlockRead(&modification, sizeof modification);
+  visitor.Modification(modification);
+  std::uint8_t count = 0;
+  file.BlockRead(&count, sizeof count);
+  CheckComponentCount(count, fileName);
+  for (int i = 0; i < count; ++i) {
+    TSetupComponentRec rec;
+    file.BlockRead(&rec, sizeof rec);
+    CheckComponentRecord(rec, i, fileName);
+    visitor.Component(i, rec);
+  }
+}
+
+}  // namespace setupdat

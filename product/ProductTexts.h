@@ -1,0 +1,37 @@
+#pragma once
+// The product's own names, in one place: what the wizard shows, what an installation is called on
+// disk, in the Start menu and in the registry. Installing and removing read the same constants, so
+// the names they use can never drift apart. Texts are Windows-1251.
+
+namespace product {
+
+// The application's title: the window's caption and every message box's.
+constexpr char kApplicationTitle[] = "Установка ЛИРК 3.0";
+
+// The package's folder under the program-files folder, and the default Start-menu folder name.
+constexpr char kPackageFolderName[] = "ЛИРК 3.0";
+// The installation path offered when the program-files folder cannot be read.
+constexpr char kFallbackInstallPath[] = "C:\\ЛИРК 3.0";
+
+// Start-menu shortcuts: names (also their link files' names without ".lnk") and description.
+constexpr char kProgramShortcut[] = "ЛИРК 3.0";
+constexpr char kHelpShortcut[] = "Справка ЛИРК 3.0";
+constexpr char kDocumentationShortcut[] = "Документация ЛИРК 3.0";
+constexpr char kUninstallShortcut[] = "Удалить ЛИРК 3.0";
+constexpr char kShortcutDescription[] = "Лирконика";
+
+// Files of an installation, relative to the installation folder.
+constexpr char kProgramFile[] = "\\Bin\\LIRK.exe";
+constexpr char kHelpFile[] = "\\Bin\\LIRK.hlp";
+constexpr char kDocumentationFile[] = "\\Doc\\manual.doc";
+constexpr char kUninstaller[] = "\\Bin\\UnInstal.exe";
+constexpr char kUninstallLog[] = "\\Bin\\UnInstal.dat";
+
+// Registry keys under HKEY_LOCAL_MACHINE, absolute paths with a leading backslash.
+constexpr char kProductKey[] = "\\Software\\LIRK";
+constexpr char kUninstallKey[] = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LIRK";
+// Where Windows keeps the program-files folder (value "ProgramFilesDir").
+constexpr char kWindowsCurrentVersionKey[] = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+constexpr char kProgramFilesDirValue[] = "ProgramFilesDir";
+
+}  // namespace product
