@@ -8,10 +8,16 @@
 
 #include "ArchiveTestSupport.h"
 #include "archive/ZLIBArchive.h"
+#include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "support/Bytes.h"
+#include "support/ExpectError.h"
+#include "support/ScratchFolder.h"
 
 namespace archive_test {
 namespace {
+
+using namespace test_support;
 
 const std::string kStored = "Stored bytes.";
 const std::string kHello = "hello hello hello hello\n";
@@ -54,11 +60,11 @@ class HandLaidArchiveTest : public ScratchFolderTest,
                             public ::testing::WithParamInterface<Layout> {};
 
 TEST_P(HandLaidArchiveTest, OpensListsAndExtractsEveryEntry) {
-  WriteWholeFile(Path("a.zlb"), HandLaidArchive(GetParam()));
+  WriteWholeFile(AnsiPath("a.zlb"), HandLaidArchive(GetParam()));
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.CheckCRC = true;
-  ASSERT_TRUE(archive.OpenArchive(Path("a.zlb")));
+  ASSERT_TRUE(archive.OpenArchive(AnsiPath("a.zlb")));
   ASSERT_EQ(archive.FileCount(), 2);
 
   zlb::TZLBFileRec record;
@@ -70,9 +76,9 @@ TEST_P(HandLaidArchiveTest, OpensListsAndExtractsEveryEntry) {
   EXPECT_EQ(record.Stored, 0);
   EXPECT_EQ(archive.IndexOfFile("\\bin\\HELLO.TXT"), 1);
 
-  archive.ExtractAll(Path("out\\"));
-  EXPECT_EQ(ReadWholeFile(Path("out\\readme.txt")), kStored);
-  EXPECT_EQ(ReadWholeFile(Path("out\\Bin\\hello.txt")), kHello);
+  archive.ExtractAll(AnsiPath("out\\"));
+  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\readme.txt")), kStored);
+  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\Bin\\hello.txt")), kHello);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HandLaidArchiveTest,
@@ -83,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, HandLaidArchiveTest,
 using ArchiveOpenTest = ScratchFolderTest;
 
 struct OpenCase {
-  const char* what;
-  std::function<std::string()> archive;
-  const char* message;  // "" when the archive opens
-  int entries;          // FileCount after a successful open
+  const char* What;
+  std::function<std::string()> Archive;
+  const char* Message;  // "" when the archive opens
+  int Entries;          // FileCount after a successful open
 };
 
 std::string Mutated(Layout layout, const std::function<void(std::string&, std::size_t)>& change) {
@@ -162,16 +168,17 @@ TEST_F(ArchiveOpenTest, AcceptsValidArchivesAndRejectsDamagedOnes) {
        [] { return TrailerBytes(1, 0, 0, 0); }, kDamaged, 0},
   };
   for (const OpenCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    WriteWholeFile(Path("a.zlb"), c.archive());
+    SCOPED_TRACE(c.What);
+    WriteWholeFile(AnsiPath("a.zlb"), c.Archive());
     zlb::TZLBArchive archive;
-    const std::string message = MessageOf([&] { archive.OpenArchive(Path("a.zlb")); });
-    EXPECT_EQ(message, c.message);
-    if (message.empty()) {
-      EXPECT_EQ(archive.FileCount(), c.entries);
+    const auto open = [&] { archive.OpenArchive(AnsiPath("a.zlb")); };
+    if (*c.Message == '\0') {
+      EXPECT_NO_THROW(open());
+      EXPECT_EQ(archive.FileCount(), c.Entries);
     } else {
+      ExpectError<platform::Exception>(open, c.Message);
       EXPECT_EQ(archive.ArchiveName(), "");  // closed
-      EXPECT_EQ(MessageOf([&] { archive.FileCount(); }), kNotOpen);
+      ExpectError<platform::Exception>([&] { archive.FileCount(); }, kNotOpen);
     }
   }
 }
@@ -179,15 +186,15 @@ TEST_F(ArchiveOpenTest, AcceptsValidArchivesAndRejectsDamagedOnes) {
 using DamagedEntryTest = ScratchFolderTest;
 
 struct EntryCase {
-  const char* what;
-  std::string filePath;
-  std::string fileName;
-  std::string data;  // placed at the start of the file
-  std::int32_t fileSize;
-  std::int32_t dataOffset;
-  std::uint8_t stored;
-  const char* message;   // "" when the entry extracts
-  bool fileCreated;      // whether dest + FilePath + FileName exists afterwards
+  const char* What;
+  std::string FilePath;
+  std::string FileName;
+  std::string Data;  // placed at the start of the file
+  std::int32_t FileSize;
+  std::int32_t DataOffset;
+  std::uint8_t Stored;
+  const char* Message;   // "" when the entry extracts
+  bool FileCreated;      // whether dest + FilePath + FileName exists afterwards
 };
 
 // One entry laid out by hand per case. Records whose names or data could not be right are
@@ -212,24 +219,29 @@ TEST_F(DamagedEntryTest, RefusesOrFailsWithTheEntrysMessage) {
        static_cast<std::int32_t>(kStored.size()), 0, 1, "", true},
   };
   for (const EntryCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string record = RecordBytes(c.fileName, c.filePath, c.fileSize, c.dataOffset,
-                                           0, c.stored);
-    WriteWholeFile(Path("a.zlb"),
-                   Sealed(c.data + record, 1, static_cast<std::int32_t>(c.data.size()), 0));
+    SCOPED_TRACE(c.What);
+    const std::string record = RecordBytes(c.FileName, c.FilePath, c.FileSize, c.DataOffset,
+                                           0, c.Stored);
+    WriteWholeFile(AnsiPath("a.zlb"),
+                   Sealed(c.Data + record, 1, static_cast<std::int32_t>(c.Data.size()), 0));
     zlb::TZLBArchive archive;
     archive.ExtractWithPath = true;
-    archive.OpenArchive(Path("a.zlb"));
-    const std::string dest = Path(std::string("out-") + c.what + "\\");
-    EXPECT_EQ(MessageOf([&] { archive.ExtractAll(dest); }), c.message);
-    EXPECT_EQ(platform::FileExists(dest + c.filePath + c.fileName), c.fileCreated);
-    if (!c.fileCreated) {
+    archive.OpenArchive(AnsiPath("a.zlb"));
+    const std::string dest = AnsiPath(std::string("out-") + c.What + "\\");
+    const auto extract = [&] { archive.ExtractAll(dest); };
+    if (*c.Message == '\0') {
+      EXPECT_NO_THROW(extract());
+    } else {
+      ExpectError<platform::Exception>(extract, c.Message);
+    }
+    EXPECT_EQ(platform::FileExists(dest + c.FilePath + c.FileName), c.FileCreated);
+    if (!c.FileCreated) {
       EXPECT_FALSE(platform::DirectoryExists(dest));
-      EXPECT_FALSE(platform::FileExists(Path("evil.txt")));
+      EXPECT_FALSE(platform::FileExists(AnsiPath("evil.txt")));
     }
   }
-  EXPECT_EQ(ReadWholeFile(Path("out-a zlib stream longer than FileSize\\a.txt")), "hello");
-  EXPECT_EQ(ReadWholeFile(Path("out-a zlib stream that ends early\\a.txt")), "");
+  EXPECT_EQ(ReadWholeFile(AnsiPath("out-a zlib stream longer than FileSize\\a.txt")), "hello");
+  EXPECT_EQ(ReadWholeFile(AnsiPath("out-a zlib stream that ends early\\a.txt")), "");
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 namespace {
 
 struct NameCase {
-  const char* filePath;
-  const char* fileName;
-  bool safe;
+  const char* FilePath;
+  const char* FileName;
+  bool Safe;
 };
 
 // Which FilePath + FileName pairs may be extracted. Windows takes `\` and `/` as separators,
@@ -69,8 +69,8 @@ TEST(EntryNameTest, AcceptsOnlyNamesInsideTheDestination) {
       {"CON\\", "x", false},
   };
   for (const NameCase& c : cases) {
-    EXPECT_EQ(zlb::IsSafeEntryName(c.filePath, c.fileName), c.safe)
-        << "FilePath '" << c.filePath << "' FileName '" << c.fileName << "'";
+    EXPECT_EQ(zlb::IsSafeEntryName(c.FilePath, c.FileName), c.Safe)
+        << "FilePath '" << c.FilePath << "' FileName '" << c.FileName << "'";
   }
 }
 

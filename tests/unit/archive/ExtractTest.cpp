@@ -11,11 +11,19 @@
 
 #include "ArchiveTestSupport.h"
 #include "archive/ZLIBArchive.h"
+#include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
+#include "support/ArchiveEvents.h"
+#include "support/Bytes.h"
+#include "support/EventLog.h"
+#include "support/ExpectError.h"
+#include "support/ScratchFolder.h"
 
 namespace archive_test {
 namespace {
+
+using namespace test_support;
 
 const char* const kNotOpen = "Архив не открыт";
 const char* const kOutOfRange = "Индекс за границами";
@@ -24,7 +32,7 @@ std::string Extracting(const std::string& name) { return "Распаковыва
 
 std::string Numbered(std::string stem, int i) { return stem += std::to_string(i); }
 
-using ExtractTest = ScratchFolderTest;
+using ExtractTest = ArchiveFolderTest;
 
 TEST_F(ExtractTest, OpenAndExtractFireTheirEventsInOrder) {
   const std::string name = MakeArchive(
@@ -33,34 +41,34 @@ TEST_F(ExtractTest, OpenAndExtractFireTheirEventsInOrder) {
   archive.ExtractWithPath = true;
   archive.CheckCRC = true;
   EventLog log;
-  log.Attach(archive);
+  RecordEvents(archive, log);
   // Handlers may look records up while ExtractAll runs, as the installer's does.
   archive.OnFileExtracted = [&](const std::string& file) {
     zlb::TZLBFileRec record;
-    archive.GetFileRec(archive.IndexOfFile(file.substr(Path("out\\").size())), record);
-    log.lines.push_back("extracted " + file + " " + std::to_string(record.FileSize));
+    archive.GetFileRec(archive.IndexOfFile(file.substr(AnsiPath("out\\").size())), record);
+    log.Add("extracted " + file + " " + std::to_string(record.FileSize));
   };
 
   ASSERT_TRUE(archive.OpenArchive(name));
-  archive.ExtractAll(Path("out\\"));
+  archive.ExtractAll(AnsiPath("out\\"));
 
   const std::vector<std::string> expected = {
       "progress  0",  // the implied CloseArchive
       "progress Extracting archive registry 100",
       "opened",
       "progress " + name + " 0",
-      "being " + Path("out\\a.txt"),
+      "being " + AnsiPath("out\\a.txt"),
       "progress " + Extracting("a.txt") + " 82",
       "progress " + Extracting("a.txt") + " 100",
-      "extracted " + Path("out\\a.txt") + " 5000",
-      "being " + Path("out\\\\Bin\\empty.txt"),
-      "extracted " + Path("out\\\\Bin\\empty.txt") + " 0",
+      "extracted " + AnsiPath("out\\a.txt") + " 5000",
+      "being " + AnsiPath("out\\\\Bin\\empty.txt"),
+      "extracted " + AnsiPath("out\\\\Bin\\empty.txt") + " 0",
       "progress " + name + " 0",
   };
-  EXPECT_EQ(log.lines, expected);
-  EXPECT_EQ(ReadWholeFile(Path("out\\a.txt")), SampleBytes(5000, 1));
-  EXPECT_TRUE(platform::FileExists(Path("out\\Bin\\empty.txt")));
-  EXPECT_EQ(ReadWholeFile(Path("out\\Bin\\empty.txt")), "");
+  EXPECT_EQ(log.Lines(), expected);
+  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\a.txt")), SampleBytes(5000, 1));
+  EXPECT_TRUE(platform::FileExists(AnsiPath("out\\Bin\\empty.txt")));
+  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\Bin\\empty.txt")), "");
 }
 
 TEST_F(ExtractTest, CompressedDirectoryReportsOneStepPer4096Bytes) {
@@ -69,17 +77,18 @@ TEST_F(ExtractTest, CompressedDirectoryReportsOneStepPer4096Bytes) {
   const std::string name = MakeArchive("a.zlb", entries);  // 20 x 532 = 10640 bytes
   zlb::TZLBArchive archive;
   EventLog log;
-  log.Attach(archive);
+  RecordEvents(archive, log);
   archive.OpenArchive(name);
-  EXPECT_EQ(log.Percentages("Extracting archive registry"), (std::vector<int>{38, 77, 100}));
+  EXPECT_EQ(ProgressPercentages(log, "Extracting archive registry"),
+            (std::vector<int>{38, 77, 100}));
 }
 
 struct PercentCase {
-  int size;
-  bool stored;
+  int Size;
+  bool Stored;
 };
 
-class ExtractPercentTest : public ScratchFolderTest,
+class ExtractPercentTest : public ArchiveFolderTest,
                            public ::testing::WithParamInterface<PercentCase> {};
 
 // What a step-by-step copy reports: one step per 4096 bytes, done / size x 100 rounded half
@@ -96,25 +105,25 @@ std::vector<int> StepPercentages(int size) {
 TEST_P(ExtractPercentTest, ReportsOneRoundedPercentagePerStep) {
   const PercentCase c = GetParam();
   zlb::WriteOptions options;
-  options.Store = c.stored;
-  const std::string data = SampleBytes(static_cast<std::size_t>(c.size), 3, true);
+  options.Store = c.Stored;
+  const std::string data = SampleBytes(static_cast<std::size_t>(c.Size), 3, true);
   const std::string name = MakeArchive("a.zlb", {{"", "x.bin", data}}, options);
   zlb::TZLBArchive archive;
   archive.CheckCRC = true;
   EventLog log;
-  log.Attach(archive);
+  RecordEvents(archive, log);
   archive.OpenArchive(name);
-  archive.ExtractAll(Path("out\\"));
+  archive.ExtractAll(AnsiPath("out\\"));
 
-  const std::vector<int> reported = log.Percentages(Extracting("x.bin"));
-  if (c.size == 32768) {
+  const std::vector<int> reported = ProgressPercentages(log, Extracting("x.bin"));
+  if (c.Size == 32768) {
     EXPECT_EQ(reported, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
   }
-  if (c.size == 10000) {
+  if (c.Size == 10000) {
     EXPECT_EQ(reported, (std::vector<int>{41, 82, 100}));
   }
-  EXPECT_EQ(reported, StepPercentages(c.size));
-  EXPECT_EQ(ReadWholeFile(Path("out\\x.bin")), data);
+  EXPECT_EQ(reported, StepPercentages(c.Size));
+  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\x.bin")), data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ExtractPercentTest,
@@ -129,30 +138,27 @@ TEST_F(ExtractTest, FilePathAndExtractWithPathDecideTheFolder) {
       MakeArchive("a.zlb", {{"\\Bin\\", "x.exe", "x"}, {"Doc\\Sub\\", "y.txt", "y"}});
   zlb::TZLBArchive archive;
   EventLog log;
-  log.Attach(archive);
+  RecordEvents(archive, log);
   archive.OpenArchive(name);
 
   archive.ExtractWithPath = true;
-  archive.ExtractAll(Path("prog\\"));
-  EXPECT_EQ(ReadWholeFile(Path("prog\\Bin\\x.exe")), "x");
-  EXPECT_EQ(ReadWholeFile(Path("prog\\Doc\\Sub\\y.txt")), "y");
+  archive.ExtractAll(AnsiPath("prog\\"));
+  EXPECT_EQ(ReadWholeFile(AnsiPath("prog\\Bin\\x.exe")), "x");
+  EXPECT_EQ(ReadWholeFile(AnsiPath("prog\\Doc\\Sub\\y.txt")), "y");
   // The events join dest, FilePath and FileName as they stand.
-  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "being " + Path("prog\\\\Bin\\x.exe")),
-            log.lines.end());
+  EXPECT_TRUE(log.Contains("being " + AnsiPath("prog\\\\Bin\\x.exe")));
 
   archive.ExtractWithPath = false;
-  log.lines.clear();
-  archive.ExtractAll(Path("flat\\"));
-  EXPECT_EQ(ReadWholeFile(Path("flat\\x.exe")), "x");
-  EXPECT_EQ(ReadWholeFile(Path("flat\\y.txt")), "y");
-  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(),
-                      "extracted " + Path("flat\\Doc\\Sub\\y.txt")),
-            log.lines.end());
+  log.Clear();
+  archive.ExtractAll(AnsiPath("flat\\"));
+  EXPECT_EQ(ReadWholeFile(AnsiPath("flat\\x.exe")), "x");
+  EXPECT_EQ(ReadWholeFile(AnsiPath("flat\\y.txt")), "y");
+  EXPECT_TRUE(log.Contains("extracted " + AnsiPath("flat\\Doc\\Sub\\y.txt")));
 
 #ifndef _WIN32
   // A dest that starts with two backslashes (a network path on Windows) loses one of them.
-  archive.ExtractAll("\\" + Path("net\\"));
-  EXPECT_EQ(ReadWholeFile(Path("net\\x.exe")), "x");
+  archive.ExtractAll("\\" + AnsiPath("net\\"));
+  EXPECT_EQ(ReadWholeFile(AnsiPath("net\\x.exe")), "x");
 #endif
 }
 
@@ -160,40 +166,36 @@ TEST_F(ExtractTest, ExistingFilesAreReplacedUnlessTheHandlerSaysNo) {
   const std::string name = MakeArchive("a.zlb", {{"", "a.txt", "new"}});
   zlb::TZLBArchive archive;
   archive.OpenArchive(name);
-  WriteWholeFile(Path("a.txt"), "old");
-  archive.ExtractAll(Path(""));  // no handler: overwritten
-  EXPECT_EQ(ReadWholeFile(Path("a.txt")), "new");
+  WriteWholeFile(AnsiPath("a.txt"), "old");
+  archive.ExtractAll(AnsiPath(""));  // no handler: overwritten
+  EXPECT_EQ(ReadWholeFile(AnsiPath("a.txt")), "new");
 
   EventLog log;
-  log.Attach(archive);
+  RecordEvents(archive, log);
   for (bool answer : {false, true}) {
-    WriteWholeFile(Path("a.txt"), "old");
-    log.lines.clear();
+    WriteWholeFile(AnsiPath("a.txt"), "old");
+    log.Clear();
     archive.OnReplaceFile = [&](const std::string& file, bool& replace) {
-      log.lines.push_back("replace " + file + (replace ? " true" : " false"));
+      log.Add("replace " + file + (replace ? " true" : " false"));
       replace = answer;
     };
-    archive.ExtractAll(Path(""));
-    EXPECT_EQ(ReadWholeFile(Path("a.txt")), answer ? "new" : "old");
-    std::vector<std::string> expected = {"being " + Path("a.txt"),
-                                         "replace " + Path("a.txt") + " false"};
+    archive.ExtractAll(AnsiPath(""));
+    EXPECT_EQ(ReadWholeFile(AnsiPath("a.txt")), answer ? "new" : "old");
+    std::vector<std::string> expected = {"being " + AnsiPath("a.txt"),
+                                         "replace " + AnsiPath("a.txt") + " false"};
     if (answer) {
       expected.push_back("progress " + Extracting("a.txt") + " 100");
-      expected.push_back("extracted " + Path("a.txt"));
+      expected.push_back("extracted " + AnsiPath("a.txt"));
     }
     expected.push_back("progress " + name + " 0");
-    EXPECT_EQ(log.lines, expected);
+    EXPECT_EQ(log.Lines(), expected);
   }
 }
 
 // Byte offset of record `index`'s field at `fieldOffset` in an archive with a plain directory.
 std::size_t RecordField(const std::string& archive, int index, std::size_t fieldOffset) {
-  const std::size_t trailer = archive.size() - 36;
-  std::uint32_t dirOffset = 0;
-  for (int i = 0; i < 4; ++i)
-    dirOffset |= static_cast<std::uint32_t>(static_cast<unsigned char>(archive[trailer + 16 + i]))
-                 << (8 * i);
-  return dirOffset + static_cast<std::size_t>(index) * 532 + fieldOffset;
+  const std::int32_t dirOffset = Int32At(archive, archive.size() - 36 + 16);
+  return static_cast<std::size_t>(dirOffset) + static_cast<std::size_t>(index) * 532 + fieldOffset;
 }
 
 TEST_F(ExtractTest, CrcMismatchFailsThatEntryAndKeepsWhatWasWritten) {
@@ -210,22 +212,23 @@ TEST_F(ExtractTest, CrcMismatchFailsThatEntryAndKeepsWhatWasWritten) {
   zlb::TZLBArchive archive;
   archive.CheckCRC = true;
   EventLog log;
-  log.Attach(archive);
+  RecordEvents(archive, log);
   archive.OpenArchive(name);
-  log.lines.clear();
-  EXPECT_EQ(MessageOf([&] { archive.ExtractAll(Path("out\\")); }), "Файл (3) поврежден");
+  log.Clear();
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
+      "Файл (3) поврежден");
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(ReadWholeFile(Path("out\\f" + std::to_string(i))), SampleBytes(100, i));
-  EXPECT_FALSE(platform::FileExists(Path("out\\f4")));
-  const std::vector<std::string> tail(log.lines.end() - 3, log.lines.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"being " + Path("out\\f3"),
+    EXPECT_EQ(ReadWholeFile(AnsiPath("out\\f" + std::to_string(i))), SampleBytes(100, i));
+  EXPECT_FALSE(platform::FileExists(AnsiPath("out\\f4")));
+  const std::vector<std::string> tail(log.Lines().end() - 3, log.Lines().end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"being " + AnsiPath("out\\f3"),
                                             "progress " + Extracting("f3") + " 100",
                                             "progress " + name + " 0"}));
   EXPECT_EQ(archive.FileCount(), 5);  // still open
 
   archive.CheckCRC = false;
-  archive.ExtractAll(Path("unchecked\\"));
-  EXPECT_EQ(ReadWholeFile(Path("unchecked\\f4")), SampleBytes(100, 4));
+  archive.ExtractAll(AnsiPath("unchecked\\"));
+  EXPECT_EQ(ReadWholeFile(AnsiPath("unchecked\\f4")), SampleBytes(100, 4));
 }
 
 TEST_F(ExtractTest, FoldersAndFilesThatCannotBeMadeFailWithTheirMessages) {
@@ -233,16 +236,16 @@ TEST_F(ExtractTest, FoldersAndFilesThatCannotBeMadeFailWithTheirMessages) {
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.OpenArchive(name);
-  platform::ForceDirectories(Path("out"));
-  WriteWholeFile(Path("out\\blocker"), "a file where a folder should go");
-  EXPECT_EQ(MessageOf([&] { archive.ExtractAll(Path("out\\")); }),
-            "Unable to create destination path");
-  EXPECT_EQ(ReadWholeFile(Path("out\\a.txt")), "a");
+  platform::ForceDirectories(AnsiPath("out"));
+  WriteWholeFile(AnsiPath("out\\blocker"), "a file where a folder should go");
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
+      "Unable to create destination path");
+  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\a.txt")), "a");
   EXPECT_EQ(archive.FileCount(), 2);
 
-  platform::ForceDirectories(Path("dir\\a.txt"));  // a folder where the file should go
-  EXPECT_EQ(MessageOf([&] { archive.ExtractAll(Path("dir\\")); }),
-            "Cannot create file " + Path("dir\\a.txt"));
+  platform::ForceDirectories(AnsiPath("dir\\a.txt"));  // a folder where the file should go
+  ExpectError<platform::EFCreateError>([&] { archive.ExtractAll(AnsiPath("dir\\")); },
+                                       "Cannot create file " + AnsiPath("dir\\a.txt"));
 }
 
 TEST_F(ExtractTest, AFolderRemovedBetweenEntriesIsMadeAgain) {
@@ -250,12 +253,13 @@ TEST_F(ExtractTest, AFolderRemovedBetweenEntriesIsMadeAgain) {
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.OnFileExtracted = [&](const std::string& file) {
-    if (file == Path("out\\Bin\\a.txt")) std::filesystem::remove_all(NativeRoot() / "out" / "Bin");
+    if (file == AnsiPath("out\\Bin\\a.txt"))
+      std::filesystem::remove_all(NativeRoot() / "out" / "Bin");
   };
   archive.OpenArchive(name);
-  archive.ExtractAll(Path("out\\"));
-  EXPECT_FALSE(platform::FileExists(Path("out\\Bin\\a.txt")));
-  EXPECT_EQ(ReadWholeFile(Path("out\\Bin\\b.txt")), "b");
+  archive.ExtractAll(AnsiPath("out\\"));
+  EXPECT_FALSE(platform::FileExists(AnsiPath("out\\Bin\\a.txt")));
+  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\Bin\\b.txt")), "b");
 }
 
 // A failure inside a large block leaves on disk exactly the steps reported before it, as a
@@ -273,71 +277,74 @@ TEST_F(ExtractTest, FailureMidEntryLeavesTheStepsReportedBeforeIt) {
       if (msg == Extracting("x.bin") && ++steps == 3) throw std::runtime_error("handler fails");
     };
     archive.OpenArchive(name);
-    EXPECT_EQ(MessageOf([&] { archive.ExtractAll(Path("out\\")); }), "Файл (0) поврежден");
-    EXPECT_EQ(ReadWholeFile(Path("out\\x.bin")), data.substr(0, 8192));
+    ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
+        "Файл (0) поврежден");
+    EXPECT_EQ(ReadWholeFile(AnsiPath("out\\x.bin")), data.substr(0, 8192));
   }
 
   // A compressed entry of 700000 bytes whose stream is cut after about half its length.
   const std::string data = SampleBytes(700000, 6);
   const std::string stream = Deflate(data, 1).substr(0, 350000);
-  WriteWholeFile(Path("cut.zlb"),
+  WriteWholeFile(AnsiPath("cut.zlb"),
                  Sealed(stream + RecordBytes("x.bin", "", 700000, 0, Crc(data), 0), 1,
                         static_cast<std::int32_t>(stream.size()), 0));
   zlb::TZLBArchive archive;
   EventLog log;
-  log.Attach(archive);
-  archive.OpenArchive(Path("cut.zlb"));
-  EXPECT_EQ(MessageOf([&] { archive.ExtractAll(Path("cut\\")); }), "Файл (0) поврежден");
-  const std::size_t reported = log.Percentages(Extracting("x.bin")).size();
+  RecordEvents(archive, log);
+  archive.OpenArchive(AnsiPath("cut.zlb"));
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("cut\\")); },
+      "Файл (0) поврежден");
+  const std::size_t reported = ProgressPercentages(log, Extracting("x.bin")).size();
   EXPECT_GT(reported, 64u);  // more than one block arrived
-  EXPECT_EQ(ReadWholeFile(Path("cut\\x.bin")), data.substr(0, reported * 4096));
+  EXPECT_EQ(ReadWholeFile(AnsiPath("cut\\x.bin")), data.substr(0, reported * 4096));
 }
 
 TEST_F(ExtractTest, StateFollowsEachOutcome) {
   const std::string name = MakeArchive("a.zlb", {{"", "a.txt", "a"}});
   zlb::TZLBArchive archive;
   EventLog log;
-  log.Attach(archive);
+  RecordEvents(archive, log);
 
   // Closed: every query fails.
-  EXPECT_EQ(MessageOf([&] { archive.FileCount(); }), kNotOpen);
-  EXPECT_EQ(MessageOf([&] { archive.IndexOfFile("a.txt"); }), kNotOpen);
-  EXPECT_EQ(MessageOf([&] { archive.ExtractAll(Path("out\\")); }), kNotOpen);
+  ExpectError<platform::Exception>([&] { archive.FileCount(); }, kNotOpen);
+  ExpectError<platform::Exception>([&] { archive.IndexOfFile("a.txt"); }, kNotOpen);
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); }, kNotOpen);
   zlb::TZLBFileRec record;
-  EXPECT_EQ(MessageOf([&] { archive.GetFileRec(0, record); }), kOutOfRange);
+  ExpectError<platform::Exception>([&] { archive.GetFileRec(0, record); }, kOutOfRange);
 
   // An empty name: false, closed, one report of the implied close.
   EXPECT_FALSE(archive.OpenArchive(""));
   EXPECT_EQ(archive.ArchiveName(), "");
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"progress  0"}));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"progress  0"}));
 
   // A missing file keeps the name: open with no records; extracting cannot open it.
-  EXPECT_EQ(MessageOf([&] { archive.OpenArchive(Path("missing.zlb")); }), "Не найден файл архива");
-  EXPECT_EQ(archive.ArchiveName(), Path("missing.zlb"));
+  ExpectError<platform::Exception>([&] { archive.OpenArchive(AnsiPath("missing.zlb")); },
+      "Не найден файл архива");
+  EXPECT_EQ(archive.ArchiveName(), AnsiPath("missing.zlb"));
   EXPECT_EQ(archive.FileCount(), 0);
-  log.lines.clear();
-  EXPECT_EQ(MessageOf([&] { archive.ExtractAll(Path("out\\")); }),
-            "Невозможно открыть файл (" + Path("missing.zlb") + ")");
-  EXPECT_TRUE(log.lines.empty());  // no report of the idle phase
+  log.Clear();
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
+      "Невозможно открыть файл (" + AnsiPath("missing.zlb") + ")");
+  EXPECT_TRUE(log.Lines().empty());  // no report of the idle phase
 
   // Open: indexes outside the records fail.
   archive.OpenArchive(name);
-  EXPECT_EQ(MessageOf([&] { archive.GetFileRec(-1, record); }), kOutOfRange);
-  EXPECT_EQ(MessageOf([&] { archive.GetFileRec(1, record); }), kOutOfRange);
+  ExpectError<platform::Exception>([&] { archive.GetFileRec(-1, record); }, kOutOfRange);
+  ExpectError<platform::Exception>([&] { archive.GetFileRec(1, record); }, kOutOfRange);
   archive.GetFileRec(0, record);
   EXPECT_EQ(record.FileName.Text(), "a.txt");
 
   // The archive vanishes between the calls: ExtractAll fails and the state stays.
   std::filesystem::remove(NativeRoot() / "a.zlb");
-  EXPECT_EQ(MessageOf([&] { archive.ExtractAll(Path("out\\")); }),
-            "Невозможно открыть файл (" + name + ")");
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
+      "Невозможно открыть файл (" + name + ")");
   EXPECT_EQ(archive.FileCount(), 1);
 
   // A failing OnArchiveOpened handler fails the open and leaves the component closed.
   MakeArchive("a.zlb", {{"", "a.txt", "a"}});
   archive.OnArchiveOpened = [](zlb::TZLBArchive&) { throw std::runtime_error("handler fails"); };
-  EXPECT_EQ(MessageOf([&] { archive.OpenArchive(name); }),
-            "Невозможно прочитать список файлов в архиве");
+  ExpectError<platform::Exception>([&] { archive.OpenArchive(name); },
+      "Невозможно прочитать список файлов в архиве");
   EXPECT_EQ(archive.ArchiveName(), "");
 }
 
@@ -345,13 +352,13 @@ TEST_F(ExtractTest, EmptyArchiveOpensAndExtractsNothing) {
   const std::string name = MakeArchive("a.zlb", {});
   zlb::TZLBArchive archive;
   EventLog log;
-  log.Attach(archive);
+  RecordEvents(archive, log);
   ASSERT_TRUE(archive.OpenArchive(name));
   EXPECT_EQ(archive.FileCount(), 0);
-  log.lines.clear();
-  archive.ExtractAll(Path("out\\"));
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"progress " + name + " 0"}));
-  EXPECT_FALSE(platform::DirectoryExists(Path("out")));
+  log.Clear();
+  archive.ExtractAll(AnsiPath("out\\"));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"progress " + name + " 0"}));
+  EXPECT_FALSE(platform::DirectoryExists(AnsiPath("out")));
 }
 
 TEST_F(ExtractTest, DestroyingAnOpenComponentReportsNothing) {
@@ -359,17 +366,17 @@ TEST_F(ExtractTest, DestroyingAnOpenComponentReportsNothing) {
   EventLog log;
   {
     zlb::TZLBArchive archive;
-    log.Attach(archive);
+    RecordEvents(archive, log);
     archive.OpenArchive(name);
-    log.lines.clear();
+    log.Clear();
   }
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 struct LookupCase {
-  const char* name;
-  bool savePaths;
-  int index;
+  const char* Name;
+  bool SavePaths;
+  int Index;
 };
 
 TEST_F(ExtractTest, IndexOfFileIgnoresTheCaseOfLatinLettersOnly) {
@@ -394,18 +401,18 @@ TEST_F(ExtractTest, IndexOfFileIgnoresTheCaseOfLatinLettersOnly) {
       {"Lirk.exe", false, -1},
   };
   for (const LookupCase& c : cases) {
-    archive.SavePaths = c.savePaths;
-    EXPECT_EQ(archive.IndexOfFile(c.name), c.index) << c.name << " SavePaths " << c.savePaths;
+    archive.SavePaths = c.SavePaths;
+    EXPECT_EQ(archive.IndexOfFile(c.Name), c.Index) << c.Name << " SavePaths " << c.SavePaths;
   }
 }
 
 TEST_F(ExtractTest, CollectFilesListsEachSubfolderBeforeItsParent) {
   for (const char* file : {"tree\\a.txt", "tree\\sub\\b.txt", "tree\\sub\\deep\\c.txt",
                            "tree\\other\\d.txt"}) {
-    platform::ForceDirectories(platform::ExtractFilePath(Path(file)));
-    WriteWholeFile(Path(file), "x");
+    platform::ForceDirectories(platform::ExtractFilePath(AnsiPath(file)));
+    WriteWholeFile(AnsiPath(file), "x");
   }
-  const std::string tree = Path("tree");
+  const std::string tree = AnsiPath("tree");
   auto at = [](const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) - list.begin();
   };

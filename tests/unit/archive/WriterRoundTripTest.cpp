@@ -4,42 +4,40 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ArchiveTestSupport.h"
 #include "archive/ZLBWriter.h"
 #include "archive/ZLIBArchive.h"
-#include "platform/FileSystem.h"
+#include "platform/Exceptions.h"
+#include "support/ArchiveEntries.h"
+#include "support/Bytes.h"
+#include "support/ExpectError.h"
+#include "support/ScratchFolder.h"
 
 namespace archive_test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace test_support;
 
 struct WriteCase {
-  const char* what;
-  bool store;
-  int level;
-  bool compressDirectory;
-  bool directoryFirst;
+  const char* What;
+  bool Store;
+  int Level;
+  bool CompressDirectory;
+  bool DirectoryFirst;
 };
 
-class WriterRoundTripTest : public ScratchFolderTest,
+class WriterRoundTripTest : public ArchiveFolderTest,
                             public ::testing::WithParamInterface<WriteCase> {};
 
 bool AllZero(const void* bytes, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(bytes);
   return std::all_of(p, p + size, [](unsigned char b) { return b == 0; });
-}
-
-std::int32_t Int32At(const std::string& bytes, std::size_t offset) {
-  std::int32_t value;
-  std::memcpy(&value, bytes.data() + offset, 4);
-  return value;
 }
 
 TEST_P(WriterRoundTripTest, ReaderGetsBackEveryEntry) {
@@ -51,10 +49,10 @@ TEST_P(WriterRoundTripTest, ReaderGetsBackEveryEntry) {
       {"\\Bin\\", "text.txt", SampleBytes(300000, 10, true)},
   };
   zlb::WriteOptions options;
-  options.Store = c.store;
-  options.Level = c.level;
-  options.CompressDirectory = c.compressDirectory;
-  options.DirectoryBeforeData = c.directoryFirst;
+  options.Store = c.Store;
+  options.Level = c.Level;
+  options.CompressDirectory = c.CompressDirectory;
+  options.DirectoryBeforeData = c.DirectoryFirst;
   const std::string name = MakeArchive("a.zlb", entries, options);
 
   zlb::TZLBArchive archive;
@@ -66,10 +64,10 @@ TEST_P(WriterRoundTripTest, ReaderGetsBackEveryEntry) {
   const std::string bytes = ReadWholeFile(name);
   const std::size_t trailer = bytes.size() - 36;
   const std::int32_t dirOffset = Int32At(bytes, trailer + 16);
-  EXPECT_EQ(bytes[trailer + 20] != 0, c.compressDirectory);
+  EXPECT_EQ(bytes[trailer + 20] != 0, c.CompressDirectory);
   EXPECT_TRUE(AllZero(bytes.data() + trailer + 8, 8));    // Reserved1
   EXPECT_TRUE(AllZero(bytes.data() + trailer + 21, 15));  // Reserved2
-  if (c.directoryFirst) {
+  if (c.DirectoryFirst) {
     EXPECT_EQ(dirOffset, 0);
   }
 
@@ -77,29 +75,30 @@ TEST_P(WriterRoundTripTest, ReaderGetsBackEveryEntry) {
     SCOPED_TRACE(i);
     zlb::TZLBFileRec record;
     archive.GetFileRec(static_cast<int>(i), record);
-    EXPECT_EQ(record.FilePath.Text(), entries[i].filePath);
-    EXPECT_EQ(record.FileName.Text(), entries[i].fileName);
-    EXPECT_EQ(record.FileSize, static_cast<std::int32_t>(entries[i].bytes.size()));
-    EXPECT_EQ(record.FileCRC, Crc(entries[i].bytes));
-    EXPECT_EQ(record.Stored != 0, c.store);
+    EXPECT_EQ(record.FilePath.Text(), entries[i].FilePath);
+    EXPECT_EQ(record.FileName.Text(), entries[i].FileName);
+    EXPECT_EQ(record.FileSize, static_cast<std::int32_t>(entries[i].Bytes.size()));
+    EXPECT_EQ(record.FileCRC, Crc(entries[i].Bytes));
+    EXPECT_EQ(record.Stored != 0, c.Store);
     EXPECT_TRUE(AllZero(record.Reserved, sizeof record.Reserved));
     EXPECT_TRUE(AllZero(record.Alignment, sizeof record.Alignment));
     EXPECT_TRUE(AllZero(record.FileName.Chars + record.FileName.Length,
                         255 - record.FileName.Length));
     EXPECT_TRUE(AllZero(record.FilePath.Chars + record.FilePath.Length,
                         255 - record.FilePath.Length));
-    if (c.directoryFirst) {
+    if (c.DirectoryFirst) {
       EXPECT_GE(record.DataOffset, static_cast<std::int32_t>(532 * entries.size()));
     } else {
       EXPECT_LT(record.DataOffset, dirOffset);
     }
   }
-  archive.ExtractAll(Path("out\\"));
+  archive.ExtractAll(AnsiPath("out\\"));
   for (const Entry& entry : entries) {
-    const std::string file = entry.filePath.empty() || entry.filePath[0] != '\\'
-                                 ? entry.filePath
-                                 : entry.filePath.substr(1);
-    EXPECT_EQ(ReadWholeFile(Path("out\\" + file + entry.fileName)), entry.bytes) << entry.fileName;
+    const std::string file = entry.FilePath.empty() || entry.FilePath[0] != '\\'
+                                 ? entry.FilePath
+                                 : entry.FilePath.substr(1);
+    EXPECT_EQ(ReadWholeFile(AnsiPath("out\\" + file + entry.FileName)), entry.Bytes)
+        << entry.FileName;
   }
 }
 
@@ -112,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"storedPlainDir", true, 9, false, false},
                       WriteCase{"dataAfterCompressedDir", false, 1, true, true},
                       WriteCase{"dataAfterPlainDir", true, 9, false, true}),
-    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.What); });
 
-using WriterTest = ScratchFolderTest;
+using WriterTest = ArchiveFolderTest;
 
 TEST_F(WriterTest, NamesOf255CharactersSurvive) {
   const std::string longPath = std::string(127, 'p') + "\\" + std::string(126, 'q') + "\\";
@@ -131,8 +130,8 @@ TEST_F(WriterTest, NamesOf255CharactersSurvive) {
 #ifndef _WIN32
   // Windows' ANSI file functions stop at 260 characters, less than such a path needs.
   archive.ExtractWithPath = true;
-  archive.ExtractAll(Path("out\\"));
-  EXPECT_EQ(ReadWholeFile(Path("out\\" + longPath + longName)), "long");
+  archive.ExtractAll(AnsiPath("out\\"));
+  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\" + longPath + longName)), "long");
 #endif
 }
 
@@ -162,70 +161,68 @@ TEST_F(WriterTest, CompressedEntriesAreZlibStreamsAtTheirLevel) {
   }
 }
 
-// Makes a file under the scratch folder; `utf8` is the local name in UTF-8 with '/' folders.
-void MakeLocalFile(const fs::path& root, const std::string& utf8, const std::string& content) {
-  const fs::path file = root / fs::path(std::u8string(utf8.begin(), utf8.end()));
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << content;
+// The folder PackFolder packs, under the scratch folder, and a file in it named by its UTF-8
+// name with '/' between folders.
+const fs::path kSource = "src";
+void MakeSourceFile(const ScratchFolder& scratch, std::string_view utf8, std::string_view bytes) {
+  scratch.Write(kSource / Utf8Path(utf8), bytes);
 }
 
 TEST_F(WriterTest, PackFolderWalksFilesBeforeSubfoldersInNameOrder) {
-  const fs::path folder = NativeRoot() / "src";
-  MakeLocalFile(folder, "b.txt", "bb");
-  MakeLocalFile(folder, "a.txt", "a");
-  MakeLocalFile(folder, "Sub/z.txt", "zzz");
-  MakeLocalFile(folder, "Sub/Deep/y.txt", "yyyy");
-  MakeLocalFile(folder, "\xD0\x94\xD1\x80\xD1\x83\xD0\xB3\xD0\xBE\xD0\xB5/\xD1\x84.txt", "f");  // Другое/ф.txt
-  MakeLocalFile(folder, "empty/.keep", "");
+  const fs::path folder = NativeRoot() / kSource;
+  MakeSourceFile(*this, "b.txt", "bb");
+  MakeSourceFile(*this, "a.txt", "a");
+  MakeSourceFile(*this, "Sub/z.txt", "zzz");
+  MakeSourceFile(*this, "Sub/Deep/y.txt", "yyyy");
+  MakeSourceFile(*this, "\xD0\x94\xD1\x80\xD1\x83\xD0\xB3\xD0\xBE\xD0\xB5/\xD1\x84.txt",
+                 "f");  // Другое/ф.txt
+  MakeSourceFile(*this, "empty/.keep", "");
 
   zlb::WriteOptions options;
   const std::int64_t total = zlb::PackFolder(NativeRoot() / "a.zlb", folder, options, 1251);
   EXPECT_EQ(total, 11);
 
   zlb::TZLBArchive archive;
-  ASSERT_TRUE(archive.OpenArchive(Path("a.zlb")));
-  std::vector<std::string> names;
-  for (int i = 0; i < archive.FileCount(); ++i) {
-    zlb::TZLBFileRec record;
-    archive.GetFileRec(i, record);
-    names.push_back(record.FilePath.Text() + record.FileName.Text());
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt", "Sub\\z.txt", "Sub\\Deep\\y.txt",
-                                             "empty\\.keep", "Другое\\ф.txt"}));
+  ASSERT_TRUE(archive.OpenArchive(AnsiPath("a.zlb")));
+  EXPECT_EQ(EntryNames(archive),
+            (std::vector<std::string>{"a.txt", "b.txt", "Sub\\z.txt", "Sub\\Deep\\y.txt",
+                                      "empty\\.keep", "Другое\\ф.txt"}));
 
   // An archive written into the folder being packed does not pack itself.
   zlb::PackFolder(folder / "self.zlb", folder, options, 1251);
-  archive.OpenArchive(Path("src\\self.zlb"));
+  archive.OpenArchive(AnsiPath("src\\self.zlb"));
   EXPECT_EQ(archive.IndexOfFile("self.zlb"), -1);
   EXPECT_EQ(archive.FileCount(), 6);
 }
 
+// The message names the file that cannot be packed by its local path in UTF-8.
 TEST_F(WriterTest, PackFolderRefusesNamesTheArchiveCannotHold) {
   struct Case {
-    const char* what;
-    std::string utf8Name;
-    const char* messagePart;
+    const char* What;
+    std::string Utf8Name;
+    const char* Message;  // followed by the file's path
   };
   std::vector<Case> cases = {
-      {"a character outside 1251", "\xE4\xB8\xAD.txt", "code page 1251"},  // 中.txt
+      {"a character outside 1251", "\xE4\xB8\xAD.txt",  // 中.txt
+       "Name cannot be written in code page 1251: "},
 #ifndef _WIN32
-      {"a name Windows cannot make", "a:b.txt", "Windows cannot extract"},
-      {"a device name", "CON", "Windows cannot extract"},
+      {"a name Windows cannot make", "a:b.txt", "Name that Windows cannot extract: "},
+      {"a device name", "CON", "Name that Windows cannot extract: "},
       {"a FilePath over 255 bytes",
        std::string(60, 'd') + "/" + std::string(60, 'e') + "/" + std::string(60, 'f') + "/" +
            std::string(60, 'g') + "/" + std::string(60, 'h') + "/x.txt",
-       "longer than 255"},
+       "Folder path longer than 255 bytes: "},
 #endif
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const fs::path folder = NativeRoot() / "src";
+    SCOPED_TRACE(c.What);
+    const fs::path folder = NativeRoot() / kSource;
     fs::remove_all(folder);
-    MakeLocalFile(folder, "fine.txt", "ok");
-    MakeLocalFile(folder, c.utf8Name, "x");
-    const std::string message =
-        MessageOf([&] { zlb::PackFolder(NativeRoot() / "a.zlb", folder, {}, 1251); });
-    EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
+    MakeSourceFile(*this, "fine.txt", "ok");
+    MakeSourceFile(*this, c.Utf8Name, "x");
+    ExpectError<platform::Exception>(
+        [&] { zlb::PackFolder(NativeRoot() / "a.zlb", folder, {}, 1251); },
+        c.Message + Utf8Text(folder / Utf8Path(c.Utf8Name)));
     EXPECT_FALSE(fs::exists(NativeRoot() / "a.zlb"));  // no half-written archive is left
   }
 }

@@ -7,12 +7,12 @@
 
 #include "DistBuilder.h"
 #include "DistText.h"
-#include "FileBytes.h"
 #include "ManifestPrinter.h"
 #include "SetupDatParser.h"
 #include "SetupDatWriter.h"
 #include "TestData.h"
 #include "archive/ZLIBArchive.h"
+#include "support/ScratchFolder.h"
 
 namespace distkit::test {
 namespace {
@@ -75,24 +75,24 @@ TEST(Demo, UsesEveryKindOfSettingsEntry) {
   EXPECT_FALSE(s.HelpFiles.empty());
 }
 
+// The archives are opened as the installer opens them: by the ANSI names setup.dat gives.
 TEST(Demo, BuildsAndItsDumpRebuildsTheSameSetupDat) {
-  ScratchFolder out;
-  BuildDistribution(Demo(), out.Path(), {});
+  test_support::ScratchFolder out;
+  BuildDistribution(Demo(), out.NativeRoot(), {});
 
-  const std::string bytes = ReadFileBytes(out / "setup.dat");
+  const std::string bytes = out.Read("setup.dat");
   const ParsedSetupDat parsed = ParseSetupDat(bytes);
   EXPECT_EQ(parsed.TrailingBytes, 0u);
-  const Manifest dumped = ParseManifest(PrintManifest(parsed.Data), "dump.toml", out.Path());
+  const Manifest dumped = ParseManifest(PrintManifest(parsed.Data), "dump.toml", out.NativeRoot());
   EXPECT_EQ(WriteSetupDat(dumped.Data), bytes);
 
   for (const Component& component : parsed.Data.Components) {
     zlb::TZLBArchive archive;
-    ASSERT_TRUE(archive.OpenArchive(
-        (out / PathFromUtf8(Utf8FromDistText(component.Archive) + ".zlb")).string()));
+    ASSERT_TRUE(archive.OpenArchive(out.AnsiPath(component.Archive + ".zlb")));
     EXPECT_GT(archive.FileCount(), 0) << component.Archive;
   }
   zlb::TZLBArchive program;
-  program.OpenArchive((out / "lirk.zlb").string());
+  program.OpenArchive(out.AnsiPath("lirk.zlb"));
   EXPECT_GE(program.IndexOfFile("Bin\\LIRK.exe"), 0);
   EXPECT_TRUE(fs::is_regular_file(out / "setup.txt"));
 }

@@ -5,16 +5,18 @@
 
 #include "DistBuilder.h"
 #include "DistText.h"
-#include "FileBytes.h"
 #include "SetupDatParser.h"
 #include "TermsText.h"
 #include "TestData.h"
-#include "archive/ZLIBArchive.h"
+#include "support/ArchiveEntries.h"
+#include "support/ExpectError.h"
+#include "support/ScratchFolder.h"
 
 namespace distkit::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace test_support;
 
 // Names of the files directly in a folder, sorted.
 std::vector<std::string> FolderListing(const fs::path& folder) {
@@ -22,19 +24,6 @@ std::vector<std::string> FolderListing(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder))
     names.push_back(PathText(entry.path().filename()));
   std::sort(names.begin(), names.end());
-  return names;
-}
-
-// FilePath + FileName of every entry of an archive, in directory order (ANSI texts).
-std::vector<std::string> ArchiveEntries(const fs::path& archive) {
-  zlb::TZLBArchive zlb;
-  zlb.OpenArchive(archive.string());
-  std::vector<std::string> names;
-  for (int i = 0; i < zlb.FileCount(); ++i) {
-    zlb::TZLBFileRec record;
-    zlb.GetFileRec(i, record);
-    names.push_back(record.FilePath.Text() + record.FileName.Text());
-  }
   return names;
 }
 
@@ -80,7 +69,7 @@ TEST_F(DistBuilderTest, WritesArchivesSetupDatSetupTxtAndTheWizard) {
   EXPECT_EQ(FolderListing(out_), (std::vector<std::string>{"help.zlb", "lirk.zlb", "setup.dat",
                                                            "setup.exe", "setup.txt"}));
   EXPECT_EQ(built.size(), 5u);
-  EXPECT_EQ(FolderListing(target_.Path()), std::vector<std::string>{"out"});  // no staging left
+  EXPECT_EQ(FolderListing(target_.NativeRoot()), std::vector<std::string>{"out"});  // no staging
 
   const SetupData data = LoadSetupDat(out_ / "setup.dat").Data;
   EXPECT_EQ(data.Modification, 30001);
@@ -89,11 +78,12 @@ TEST_F(DistBuilderTest, WritesArchivesSetupDatSetupTxtAndTheWizard) {
   EXPECT_EQ(data.Components[1], (Component{"Справка", 0, 77, "help"}));       // as given
   EXPECT_EQ(data.Components[2], (Component{"Отдельно", 1, 5, "extra"}));      // no archive made
 
-  EXPECT_EQ(ReadFileBytes(out_ / "setup.txt"), "Условия\r\nстрока 2\r\n");
-  EXPECT_EQ(ReadFileBytes(out_ / "setup.exe"), "MZ wizard");
-  EXPECT_EQ(ArchiveEntries(out_ / "lirk.zlb"),
+  EXPECT_EQ(target_.Read("out/setup.txt"), "Условия\r\nстрока 2\r\n");
+  EXPECT_EQ(target_.Read("out/setup.exe"), "MZ wizard");
+  EXPECT_EQ(EntryNames(target_.AnsiPath("out\\lirk.zlb")),
             (std::vector<std::string>{"Bin\\LIRK.exe", "Проекты\\Пример.prj"}));
-  EXPECT_EQ(ArchiveEntries(out_ / "help.zlb"), std::vector<std::string>{"Bin\\LIRK.hlp"});
+  EXPECT_EQ(EntryNames(target_.AnsiPath("out\\help.zlb")),
+            std::vector<std::string>{"Bin\\LIRK.hlp"});
 }
 
 TEST_F(DistBuilderTest, ReplacesTheFilesOfAnEarlierBuildAndKeepsOthers) {
@@ -101,7 +91,7 @@ TEST_F(DistBuilderTest, ReplacesTheFilesOfAnEarlierBuildAndKeepsOthers) {
   target_.Write("out/keep.me", "mine");
   Build(Manifest());
   EXPECT_EQ(LoadSetupDat(out_ / "setup.dat").Data.Modification, 30001);
-  EXPECT_EQ(ReadFileBytes(out_ / "keep.me"), "mine");
+  EXPECT_EQ(target_.Read("out/keep.me"), "mine");
 }
 
 TEST_F(DistBuilderTest, WritesNoTermsWhenTheManifestHasNone) {
@@ -109,64 +99,80 @@ TEST_F(DistBuilderTest, WritesNoTermsWhenTheManifestHasNone) {
   EXPECT_EQ(FolderListing(out_), std::vector<std::string>{"setup.dat"});
 }
 
+// The error names the manifest and its line, then what is wrong, naming files by their paths.
 TEST_F(DistBuilderTest, AFailedBuildLeavesTheOutputFolderAsItWas) {
+  const char* const kOutside1251 = "holds the character U+4E2D, which code page 1251 cannot hold";
   const struct {
-    const char* name;
-    std::function<void(ScratchFolder&)> prepare;
-    std::string extra;    // appended to the manifest
-    const char* message;  // the start of the error, after the manifest's name
+    const char* Name;
+    std::function<void(ScratchFolder&)> Prepare;
+    std::string Extra;  // appended to the manifest
+    // The error after the manifest's name, given the folder of the manifest.
+    std::function<std::string(const fs::path&)> Message;
   } cases[] = {
       {"missing folder", nullptr,
-       "[[component]]\nname = \"x\"\narchive = \"x\"\nfiles = \"files/none\"\n", ":17: folder '"},
+       "[[component]]\nname = \"x\"\narchive = \"x\"\nfiles = \"files/none\"\n",
+       [](const fs::path& source) {
+         return ":17: folder '" + PathText(source / PathFromUtf8("files/none")) +
+                "' does not exist";
+       }},
       {"archive used twice", nullptr,
        "[[component]]\nname = \"x\"\narchive = \"LIRK\"\nfiles = \"files/help\"\n",
-       ":17: archive 'LIRK' is made by an earlier component already"},
+       [](const fs::path&) {
+         return std::string(":17: archive 'LIRK' is made by an earlier component already");
+       }},
       {"archive with a path", nullptr,
        "[[component]]\nname = \"x\"\narchive = \"../x\"\nfiles = \"files/help\"\n",
-       ":17: archive '../x' is not a plain file name"},
+       [](const fs::path&) { return std::string(":17: archive '../x' is not a plain file name"); }},
       {"terms outside 1251",
        [](ScratchFolder& s) { s.Write("terms.txt", "ok\nnot \xE4\xB8\xAD ok\n"); }, "",
-       ":2: terms file '"},
+       [&](const fs::path& source) {
+         return ":2: terms file '" + PathText(source / PathFromUtf8("terms.txt")) + "' line 2 " +
+                kOutside1251;
+       }},
       {"missing terms", [](ScratchFolder& s) { fs::remove(s / "terms.txt"); }, "",
-       ":2: terms file '"},
+       [](const fs::path& source) {
+         return ":2: terms file '" + PathText(source / PathFromUtf8("terms.txt")) +
+                "' does not exist";
+       }},
       {"file name outside 1251",
        [](ScratchFolder& s) { s.Write(PathFromUtf8("files/help/\xE4\xB8\xAD.txt"), "x"); }, "",
-       ":7: "},
+       [](const fs::path& source) {
+         return ":7: Name cannot be written in code page 1251: " +
+                PathText(source / PathFromUtf8("files/help") / PathFromUtf8("\xE4\xB8\xAD.txt"));
+       }},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     ScratchFolder source;
     ScratchFolder target;
     source.Write("files/program/Bin/LIRK.exe", "program");
     source.Write("files/help/Bin/LIRK.hlp", "help");
     source.Write("terms.txt", "terms");
-    if (c.prepare) c.prepare(source);
+    if (c.Prepare) c.Prepare(source);
     target.Write("out/setup.dat", "before");
-    const fs::path manifest = source.Write("dist.toml", Manifest() + c.extra);
-    try {
-      BuildDistribution(ReadManifest(manifest), target / "out", {});
-      ADD_FAILURE() << "built";
-    } catch (const EManifestError& e) {
-      const std::string expected = PathText(manifest) + c.message;
-      EXPECT_EQ(e.Message().rfind(expected, 0), 0u) << e.Message();
-    }
+    const fs::path manifest = source.Write("dist.toml", Manifest() + c.Extra);
+    ExpectError<EManifestError>(
+        [&] { BuildDistribution(ReadManifest(manifest), target / "out", {}); },
+        PathText(manifest) + c.Message(manifest.parent_path()));
     EXPECT_EQ(FolderListing(target / "out"), std::vector<std::string>{"setup.dat"});
-    EXPECT_EQ(ReadFileBytes(target / "out/setup.dat"), "before");
-    EXPECT_EQ(FolderListing(target.Path()), std::vector<std::string>{"out"});
+    EXPECT_EQ(target.Read("out/setup.dat"), "before");
+    EXPECT_EQ(FolderListing(target.NativeRoot()), std::vector<std::string>{"out"});
   }
 }
 
 TEST_F(DistBuilderTest, RefusesAMissingWizardBeforeWritingAnything) {
   BuildOptions options;
   options.SetupProgram = source_ / "nowhere/setup.exe";
-  EXPECT_THROW(Build(Manifest(), options), platform::Exception);
+  ExpectError<platform::Exception>(
+      [&] { Build(Manifest(), options); },
+      "setup program '" + PathText(*options.SetupProgram) + "' does not exist");
   EXPECT_FALSE(fs::exists(out_));
 }
 
 TEST(TermsText, EndsEveryLineWithCrLfInCodePage1251) {
   const struct {
-    std::string utf8;
-    std::string ansi;
+    std::string Utf8;
+    std::string Ansi;
   } cases[] = {
       {Utf8("Раз\nДва\n"), "Раз\r\nДва\r\n"},
       {Utf8("Раз\r\nДва"), "Раз\r\nДва"},
@@ -174,17 +180,15 @@ TEST(TermsText, EndsEveryLineWithCrLfInCodePage1251) {
       {"\xEF\xBB\xBF" + Utf8("«Ё» — №"), "«Ё» — №"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(TermsToSetupTxt(c.utf8), c.ansi);
+  for (const auto& c : cases) EXPECT_EQ(TermsToSetupTxt(c.Utf8), c.Ansi);
 }
 
 TEST(TermsText, NamesTheLineOfACharacterOutside1251) {
-  try {
-    TermsToSetupTxt("one\r\ntwo\nthree \xE4\xB8\xAD\n");
-    ADD_FAILURE() << "converted";
-  } catch (const ETextConversion& e) {
-    EXPECT_EQ(e.Message(), "line 3 holds the character U+4E2D, which code page 1251 cannot hold");
-  }
-  EXPECT_THROW(TermsToSetupTxt("bad \xC0\x80 bytes"), ETextConversion);
+  ExpectError<ETextConversion>(
+      [] { TermsToSetupTxt("one\r\ntwo\nthree \xE4\xB8\xAD\n"); },
+      "line 3 holds the character U+4E2D, which code page 1251 cannot hold");
+  ExpectError<ETextConversion>([] { TermsToSetupTxt("bad \xC0\x80 bytes"); },
+                               "line 1 holds bytes that are not UTF-8");
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include "ManifestPrinter.h"
 #include "SetupDatWriter.h"
 #include "TestData.h"
+#include "support/ExpectError.h"
 
 namespace distkit::test {
 namespace {
+
+using namespace test_support;
 
 namespace fs = std::filesystem;
 
@@ -167,8 +170,8 @@ TEST(Manifest, PrintsChecksAndValueTypesByNameWhereTheSchemaHasOne) {
 
 TEST(DistText, CrossesBetweenUtf8And1251WithTheUndefinedByteAsU0098) {
   const struct {
-    std::string ansi;
-    std::string utf8;
+    std::string Ansi;
+    std::string Utf8;
   } cases[] = {
       {"Ёлка «№1» — €",
        "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0 \xC2\xAB\xE2\x84\x96"
@@ -178,15 +181,15 @@ TEST(DistText, CrossesBetweenUtf8And1251WithTheUndefinedByteAsU0098) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Utf8FromDistText(c.ansi), c.utf8);
-    EXPECT_EQ(DistTextFromUtf8(c.utf8), c.ansi);
+    EXPECT_EQ(Utf8FromDistText(c.Ansi), c.Utf8);
+    EXPECT_EQ(DistTextFromUtf8(c.Utf8), c.Ansi);
   }
 }
 
 TEST(DistText, NamesWhatCannotCrossInto1251) {
   const struct {
-    std::string utf8;
-    const char* message;
+    std::string Utf8;
+    const char* Message;
   } cases[] = {
       {"ok \xE4\xB8\xAD", "holds the character U+4E2D, which code page 1251 cannot hold"},
       {"\xF0\x9F\x98\x80", "holds the character U+1F600, which code page 1251 cannot hold"},
@@ -196,21 +199,17 @@ TEST(DistText, NamesWhatCannotCrossInto1251) {
       {"overlong \xC0\xAF", "holds bytes that are not UTF-8"},
   };
   for (const auto& c : cases) {
-    try {
-      DistTextFromUtf8(c.utf8);
-      ADD_FAILURE() << c.message;
-    } catch (const ETextConversion& e) {
-      EXPECT_EQ(e.Message(), c.message);
-    }
+    SCOPED_TRACE(c.Message);
+    ExpectError<ETextConversion>([&] { DistTextFromUtf8(c.Utf8); }, c.Message);
   }
 }
 
 // A manifest that is wrong in one place, and the error that names it.
 struct BadManifest {
-  const char* name;
-  std::string text;  // in 1251, converted to UTF-8 by the test unless `utf8`
-  const char* message;
-  bool utf8 = false;
+  const char* Name;
+  std::string Text;  // in 1251, converted to UTF-8 by the test unless `TextIsUtf8`
+  ExpectedMessage Message;
+  bool TextIsUtf8 = false;
 };
 
 std::string Many(const std::string& entry, int count) {
@@ -223,7 +222,9 @@ const std::string kComponent = "[[component]]\nname = \"a\"\narchive = \"a\"\nfi
 
 TEST(Manifest, NamesTheLineOfEveryMistake) {
   const BadManifest cases[] = {
-      {"syntax", "modification = 1\nterms = \n", "m.toml:2: Error while parsing key-value pair"},
+      // The parser's own wording follows.
+      {"syntax", "modification = 1\nterms = \n",
+       StartsWith("m.toml:2: Error while parsing key-value pair")},
       {"no version", "terms = \"t.txt\"\n", "m.toml:1: 'modification' is missing"},
       {"version beyond Int32", "\nmodification = 2147483648\n",
        "m.toml:2: 'modification' is 2147483648, it must lie in -2147483648..2147483647"},
@@ -296,13 +297,12 @@ TEST(Manifest, NamesTheLineOfEveryMistake) {
        "m.toml:2: 'libraries' must be a text"},
   };
   for (const BadManifest& c : cases) {
-    SCOPED_TRACE(c.name);
-    try {
-      ParseManifest(c.utf8 ? c.text : Utf8(c.text), "m.toml", "base");
-      ADD_FAILURE() << "accepted";
-    } catch (const EManifestError& e) {
-      EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
-      EXPECT_EQ(e.Message().find('\n'), std::string::npos) << e.Message();
+    SCOPED_TRACE(c.Name);
+    const std::optional<EManifestError> error = ExpectError<EManifestError>(
+        [&] { ParseManifest(c.TextIsUtf8 ? c.Text : Utf8(c.Text), "m.toml", "base"); },
+        c.Message);
+    if (error) {
+      EXPECT_EQ(error->Message().find('\n'), std::string::npos) << error->Message();
     }
   }
 }

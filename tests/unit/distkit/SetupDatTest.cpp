@@ -7,9 +7,13 @@
 #include "SetupDatWriter.h"
 #include "TestData.h"
 #include "platform/Exceptions.h"
+#include "support/Bytes.h"
+#include "support/ExpectError.h"
 
 namespace distkit::test {
 namespace {
+
+using namespace test_support;
 
 // Eight count bytes of seven empty sections (the palette's default string adds one).
 const std::string kEmptySettings("\0\0\0\0\0\0\0\0", 8);
@@ -25,16 +29,16 @@ TEST(SetupDatWriter, LaysOutHeadAndComponentRecordsAtTheirOffsets) {
   ASSERT_EQ(bytes.size(), 5u + 2 * 60 + kEmptySettings.size());
   EXPECT_EQ(bytes.substr(0, 5), std::string("\x04\x03\x02\x01\x02", 5));
   const std::string first = bytes.substr(5, 60);
-  EXPECT_EQ(first.substr(0, 41), FixedBytes("Программа", 40));
+  EXPECT_EQ(first.substr(0, 41), FixedString("Программа", 40));
   EXPECT_EQ(first[41], '\x02');
   EXPECT_EQ(first.substr(42, 2), std::string(2, '\0'));
   EXPECT_EQ(first.substr(44, 4), Int32Bytes(-2));
-  EXPECT_EQ(first.substr(48, 9), FixedBytes("lirk", 8));
+  EXPECT_EQ(first.substr(48, 9), FixedString("lirk", 8));
   EXPECT_EQ(first.substr(57, 3), std::string(3, '\0'));
   const std::string second = bytes.substr(65, 60);
-  EXPECT_EQ(second.substr(0, 41), StringBytes(std::string(40, 'N')));
+  EXPECT_EQ(second.substr(0, 41), CountedString(std::string(40, 'N')));
   EXPECT_EQ(second.substr(44, 4), Int32Bytes(0x7FFFFFFF));
-  EXPECT_EQ(second.substr(48, 9), StringBytes("12345678"));
+  EXPECT_EQ(second.substr(48, 9), CountedString("12345678"));
   EXPECT_EQ(bytes.substr(125), kEmptySettings);
 }
 
@@ -74,35 +78,32 @@ TEST(SetupDatWriter, LaysOutEverySettingsSectionInFileOrder) {
 
   std::string expected = std::string(5, '\0');
   expected += '\x04';  // values
-  expected += '\x00' + StringBytes("Язык") + StringBytes("Рус");
-  expected += '\x07' + StringBytes("Имя");  // an unknown type: the name only
-  expected += '\x01' + StringBytes("Ч") + Int32Bytes(-1);
-  expected += '\x02' + StringBytes("Ф") + '\x80';
-  expected += '\x01' + StringBytes("Сигнал") + Int32Bytes(258);  // port types
-  expected += StringBytes("Осн;") + '\x01' + StringBytes("Осн") + StringBytes("Сумм;");  // palette
-  expected += '\x01' + StringBytes("Сумм") + StringBytes("h") + StringBytes("t") + StringBytes("i");
-  expected += '\x01' + StringBytes("a") + StringBytes("b") + StringBytes("c") + StringBytes("d") +
-              StringBytes("e");
-  expected += '\x01' + StringBytes("Инт") + StringBytes("H") + StringBytes("T") + StringBytes("I");
-  expected += Int32Bytes(1) + Int32Bytes(2) + StringBytes("f.hlp") + Int32Bytes(3) + '\x01';
-  expected += StringBytes("m.dll") + StringBytes("F") + StringBytes("R") + StringBytes("E") +
-              StringBytes("Ed");
-  expected += '\x00';                                                           // inputs
-  expected += '\x02' + StringBytes("t") + StringBytes("s") + StringBytes("c");  // outputs
-  expected += '\x01' + StringBytes("1") + StringBytes("2") + StringBytes("3") + StringBytes("4") +
-              StringBytes("5");
+  expected += '\x00' + CountedStrings({"Язык", "Рус"});
+  expected += '\x07' + CountedString("Имя");  // an unknown type: the name only
+  expected += '\x01' + CountedString("Ч") + Int32Bytes(-1);
+  expected += '\x02' + CountedString("Ф") + '\x80';
+  expected += '\x01' + CountedString("Сигнал") + Int32Bytes(258);                 // port types
+  expected += CountedString("Осн;") + '\x01' + CountedStrings({"Осн", "Сумм;"});  // palette
+  expected += '\x01' + CountedStrings({"Сумм", "h", "t", "i"});
+  expected += '\x01' + CountedStrings({"a", "b", "c", "d", "e"});
+  expected += '\x01' + CountedStrings({"Инт", "H", "T", "I"});
+  expected += Int32Bytes(1) + Int32Bytes(2) + CountedString("f.hlp") + Int32Bytes(3) + '\x01';
+  expected += CountedStrings({"m.dll", "F", "R", "E", "Ed"});
+  expected += '\x00';                                                             // inputs
+  expected += '\x02' + CountedStrings({"t", "s", "c"});                           // outputs
+  expected += '\x01' + CountedStrings({"1", "2", "3", "4", "5"});
   expected += Int32Bytes(6) + Int32Bytes(7) + Int32Bytes(8);
-  expected += '\x02' + StringBytes("a.dll") + StringBytes("b.dll");             // library list
-  expected += '\x01' + StringBytes("manual.doc") + StringBytes("Руководство");  // help files
+  expected += '\x02' + CountedStrings({"a.dll", "b.dll"});                        // library list
+  expected += '\x01' + CountedStrings({"manual.doc", "Руководство"});             // help files
 
   EXPECT_EQ(WriteSetupDat(data), expected);
 }
 
 TEST(SetupDatWriter, RefusesWhatTheFormatCannotHold) {
   const struct {
-    const char* name;
-    std::function<void(SetupData&)> change;
-    const char* message;
+    const char* Name;
+    std::function<void(SetupData&)> Change;
+    const char* Message;
   } cases[] = {
       {"name of 41",
        [](SetupData& d) {
@@ -128,23 +129,18 @@ TEST(SetupDatWriter, RefusesWhatTheFormatCannotHold) {
          d.Settings.FullBlocks.resize(1);
          d.Settings.FullBlocks[0].Parameters.resize(256);
        },
-       "full block 1 parameters has 256 entries"},
+       "full block 1 parameters has 256 entries, at most 255 fit"},
       {"flag of 256",
        [](SetupData& d) {
          d.Settings.Values = {{kValueFlag, "f", "", 256}};
        },
-       "value 1 is a flag of 256"},
+       "value 1 is a flag of 256, a flag is a byte 0..255"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     SetupData data;
-    c.change(data);
-    try {
-      WriteSetupDat(data);
-      ADD_FAILURE() << "no error";
-    } catch (const platform::Exception& e) {
-      EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
-    }
+    c.Change(data);
+    ExpectError<platform::Exception>([&] { WriteSetupDat(data); }, c.Message);
   }
 }
 
@@ -160,14 +156,10 @@ TEST(SetupDatParser, ReadsBackEveryFieldTheWriterWrote) {
 TEST(SetupDatParser, ReportsTheFieldInWhichEveryShortenedFileEnds) {
   const std::string bytes = WriteSetupDat(RichSetupData());
   for (std::size_t size = 0; size < bytes.size(); ++size) {
-    try {
-      ParseSetupDat(std::string_view(bytes).substr(0, size));
-      ADD_FAILURE() << "a file cut to " << size << " bytes was read";
-    } catch (const platform::Exception& e) {
-      EXPECT_EQ(
-          e.Message().rfind("setup.dat ends at offset " + std::to_string(size) + " inside ", 0), 0u)
-          << e.Message();
-    }
+    SCOPED_TRACE("cut to " + std::to_string(size) + " bytes");
+    ExpectError<platform::Exception>(
+        [&] { ParseSetupDat(std::string_view(bytes).substr(0, size)); },
+        StartsWith("setup.dat ends at offset " + std::to_string(size) + " inside "));
   }
 }
 
@@ -175,16 +167,9 @@ TEST(SetupDatParser, NamesTheFieldWhereTheFileEnds) {
   SetupData data;
   data.Components = {{"a", 1, 0, "a"}};
   const std::string bytes = WriteSetupDat(data);
-  EXPECT_THROW(
-      {
-        try {
-          ParseSetupDat(std::string_view(bytes).substr(0, 5 + 46));
-        } catch (const platform::Exception& e) {
-          EXPECT_EQ(e.Message(), "setup.dat ends at offset 51 inside component 1 size");
-          throw;
-        }
-      },
-      platform::Exception);
+  ExpectError<platform::Exception>(
+      [&] { ParseSetupDat(std::string_view(bytes).substr(0, 5 + 46)); },
+      "setup.dat ends at offset 51 inside component 1 size");
 }
 
 TEST(SetupDatParser, LeavesUnusedRecordBytesOutAndRewritesThemAsZeros) {
@@ -203,23 +188,19 @@ TEST(SetupDatParser, LeavesUnusedRecordBytesOutAndRewritesThemAsZeros) {
 TEST(SetupDatParser, RefusesHeadsOutsideTheFormat) {
   std::string elevenComponents = Int32Bytes(1) + '\x0B';
   std::string longName = Int32Bytes(1) + '\x01' + '\x29' + std::string(59, 'a') + kEmptySettings;
-  std::string longArchive = Int32Bytes(1) + '\x01' + FixedBytes("a", 40) + std::string(7, '\0') +
+  std::string longArchive = Int32Bytes(1) + '\x01' + FixedString("a", 40) + std::string(7, '\0') +
                             '\x09' + std::string(11, 'a') + kEmptySettings;
   const struct {
-    std::string bytes;
-    const char* message;
+    std::string Bytes;
+    const char* Message;
   } cases[] = {
       {elevenComponents, "setup.dat lists 11 components, at most 10 are supported"},
       {longName, "setup.dat offset 5: component 1 name has length 41, its field holds 40"},
       {longArchive, "setup.dat offset 53: component 1 archive has length 9, its field holds 8"},
   };
   for (const auto& c : cases) {
-    try {
-      ParseSetupDat(c.bytes);
-      ADD_FAILURE() << c.message;
-    } catch (const platform::Exception& e) {
-      EXPECT_EQ(e.Message(), c.message);
-    }
+    SCOPED_TRACE(c.Message);
+    ExpectError<platform::Exception>([&] { ParseSetupDat(c.Bytes); }, c.Message);
   }
 }
 

@@ -1,11 +1,7 @@
 #include "TestData.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
-#include <random>
 
-#include "FileBytes.h"
 #include "platform/CodePage.h"
 
 namespace distkit::test {
@@ -67,48 +63,6 @@ SetupData RichSetupData() {
   return data;
 }
 
-std::string Int32Bytes(std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  return {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
-          static_cast<char>((bits >> 16) & 0xFF), static_cast<char>(bits >> 24)};
-}
-
-std::string StringBytes(std::string_view text) {
-  std::string bytes(1, static_cast<char>(text.size()));
-  bytes += text;
-  return bytes;
-}
-
-std::string FixedBytes(std::string_view text, std::size_t capacity) {
-  return StringBytes(text) + std::string(capacity - text.size(), '\0');
-}
-
 std::string Utf8(std::string_view ansi) { return platform::AnsiToUtf8(ansi, 1251); }
-
-ScratchFolder::ScratchFolder() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "lirk-distkit-";
-  name += test ? test->name() : "fixture";
-  name += '-';
-  name += std::to_string(std::random_device()());
-  for (char& c : name)
-    if (c == '/') c = '_';
-  path_ = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::filesystem::path ScratchFolder::Write(const std::filesystem::path& relative,
-                                            std::string_view bytes) const {
-  const std::filesystem::path file = path_ / relative;
-  std::filesystem::create_directories(file.parent_path());
-  WriteFileBytes(file, bytes);
-  return file;
-}
 
 }  // namespace distkit::test

@@ -2,78 +2,82 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/WinPath.h"
+#include "support/ExpectError.h"
+#include "support/ScratchFolder.h"
 
 namespace platform {
 namespace {
 
-class UntypedFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("lirk-untyped-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string Name(const char* leaf) const { return (folder_ / leaf).string(); }
+using namespace test_support;
 
-  std::filesystem::path folder_;
-};
+using UntypedFileTest = ScratchFolderTest;
 
 TEST_F(UntypedFileTest, ReadsWhatWasWrittenAndFailsPastTheEnd) {
   UntypedFile out;
-  out.Rewrite(Name("a.dat"));
+  out.Rewrite(AnsiPath("a.dat"));
   out.BlockWrite("abcdef", 6);
   out.Close();
 
   UntypedFile in;
-  in.ResetReadOnly(Name("a.dat"));
+  in.ResetReadOnly(AnsiPath("a.dat"));
   EXPECT_EQ(in.FileSize(), 6);
   char buffer[4] = {};
   in.BlockRead(buffer, 4);
   EXPECT_EQ(std::string(buffer, 4), "abcd");
   EXPECT_EQ(in.FilePos(), 4);
-  try {
-    in.BlockRead(buffer, 4);
-    FAIL() << "a read past the end must raise";
-  } catch (const EInOutError& e) {
-    EXPECT_EQ(e.ErrorCode(), 100);
-    EXPECT_EQ(e.Message(), "Read beyond end of file");
-  }
+  ExpectInOutError([&] { in.BlockRead(buffer, 4); }, 100, "Read beyond end of file");
   in.Close();
 }
 
 TEST_F(UntypedFileTest, MissingFileAndClosingAFileNotOpenGiveTheirIoErrors) {
   UntypedFile file;
-  try {
-    file.ResetReadOnly(Name("missing.dat"));
-    FAIL();
-  } catch (const EInOutError& e) {
-    EXPECT_EQ(e.Message(), "File not found");
-  }
-  try {
-    file.Close();
-    FAIL();
-  } catch (const EInOutError& e) {
-    EXPECT_EQ(e.Message(), "I/O error 103");
-  }
+  ExpectInOutError([&] { file.ResetReadOnly(AnsiPath("missing.dat")); }, 2, "File not found");
+  ExpectInOutError([&] { file.Close(); }, 103, "I/O error 103");
 }
 
 TEST_F(UntypedFileTest, StreamsRaiseTheirOwnMessagesWhenTheyCannotBeMade) {
-  EXPECT_THROW(FileStream(Name("missing.zlb"), FileStream::Mode::OpenReadDenyWrite), EFOpenError);
-  EXPECT_THROW(FileStream(Name("no\\such\\x"), FileStream::Mode::CreateExclusive), EFCreateError);
+  ExpectError<EFOpenError>(
+      [&] { FileStream(AnsiPath("missing.zlb"), FileStream::Mode::OpenReadDenyWrite); },
+      "Cannot open file " + AnsiPath("missing.zlb"));
+  ExpectError<EFCreateError>(
+      [&] { FileStream(AnsiPath("no\\such\\x"), FileStream::Mode::CreateExclusive); },
+      "Cannot create file " + AnsiPath("no\\such\\x"));
 }
 
 TEST_F(UntypedFileTest, ForceDirectoriesMakesEveryMissingParent) {
-  const std::string deep = Name("a") + "\\b\\c\\";
-  EXPECT_TRUE(ForceDirectories(deep));
-  EXPECT_TRUE(DirectoryExists(Name("a") + "\\b\\c"));
+  EXPECT_TRUE(ForceDirectories(AnsiPath("a\\b\\c\\")));
+  EXPECT_TRUE(DirectoryExists(AnsiPath("a\\b\\c")));
   EXPECT_FALSE(ForceDirectories(""));
+}
+
+// A file made by its ANSI name is the one the standard library finds under the same name in
+// UTF-8, and the other way round: the names of the package's files cross the code-page edge.
+TEST_F(UntypedFileTest, AnsiNamesAndNativeNamesLeadToTheSameFiles) {
+  const char* const names[] = {
+      "Отчёт.txt",
+      "Ёлка «№1» — €.dat",
+      "Папка\\Вложенная папка\\ЛИРК.exe",
+  };
+  for (const char* name : names) {
+    const std::string ansi = AnsiPath(name);
+    SCOPED_TRACE(AnsiToUtf8(ansi));
+    std::string utf8 = AnsiToUtf8(name);
+    for (char& c : utf8) {
+      if (c == '\\') c = '/';
+    }
+    ASSERT_TRUE(ForceDirectories(ExtractFilePath(ansi)));
+    WriteWholeFile(ansi, "by the ANSI name");
+    EXPECT_EQ(Read(Utf8Path(utf8)), "by the ANSI name");
+    Write(Utf8Path(utf8), "by the native name");
+    EXPECT_EQ(ReadWholeFile(ansi), "by the native name");
+    EXPECT_TRUE(FileExists(ansi));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// What an archive holds, as TZLBArchive reads it.
+
+#include <string>
+#include <vector>
+
+#include "archive/ZLIBArchive.h"
+
+namespace test_support {
+
+// FilePath + FileName of every entry of an open archive, in directory order (ANSI texts).
+std::vector<std::string> EntryNames(const zlb::TZLBArchive& archive);
+// The same of the archive with this ANSI name; raises when it cannot be opened.
+std::vector<std::string> EntryNames(const std::string& ansiName);
+
+}  // namespace test_support

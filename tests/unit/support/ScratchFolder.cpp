@@ -1,0 +1,124 @@
+#include "support/ScratchFolder.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <stdexcept>
+
+#include "platform/CodePage.h"
+#include "platform/FileStream.h"
+#include "platform/FileSystem.h"
+
+namespace test_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The code page of ANSI names: on Windows the system's, in which the *A functions take them;
+// on POSIX the one from which the platform's backend converts them.
+int NameCodePage() {
+#ifdef _WIN32
+  return 0;  // CP_ACP
+#else
+  return platform::AnsiCodePage();
+#endif
+}
+
+// The folder for temporary files in the ANSI Windows form, ending in `\`.
+std::string AnsiTempFolder() {
+  const std::string utf8 = Utf8Text(fs::temp_directory_path());
+  std::optional<std::string> ansi = platform::Utf8ToAnsi(utf8, NameCodePage());
+  if (!ansi)
+    throw std::runtime_error("the folder for temporary files (" + utf8 +
+                             ") has no name in the ANSI code page");
+  for (char& c : *ansi) {
+    if (c == '/') c = '\\';
+  }
+  if (ansi->empty() || ansi->back() != '\\') *ansi += '\\';
+  return *ansi;
+}
+
+bool IsPlainNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '-' || c == '_';
+}
+
+// "ЛИРК-проба-<run>-<count>-<suite>.<test>" in the ANSI code page (the literal is compiled to
+// 1251). The run's random number keeps apart the folders of test programs running at the same
+// time (host and sanitizer builds, say); the count those of one test.
+std::string FolderLeaf() {
+  static const unsigned run = std::random_device()() % 1000000;
+  static std::atomic<unsigned> made{0};
+  std::string leaf = "ЛИРК-проба-" + std::to_string(run) + "-" + std::to_string(++made);
+  if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name) {
+      if (!IsPlainNameCharacter(c)) c = '_';  // the `/` of parameterised tests
+    }
+    leaf += "-" + name;
+  }
+  return leaf;
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() {
+  const std::string leaf = FolderLeaf();
+  ansiRoot_ = AnsiTempFolder() + leaf + "\\";
+  nativeRoot_ =
+      fs::temp_directory_path() / Utf8Path(platform::AnsiToUtf8(leaf, NameCodePage()));
+  fs::remove_all(nativeRoot_);
+  fs::create_directories(nativeRoot_);
+  // Both names must lead to the one folder, or every test here would check the wrong files.
+  if (!platform::DirectoryExists(ansiRoot_))
+    throw std::runtime_error("the scratch folder " + Utf8Text(nativeRoot_) +
+                             " cannot be found by its ANSI name");
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  fs::remove_all(nativeRoot_, ignored);
+}
+
+fs::path ScratchFolder::Write(const fs::path& relative, std::string_view bytes) const {
+  const fs::path file = nativeRoot_ / relative;
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + Utf8Text(file));
+  return file;
+}
+
+std::string ScratchFolder::Read(const fs::path& relative) const {
+  const fs::path file = nativeRoot_ / relative;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + Utf8Text(file));
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fs::path Utf8Path(std::string_view utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Text(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+std::string ReadWholeFile(const std::string& ansiName) {
+  platform::FileStream file(ansiName, platform::FileStream::Mode::OpenReadDenyWrite);
+  std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+  file.ReadBuffer(bytes.data(), bytes.size());
+  return bytes;
+}
+
+void WriteWholeFile(const std::string& ansiName, std::string_view bytes) {
+  platform::FileStream file(ansiName, platform::FileStream::Mode::CreateExclusive);
+  file.WriteBuffer(bytes.data(), bytes.size());
+}
+
+}  // namespace test_support

@@ -1,0 +1,60 @@
+#pragma once
+// A fresh folder per test under the system's folder for temporary files, removed at the end.
+//
+// The folder's own name holds Cyrillic letters, so every test that works in it also shows that
+// names cross the code-page edge. It is known by two names that lead to the same files:
+//  - its ANSI Windows-form name (single-byte code-page text, `\` separators, ending in `\`),
+//    which the platform layer takes, as the program's own code does; on POSIX the platform's
+//    backend maps `\` to `/` and converts the name to UTF-8;
+//  - its native std::filesystem::path, for the standard library and the tools' code.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace test_support {
+
+class ScratchFolder {
+ public:
+  // Made empty, named after the running test and unique within the run.
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  // The folder's ANSI name followed by `leaf` (which may hold `\` separators); with no leaf,
+  // the folder itself, ending in `\`.
+  std::string AnsiPath(std::string_view leaf = {}) const { return ansiRoot_ + std::string(leaf); }
+  // The folder as the standard library names it, and a path relative to it.
+  const std::filesystem::path& NativeRoot() const { return nativeRoot_; }
+  std::filesystem::path operator/(const std::filesystem::path& relative) const {
+    return nativeRoot_ / relative;
+  }
+
+  // Whole files at a path relative to the folder, through the standard library, so that a
+  // test can make names the ANSI code page cannot hold. Write makes the missing folders and
+  // returns the file's path.
+  std::filesystem::path Write(const std::filesystem::path& relative, std::string_view bytes) const;
+  std::string Read(const std::filesystem::path& relative) const;
+
+ private:
+  std::string ansiRoot_;
+  std::filesystem::path nativeRoot_;
+};
+
+// The base of fixtures whose tests work in a scratch folder of their own.
+class ScratchFolderTest : public ::testing::Test, public ScratchFolder {};
+
+// A native path named by UTF-8 text (with `/` between folders), and the UTF-8 text of a native
+// path: the names tests give to files the ANSI code page cannot name.
+std::filesystem::path Utf8Path(std::string_view utf8);
+std::string Utf8Text(const std::filesystem::path& path);
+
+// Whole files by ANSI name through the platform layer's file stream, as the program reads and
+// writes them. WriteWholeFile creates or empties the file; its folder must exist.
+std::string ReadWholeFile(const std::string& ansiName);
+void WriteWholeFile(const std::string& ansiName, std::string_view bytes);
+
+}  // namespace test_support
