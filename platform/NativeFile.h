@@ -42,6 +42,10 @@ class NativeFile {
 #endif
 };
 
+// The code of the last failed call of this thread to the file system (a file or folder operation
+// that returned a failure), in the run time's numbering; never 0.
+int LastSystemErrorCode();
+
 // The local form of an ANSI Windows path: unchanged on Windows; on POSIX `\` becomes `/` and
 // the name is converted from the ANSI code page to UTF-8.
 std::string ToNativePath(const std::string& ansiPath);

@@ -9,10 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "install/InstallSequence.h"
+#include "install/win32/ComShellLinks.h"
 #include "install/WizardChoices.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "platform/WinPath.h"
 #include "product/ProductTexts.h"
 #include "setupdat/SetupHead.h"
 #include "wizard/CheckListBox.h"
@@ -66,6 +69,17 @@ void SetPlainText(HWND richEdit, const std::string& text) {
 }
 
 // The built-in terms text, shown when there is no setup.txt.
+// The full name of setup.exe itself, however long.
+std::string ProgramFileName() {
+  std::string name(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) throw platform::EInOutError(static_cast<int>(GetLastError()));
+    if (length < name.size()) return name.substr(0, length);
+    name.resize(name.size() * 2);
+  }
+}
+
 std::string BuiltInTerms(HINSTANCE instance) {
   const HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_TERMS), RT_RCDATA);
   if (!found) return {};
@@ -140,11 +154,7 @@ HFONT MakeFont(FontDef font) {
 
 TSetupForm::TSetupForm(HINSTANCE instance, std::string applicationTitle)
     : instance_(instance), applicationTitle_(std::move(applicationTitle)) {
-  ZLBArchive.CompressionLevel = zlb::fcMaximum;
-  ZLBArchive.ExtractWithPath = true;
-  ZLBArchive.CheckCRC = true;
-  ZLBArchive.SavePaths = true;
-  ZLBArchive.RecursePaths = true;
+  install::ApplyInstallSettings(ZLBArchive);
 }
 
 TSetupForm::~TSetupForm() {
@@ -454,6 +464,12 @@ LRESULT TSetupForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       HandleActivate(wParam);
       return 0;
     case WM_CLOSE:
+      // The installation runs inside a Next press and lets the system repaint the window; a
+      // close asked for meanwhile waits until the sequence has ended.
+      if (installing_) {
+        closeRequested_ = true;
+        return 0;
+      }
       DestroyWindow(handle_);
       return 0;
     case WM_DESTROY:
@@ -499,8 +515,14 @@ LRESULT CALLBACK TSetupForm::WindowProc(HWND window, UINT message, WPARAM wParam
 // Creation and destruction
 
 void TSetupForm::FormCreate() {
-  LoadTermsText();
-  LoadSetupHead();
+  try {
+    LoadTermsText();
+    LoadSetupHead();
+  } catch (const std::exception& error) {
+    setupHeadError_ = error.what();
+    throw;
+  }
+  setupHeadRead_ = true;
   SetActivePageIndex(0);
 }
 
@@ -583,6 +605,14 @@ void TSetupForm::SpdBtn_NextClick() {
       FGroupDir += Text(Edit_Folder);
       FillSummary();
       break;
+    case 4:
+      // A setup.dat that was missing, cut short or refused at start is not where the settings
+      // must be read on: installing from it would fail half-way or write garbage.
+      if (!setupHeadRead_) {
+        UserMessage(setupHeadError_, applicationTitle_, MB_OK | MB_ICONERROR);
+        return;
+      }
+      break;
     default:
       break;
   }
@@ -607,9 +637,73 @@ void TSetupForm::TabSheet_FinalShow() { ShowWindow(SpdBtn_Exit, SW_SHOW); }
 // install issues; until then it finds nothing.
 EarlierInstallation TSetupForm::CheckEarlierInstallation() { return EarlierInstallation::None; }
 
-// The install sequence, run when the progress page has become active; it ends on the final
-// page. It arrives with the install issues; until then the progress page shows no work.
-void TSetupForm::RunInstallSequence() {}
+// The install sequence, run when the progress page has become active, from what the pages
+// collected. It ends on the final page; an error ends it where it happens and leaves the window
+// on the progress page, whose close box is then the way out.
+void TSetupForm::RunInstallSequence() {
+  install::InstallJob job;
+  job.InstallDir = FInstallDir;
+  job.GroupDir = FGroupDir;
+  job.SourceFolder = platform::ExtractFilePath(ProgramFileName());
+  job.NeedSize = FNeedSize;
+  const std::vector<bool> marks = CheckMarks();
+  for (std::size_t i = 0; i < marks.size() && i < setupdat::kMaxComponents; ++i)
+    job.Components.push_back({marks[i], setupdat::ComponentArchive(setupdat::SetupComponents[i])});
+
+  installing_ = true;
+  struct EndOfInstall {
+    TSetupForm& form;
+    ~EndOfInstall() {
+      form.installing_ = false;
+      if (form.closeRequested_) form.Close();
+    }
+  } endOfInstall{*this};
+  install::ComShellLinks links;
+  install::InstallSequence sequence(ZLBArchive, *this, links);
+  sequence.Run(job);
+  // The settings phase comes here; until it is there the installation ends on the final page.
+  SetActivePageIndex(6);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The progress page. Labels are repainted at once, as the message loop does not run; nothing is
+// repainted when what it shows has not changed (the archive reports every 4096 bytes).
+
+void TSetupForm::ShowStatus(const std::string& text) {
+  if (Text(FileNameStaticText) != text) SetCaption(FileNameStaticText, text);
+}
+
+void TSetupForm::ShowEntryPercent(int percent) {
+  if (SendMessageA(TaskProgressBar, PBM_GETPOS, 0, 0) != percent)
+    SendMessageA(TaskProgressBar, PBM_SETPOS, percent, 0);
+}
+
+void TSetupForm::ShowCurrentEntry(const std::string& fullName) {
+  if (Text(TotalDoneStaticText) != fullName) SetCaption(TotalDoneStaticText, fullName);
+}
+
+void TSetupForm::ShowTotalPercent(int percent) {
+  if (SendMessageA(TotalProgressBar, PBM_GETPOS, 0, 0) != percent)
+    SendMessageA(TotalProgressBar, PBM_SETPOS, percent, 0);
+}
+
+// The disk message: no icon, one OK button, captioned with the application's title.
+void TSetupForm::AskForDisk(const std::string& message) {
+  UserMessage(message, applicationTitle_, MB_OK);
+}
+
+// Between chunks: paint what needs painting and look at the queue, so that the system sees the
+// program alive (never "Not Responding") while input stays queued as in one long handler. Looks
+// at most every few tens of milliseconds, which costs nothing beside the extraction.
+void TSetupForm::KeepAlive() {
+  constexpr unsigned long long kIntervalMs = 50;
+  const unsigned long long now = GetTickCount64();
+  if (now - keptAliveAt_ < kIntervalMs) return;
+  keptAliveAt_ = now;
+  MSG message;
+  while (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+}
 
 // An empty path field gets the program-files folder followed by the package's folder name. The
 // key is opened with full access, so where the user may only read it the fallback is used.

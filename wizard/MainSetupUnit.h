@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "archive/ZLIBArchive.h"
+#include "install/InstallView.h"
 #include "platform/FileStream.h"
 #include "wizard/FormIds.h"
 
@@ -31,7 +32,9 @@ enum class EarlierInstallation {
   WindowClosed,  // a newer version is installed, or the user declined the removal
 };
 
-class TSetupForm {
+// The window is the installation's view: its progress page shows what the install sequence
+// reports (the InstallView part, below).
+class TSetupForm : private install::InstallView {
  public:
   TSetupForm(HINSTANCE instance, std::string applicationTitle);
   ~TSetupForm();
@@ -74,6 +77,14 @@ class TSetupForm {
   void CheckListBox_SelectClickCheck();
   void ListBox_FoldersClick();
 
+  // The progress page, as the installation's view
+  void ShowStatus(const std::string& text) override;
+  void ShowEntryPercent(int percent) override;
+  void ShowCurrentEntry(const std::string& fullName) override;
+  void ShowTotalPercent(int percent) override;
+  void AskForDisk(const std::string& message) override;
+  void KeepAlive() override;
+
   // Operations of the page flow
   EarlierInstallation CheckEarlierInstallation();
   void FillDefaultInstallPath();
@@ -113,6 +124,13 @@ class TSetupForm {
   int activePage_ = 0;
   bool destroying_ = false;
   HWND focusWhileInactive_ = nullptr;  // the control that had the focus when the window was left
+  // setup.dat was read whole at start-up; else the message that said why not, shown again
+  // instead of installing from a file that is not where the installation must read on.
+  bool setupHeadRead_ = false;
+  std::string setupHeadError_;
+  bool installing_ = false;       // the install sequence runs inside a Next press
+  bool closeRequested_ = false;   // the window was asked to close meanwhile
+  unsigned long long keptAliveAt_ = 0;  // tick count of the last KeepAlive that looked
   HFONT fonts_[4] = {};
   HBITMAP logo_ = nullptr;
   HICON icon_ = nullptr;
@@ -155,15 +173,14 @@ class TSetupForm {
   HWND TabSheet_Final = nullptr;
   HWND StaticText1 = nullptr;
 
-  // The archive component that extracts each chosen component's files. Its events are bound
-  // to the progress page by the install sequence.
+  // The archive component that extracts each chosen component's files. The install sequence
+  // binds its events while it runs (and keeps the count of bytes done, FDoneSize).
   zlb::TZLBArchive ZLBArchive;
 
   // State of the wizard, empty or zero when the window is created.
   std::string FGroupDir;
   std::string FInstallDir;
   std::int32_t FModification = 0;
-  std::int32_t FDoneSize = 0;
   std::int32_t FNeedSize = 0;
   platform::UntypedFile FSetupFile;
 };

@@ -25,8 +25,9 @@ int FromErrno(int error) {
     default: return error == 0 ? 1 : 1000 + error;
   }
 }
-int LastError() { return FromErrno(errno); }
 }  // namespace
+
+int LastSystemErrorCode() { return FromErrno(errno); }
 
 std::string ToNativePath(const std::string& ansiPath) {
   std::string path = AnsiToUtf8(ansiPath);
@@ -55,7 +56,7 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare /*sha
   int flags = O_CLOEXEC | (access == FileAccess::Read ? O_RDONLY : O_RDWR);
   if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
   const int fd = ::open(ToNativePath(name).c_str(), flags, 0644);
-  if (fd < 0) return LastError();
+  if (fd < 0) return LastSystemErrorCode();
   // Opening a folder for reading succeeds on POSIX; Windows refuses it, and so do we.
   struct stat st{};
   if (access == FileAccess::Read && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -75,7 +76,7 @@ int NativeFile::Read(void* buffer, std::size_t count, std::size_t& done) {
     const ssize_t got = ::read(fd_, out + done, count);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return LastError();
+      return LastSystemErrorCode();
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -91,7 +92,7 @@ int NativeFile::Write(const void* buffer, std::size_t count, std::size_t& done) 
     const ssize_t put = ::write(fd_, in + done, count);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return LastError();
+      return LastSystemErrorCode();
     }
     done += static_cast<std::size_t>(put);
     count -= static_cast<std::size_t>(put);
@@ -100,19 +101,19 @@ int NativeFile::Write(const void* buffer, std::size_t count, std::size_t& done) 
 }
 
 int NativeFile::Seek(std::int64_t position) {
-  return ::lseek(fd_, position, SEEK_SET) < 0 ? LastError() : 0;
+  return ::lseek(fd_, position, SEEK_SET) < 0 ? LastSystemErrorCode() : 0;
 }
 
 int NativeFile::Tell(std::int64_t& position) const {
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-  if (at < 0) return LastError();
+  if (at < 0) return LastSystemErrorCode();
   position = at;
   return 0;
 }
 
 int NativeFile::Size(std::int64_t& size) const {
   struct stat st{};
-  if (fstat(fd_, &st) != 0) return LastError();
+  if (fstat(fd_, &st) != 0) return LastSystemErrorCode();
   size = st.st_size;
   return 0;
 }
@@ -121,7 +122,7 @@ int NativeFile::Close() {
   if (fd_ < 0) return 0;
   const int rc = ::close(fd_);
   fd_ = -1;
-  return rc == 0 ? 0 : LastError();
+  return rc == 0 ? 0 : LastSystemErrorCode();
 }
 
 }  // namespace platform

@@ -7,11 +7,12 @@ namespace platform {
 namespace {
 HANDLE AsHandle(void* h) { return static_cast<HANDLE>(h); }
 
-int LastError() {
+}  // namespace
+
+int LastSystemErrorCode() {
   const DWORD error = GetLastError();
   return error == 0 ? 1 : static_cast<int>(error);
 }
-}  // namespace
 
 NativeFile::~NativeFile() { Close(); }
 
@@ -38,7 +39,7 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
   const DWORD creation = disposition == FileDisposition::OpenExisting ? OPEN_EXISTING : CREATE_ALWAYS;
   HANDLE h = CreateFileA(name.c_str(), desired, shareMode, nullptr, creation,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return LastError();
+  if (h == INVALID_HANDLE_VALUE) return LastSystemErrorCode();
   handle_ = h;
   return 0;
 }
@@ -51,7 +52,7 @@ int NativeFile::Read(void* buffer, std::size_t count, std::size_t& done) {
   while (count > 0) {
     const DWORD ask = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
     DWORD got = 0;
-    if (!ReadFile(AsHandle(handle_), out + done, ask, &got, nullptr)) return LastError();
+    if (!ReadFile(AsHandle(handle_), out + done, ask, &got, nullptr)) return LastSystemErrorCode();
     if (got == 0) break;
     done += got;
     count -= got;
@@ -65,7 +66,7 @@ int NativeFile::Write(const void* buffer, std::size_t count, std::size_t& done) 
   while (count > 0) {
     const DWORD ask = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
     DWORD put = 0;
-    if (!WriteFile(AsHandle(handle_), in + done, ask, &put, nullptr)) return LastError();
+    if (!WriteFile(AsHandle(handle_), in + done, ask, &put, nullptr)) return LastSystemErrorCode();
     if (put == 0) break;
     done += put;
     count -= put;
@@ -76,19 +77,19 @@ int NativeFile::Write(const void* buffer, std::size_t count, std::size_t& done) 
 int NativeFile::Seek(std::int64_t position) {
   LARGE_INTEGER to;
   to.QuadPart = position;
-  return SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN) ? 0 : LastError();
+  return SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN) ? 0 : LastSystemErrorCode();
 }
 
 int NativeFile::Tell(std::int64_t& position) const {
   LARGE_INTEGER zero{}, at{};
-  if (!SetFilePointerEx(AsHandle(handle_), zero, &at, FILE_CURRENT)) return LastError();
+  if (!SetFilePointerEx(AsHandle(handle_), zero, &at, FILE_CURRENT)) return LastSystemErrorCode();
   position = at.QuadPart;
   return 0;
 }
 
 int NativeFile::Size(std::int64_t& size) const {
   LARGE_INTEGER s{};
-  if (!GetFileSizeEx(AsHandle(handle_), &s)) return LastError();
+  if (!GetFileSizeEx(AsHandle(handle_), &s)) return LastSystemErrorCode();
   size = s.QuadPart;
   return 0;
 }
@@ -97,7 +98,7 @@ int NativeFile::Close() {
   if (!IsOpen()) return 0;
   const BOOL ok = CloseHandle(AsHandle(handle_));
   handle_ = INVALID_HANDLE_VALUE;
-  return ok ? 0 : LastError();
+  return ok ? 0 : LastSystemErrorCode();
 }
 
 std::string ToNativePath(const std::string& ansiPath) { return ansiPath; }

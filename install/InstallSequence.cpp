@@ -1,0 +1,143 @@
+#include "install/InstallSequence.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "install/UninstallLog.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/NativeFile.h"
+#include "product/ProductTexts.h"
+#include "setupdat/SetupTypeUnit.h"
+
+namespace install {
+
+namespace {
+
+// The package's folder tree under the installation folder, parents first.
+constexpr const char* kFolderTree[] = {"", "\\Bin", "\\Bin\\BMP", "\\Doc", "\\Demo", "\\Projects"};
+
+// The Start-menu shortcuts in the order they are made: each for a checked list position, or
+// always (kAlways), opening a file of the installation.
+constexpr int kAlways = -1;
+struct ShortcutRow {
+  int item;
+  const char* name;
+  const char* target;  // relative to the installation folder
+};
+constexpr ShortcutRow kShortcuts[] = {
+    {0, product::kProgramShortcut, product::kProgramFile},
+    {1, product::kHelpShortcut, product::kHelpFile},
+    {3, product::kDocumentationShortcut, product::kDocumentationFile},
+    {kAlways, product::kUninstallShortcut, product::kUninstaller},
+};
+
+constexpr char kArchiveExtension[] = ".zlb";
+
+// Enters `folder` to see whether it exists; makes it (one level) when it does not. The current
+// folder is left changed; nothing depends on it.
+void EnsureFolder(const std::string& folder) {
+  if (platform::SetCurrentDir(folder)) return;
+  if (!platform::CreateDir(folder)) throw platform::EInOutError(platform::LastSystemErrorCode());
+}
+
+}  // namespace
+
+std::string DiskMessage(const std::string& archive) {
+  return "Вставьте диск с " + archive + kArchiveExtension;
+}
+
+void ApplyInstallSettings(zlb::TZLBArchive& archive) {
+  archive.CompressionLevel = zlb::fcMaximum;
+  archive.ExtractWithPath = true;
+  archive.CheckCRC = true;
+  archive.SavePaths = true;
+  archive.RecursePaths = true;
+}
+
+int TotalPercent(std::int64_t done, std::int64_t need) {
+  if (need == 0) return 100;
+  return static_cast<int>(std::clamp<std::int64_t>(done * 100 / need, 0, 100));
+}
+
+InstallSequence::InstallSequence(zlb::TZLBArchive& archive, InstallView& view, ShellLinks& links)
+    : archive_(archive), view_(view), links_(links) {
+  archive_.OnProgress = [this](const std::string& msg, int percentage) {
+    ZLBArchiveProgress(msg, percentage);
+  };
+  archive_.OnFileBeingExtracted = [this](const std::string& name) {
+    ZLBArchiveFileBeingExtracted(name);
+  };
+  archive_.OnFileExtracted = [this](const std::string& name) { ZLBArchiveFileExtracted(name); };
+}
+
+InstallSequence::~InstallSequence() {
+  archive_.OnProgress = nullptr;
+  archive_.OnFileBeingExtracted = nullptr;
+  archive_.OnFileExtracted = nullptr;
+}
+
+void InstallSequence::Run(const InstallJob& job) {
+  job_ = &job;
+  MakeFolderTree();
+  UninstallLogWriter log(job.InstallDir + product::kUninstallLog, job.InstallDir, job.GroupDir);
+  doneSize_ = 0;
+  for (const ComponentChoice& component : job.Components)
+    if (component.Checked) InstallComponent(component, log);
+  log.Close();
+  EnsureFolder(job.GroupDir);
+  MakeShortcuts();
+}
+
+void InstallSequence::MakeFolderTree() {
+  for (const char* tail : kFolderTree) EnsureFolder(job_->InstallDir + tail);
+}
+
+// Waits until the archive is there, extracts it under the installation folder, then logs its
+// entries in directory order.
+void InstallSequence::InstallComponent(const ComponentChoice& component, UninstallLogWriter& log) {
+  const std::string archiveFile = job_->SourceFolder + component.Archive + kArchiveExtension;
+  while (!platform::FileExists(archiveFile)) view_.AskForDisk(DiskMessage(component.Archive));
+  archive_.OpenArchive(archiveFile);
+  archive_.ExtractAll(job_->InstallDir + "\\");
+
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(archive_.FileCount()));
+  zlb::TZLBFileRec record;
+  for (int i = 0; i < archive_.FileCount(); ++i) {
+    archive_.GetFileRec(i, record);
+    lines.push_back(record.FilePath.Text() + record.FileName.Text());
+  }
+  log.WriteLines(lines);
+}
+
+void InstallSequence::MakeShortcuts() {
+  for (const ShortcutRow& row : kShortcuts) {
+    if (row.item != kAlways && !job_->IsChecked(static_cast<std::size_t>(row.item))) continue;
+    CreateShortcut(links_, row.name, job_->GroupDir, product::kShortcutDescription,
+                   job_->InstallDir + row.target, "");
+  }
+}
+
+void InstallSequence::ZLBArchiveProgress(const std::string& Msg, int Percentage) {
+  view_.ShowStatus(Msg);
+  view_.ShowEntryPercent(Percentage);
+  view_.KeepAlive();
+}
+
+void InstallSequence::ZLBArchiveFileBeingExtracted(const std::string& filename) {
+  view_.ShowCurrentEntry(filename);
+}
+
+// `filename` is the destination (the installation folder and a backslash) followed by the
+// entry's FilePath and FileName: the rest is the name the archive knows the entry by.
+void InstallSequence::ZLBArchiveFileExtracted(const std::string& filename) {
+  const std::size_t destination = job_->InstallDir.size() + 1;
+  const std::string relative = filename.size() > destination ? filename.substr(destination) : "";
+  zlb::TZLBFileRec record;
+  archive_.GetFileRec(archive_.IndexOfFile(relative), record);
+  doneSize_ = setupdat::AddSize(doneSize_, record.FileSize);
+  view_.ShowTotalPercent(TotalPercent(doneSize_, job_->NeedSize));
+}
+
+}  // namespace install

@@ -1,0 +1,64 @@
+#pragma once
+// The installation itself, run when the wizard's progress page comes up: the package's folder
+// tree, the uninstall log, the archives of the checked components extracted from the folder of
+// setup.exe (asking for the disk that holds a missing one), every extracted entry logged, the
+// Start-menu program folder and its shortcuts. It reports to an InstallView and never sees a
+// window; any error ends it where it happens and nothing is undone.
+
+#include <cstdint>
+#include <string>
+
+#include "archive/ZLIBArchive.h"
+#include "install/InstallJob.h"
+#include "install/InstallView.h"
+#include "install/Shortcut.h"
+
+namespace install {
+
+class UninstallLogWriter;
+
+// The message that asks for the disk holding archive `archive` (a base name of at most 8
+// characters): nothing is ever cut from it, and it never names the folder.
+std::string DiskMessage(const std::string& archive);
+
+// The overall percentage: `done` of `need` bytes, computed in 64-bit arithmetic and held between
+// 0 and 100 (full past the end). With nothing needed there is nothing left to do: full.
+int TotalPercent(std::int64_t done, std::int64_t need);
+
+// The settings of the wizard's archive component: entries go into their stored folders, every
+// entry's CRC is checked.
+void ApplyInstallSettings(zlb::TZLBArchive& archive);
+
+class InstallSequence {
+ public:
+  // `archive` is the wizard's archive component: its events drive the progress while the
+  // sequence lives.
+  InstallSequence(zlb::TZLBArchive& archive, InstallView& view, ShellLinks& links);
+  ~InstallSequence();
+  InstallSequence(const InstallSequence&) = delete;
+  InstallSequence& operator=(const InstallSequence&) = delete;
+
+  // Steps 1 to 8 of the installation: folders, log, archives, program folder, shortcuts.
+  void Run(const InstallJob& job);
+
+  // Bytes of the files extracted so far (the wizard's FDoneSize): signed 32-bit, like the need.
+  std::int32_t DoneSize() const { return doneSize_; }
+
+  // The archive component's events.
+  void ZLBArchiveProgress(const std::string& Msg, int Percentage);
+  void ZLBArchiveFileBeingExtracted(const std::string& filename);
+  void ZLBArchiveFileExtracted(const std::string& filename);
+
+ private:
+  void MakeFolderTree();
+  void InstallComponent(const ComponentChoice& component, UninstallLogWriter& log);
+  void MakeShortcuts();
+
+  zlb::TZLBArchive& archive_;
+  InstallView& view_;
+  ShellLinks& links_;
+  const InstallJob* job_ = nullptr;
+  std::int32_t doneSize_ = 0;
+};
+
+}  // namespace install

@@ -1,0 +1,29 @@
+#pragma once
+// What the installation shows while it works, and the one question it may ask. The wizard's
+// progress page implements this with its controls; tests implement it with a recorder.
+
+#include <string>
+
+namespace install {
+
+class InstallView {
+ public:
+  virtual ~InstallView() = default;
+
+  // The status line (FileNameStaticText): the archive component's progress message.
+  virtual void ShowStatus(const std::string& text) = 0;
+  // The entry's progress bar (TaskProgressBar), 0 to 100.
+  virtual void ShowEntryPercent(int percent) = 0;
+  // The full name of the entry being extracted (TotalDoneStaticText).
+  virtual void ShowCurrentEntry(const std::string& fullName) = 0;
+  // The overall progress bar (TotalProgressBar), 0 to 100.
+  virtual void ShowTotalPercent(int percent) = 0;
+  // Asks for the disk that holds a missing archive; returns when the message has been closed,
+  // however it was closed.
+  virtual void AskForDisk(const std::string& message) = 0;
+  // Called between chunks of work, which runs without the message loop: lets the system see the
+  // program alive and repaint it.
+  virtual void KeepAlive() = 0;
+};
+
+}  // namespace install

@@ -1,0 +1,59 @@
+#include "install/UninstallLog.h"
+
+#include <cstdint>
+
+namespace install {
+
+namespace {
+constexpr char kLineEnd[] = "\r\n";
+constexpr char kEndOfText = 26;
+}  // namespace
+
+UninstallLogWriter::UninstallLogWriter(const std::string& fileName, const std::string& installDir,
+                                       const std::string& groupDir) {
+  file_.Rewrite(fileName);
+  WriteLines({installDir, groupDir});
+}
+
+void UninstallLogWriter::WriteLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + kLineEnd;
+  if (!text.empty()) file_.BlockWrite(text.data(), text.size());
+}
+
+void UninstallLogWriter::Close() { file_.Close(); }
+
+UninstallLogReader::UninstallLogReader(std::string bytes) : bytes_(std::move(bytes)) {
+  const std::size_t stop = bytes_.find(kEndOfText);
+  end_ = stop == std::string::npos ? bytes_.size() : stop;
+}
+
+std::string UninstallLogReader::ReadLine() {
+  if (AtEnd()) return {};
+  std::size_t stop = bytes_.find('\r', position_);
+  if (stop == std::string::npos || stop > end_) stop = end_;
+  std::string line = bytes_.substr(position_, stop - position_);
+  position_ = stop;
+  if (position_ < end_) {  // at the CR
+    ++position_;
+    if (position_ < end_ && bytes_[position_] == '\n') ++position_;
+  }
+  return line;
+}
+
+UninstallLogContents ReadUninstallLog(const std::string& fileName) {
+  platform::UntypedFile file;
+  file.ResetReadOnly(fileName);
+  std::string bytes(static_cast<std::size_t>(file.FileSize()), '\0');
+  if (!bytes.empty()) file.BlockRead(bytes.data(), bytes.size());
+  file.Close();
+
+  UninstallLogReader reader(std::move(bytes));
+  UninstallLogContents contents;
+  contents.InstallDir = reader.ReadLine();
+  contents.GroupDir = reader.ReadLine();
+  while (!reader.AtEnd()) contents.Entries.push_back(reader.ReadLine());
+  return contents;
+}
+
+}  // namespace install

@@ -1,0 +1,227 @@
+// The install sequence against a scratch folder, archives made by the writer, and recorders of
+// what it reports and of the shortcuts it makes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/ZLBWriter.h"
+#include "install/InstallSequence.h"
+#include "InstallRecorder.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "support/ExpectError.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+using install::ComponentChoice;
+using install::InstallJob;
+using Lines = std::vector<std::string>;
+
+struct Entry {
+  std::string path, name, bytes;
+};
+
+class InstallSequenceTest : public test_support::ScratchFolderTest {
+ protected:
+  InstallSequenceTest() {
+    platform::CreateDir(AnsiPath("src"));
+    platform::CreateDir(AnsiPath("Меню"));
+    job_.InstallDir = AnsiPath("ЛИРК 3.0");
+    job_.GroupDir = AnsiPath("Меню\\ЛИРК 3.0");
+    job_.SourceFolder = AnsiPath("src\\");
+    install::ApplyInstallSettings(archive_);
+  }
+  // The sequence enters the folders it probes; Windows cannot remove a process's current folder.
+  ~InstallSequenceTest() override { platform::SetCurrentDir(startFolder_); }
+
+  // An archive `base`.zlb of `entries` in the source folder.
+  void MakeArchive(const std::string& base, const std::vector<Entry>& entries) {
+    zlb::ArchiveWriter writer(*this / "src" / (base + ".zlb"), {});
+    for (const Entry& e : entries) writer.AddBytes(e.path, e.name, e.bytes);
+    writer.Finish();
+  }
+
+  void Run() {
+    install::InstallSequence sequence(archive_, view_, links_);
+    try {
+      sequence.Run(job_);
+    } catch (...) {
+      doneSize_ = sequence.DoneSize();
+      throw;
+    }
+    doneSize_ = sequence.DoneSize();
+  }
+
+  std::string Installed(const std::string& leaf) const {
+    return test_support::ReadWholeFile(job_.InstallDir + "\\" + leaf);
+  }
+  std::string Log() const { return Installed("Bin\\UnInstal.dat"); }
+  std::string Link(const std::string& name, const std::string& target) const {
+    const std::string full = job_.InstallDir + target;
+    return "link " + job_.GroupDir + "\\" + name + ".lnk | " + full + " | " +
+           full.substr(0, full.rfind('\\') + 1) + " | Лирконика |  | " + full + ",0";
+  }
+
+  const std::string startFolder_ = platform::GetCurrentDir();
+  InstallJob job_;
+  zlb::TZLBArchive archive_;
+  test_support::EventLog events_;
+  install_test::RecordingView view_{events_};
+  install_test::RecordingLinks links_{events_};
+  std::int32_t doneSize_ = -1;
+};
+
+const std::string kProgram(5000, 'p');
+const std::string kBitmap(3000, 'b');
+const std::string kManual = "руководство";
+
+TEST_F(InstallSequenceTest, InstallsCheckedComponentsInListOrder) {
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}, {"", "readme.txt", "0123456789"}});
+  MakeArchive("libs", {{"Bin\\BMP\\", "a.bmp", kBitmap}});
+  MakeArchive("docs", {{"Doc\\", "manual.doc", kManual}});
+  MakeArchive("empty", {});
+  job_.Components = {{true, "prog"}, {false, "help"}, {true, "libs"},
+                     {true, "docs"}, {true, "empty"}};
+  job_.NeedSize = 5000 + 10 + 3000 + static_cast<std::int32_t>(kManual.size());
+  Run();
+
+  for (const char* folder : {"", "\\Bin", "\\Bin\\BMP", "\\Doc", "\\Demo", "\\Projects"})
+    EXPECT_TRUE(platform::DirectoryExists(job_.InstallDir + folder)) << folder;
+  EXPECT_TRUE(platform::DirectoryExists(job_.GroupDir));
+  EXPECT_EQ(Installed("Bin\\LIRK.exe"), kProgram);
+  EXPECT_EQ(Installed("readme.txt"), "0123456789");
+  EXPECT_EQ(Installed("Bin\\BMP\\a.bmp"), kBitmap);
+  EXPECT_EQ(Installed("Doc\\manual.doc"), kManual);
+  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir +
+                       "\r\nBin\\LIRK.exe\r\nreadme.txt\r\nBin\\BMP\\a.bmp\r\nDoc\\manual.doc\r\n");
+
+  // Overall progress after each file: 5000, 5010, 8010 and 8021 bytes of 8021; every entry named
+  // as it starts.
+  EXPECT_EQ(events_.NumbersAfter("total "), (std::vector<int>{62, 62, 99, 100}));
+  EXPECT_EQ(doneSize_, job_.NeedSize);
+  EXPECT_EQ(events_.LinesStartingWith("current "),
+            (Lines{"current " + job_.InstallDir + "\\Bin\\LIRK.exe",
+                   "current " + job_.InstallDir + "\\readme.txt",
+                   "current " + job_.InstallDir + "\\Bin\\BMP\\a.bmp",
+                   "current " + job_.InstallDir + "\\Doc\\manual.doc"}));
+  EXPECT_TRUE(events_.Contains("status Распаковывается LIRK.exe"));
+  EXPECT_TRUE(events_.Contains("alive"));
+  EXPECT_TRUE(events_.LinesStartingWith("disk ").empty());
+  // Shortcuts for items 0 and 3, not 1 (unchecked), and always the uninstaller's, in that order.
+  EXPECT_EQ(events_.LinesStartingWith("link "),
+            (Lines{Link("ЛИРК 3.0", "\\Bin\\LIRK.exe"), Link("Документация ЛИРК 3.0", "\\Doc\\manual.doc"),
+                   Link("Удалить ЛИРК 3.0", "\\Bin\\UnInstal.exe")}));
+}
+
+TEST_F(InstallSequenceTest, NothingCheckedStillLogsAndMakesTheUninstallShortcut) {
+  job_.Components = {{false, "prog"}, {false, "help"}, {false, "libs"}, {false, "docs"}};
+  Run();  // no archive exists, and none is looked for
+  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\n");
+  EXPECT_TRUE(platform::DirectoryExists(job_.GroupDir));
+  EXPECT_EQ(events_.Lines(), (Lines{Link("Удалить ЛИРК 3.0", "\\Bin\\UnInstal.exe")}));
+}
+
+TEST_F(InstallSequenceTest, FewerThanFourComponentsCountTheMissingOnesUnchecked) {
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", "x"}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 1;
+  Run();
+  EXPECT_EQ(events_.LinesStartingWith("link "),
+            (Lines{Link("ЛИРК 3.0", "\\Bin\\LIRK.exe"), Link("Удалить ЛИРК 3.0", "\\Bin\\UnInstal.exe")}));
+}
+
+TEST_F(InstallSequenceTest, MissingArchiveIsAskedForUntilItIsThere) {
+  job_.Components = {{false, "prog"}, {false, "help"}, {true, "lirk1234"}};
+  job_.NeedSize = 1;
+  int asked = 0;
+  view_.onDisk = [&] {
+    if (++asked == 3) MakeArchive("lirk1234", {{"Bin\\", "lib.dll", "L"}});
+  };
+  Run();
+  EXPECT_EQ(events_.LinesStartingWith("disk "),
+            Lines(3, "disk Вставьте диск с lirk1234.zlb"));
+  EXPECT_EQ(Installed("Bin\\lib.dll"), "L");
+}
+
+TEST_F(InstallSequenceTest, ExistingFoldersAndFilesAreReusedAndTheLogReplaced) {
+  for (const char* folder : {"", "\\Bin", "\\Bin\\BMP", "\\Doc", "\\Demo", "\\Projects"})
+    ASSERT_TRUE(platform::CreateDir(job_.InstallDir + folder));
+  ASSERT_TRUE(platform::CreateDir(job_.GroupDir));
+  test_support::WriteWholeFile(job_.InstallDir + "\\Bin\\UnInstal.dat", "old\r\nlog\r\nold.txt\r\n");
+  test_support::WriteWholeFile(job_.InstallDir + "\\Demo\\mine.prj", "kept");
+  test_support::WriteWholeFile(job_.InstallDir + "\\Bin\\LIRK.exe", "an older program");
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 5000;
+  Run();
+  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\nBin\\LIRK.exe\r\n");
+  EXPECT_EQ(Installed("Demo\\mine.prj"), "kept");
+  EXPECT_EQ(Installed("Bin\\LIRK.exe"), kProgram);
+}
+
+// What the system says of a folder made in a folder that does not exist.
+#ifdef _WIN32
+constexpr int kMissingParentCode = platform::EInOutError::kPathNotFound;
+#else
+constexpr int kMissingParentCode = platform::EInOutError::kFileNotFound;
+#endif
+
+TEST_F(InstallSequenceTest, AnErrorEndsTheSequenceWhereItHappensAndUndoesNothing) {
+  // The installation folder's parent is missing: the folder cannot be made, nothing happens.
+  job_.InstallDir = AnsiPath("нет\\ЛИРК 3.0");
+  job_.Components = {{true, "prog"}};
+  test_support::ExpectInOutError([&] { Run(); }, kMissingParentCode,
+                                 platform::EInOutError::MessageFor(kMissingParentCode));
+  EXPECT_TRUE(events_.Lines().empty());
+}
+
+TEST_F(InstallSequenceTest, DamagedArchiveKeepsTheComponentsBeforeIt) {
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}});
+  test_support::WriteWholeFile(job_.SourceFolder + "docs.zlb", std::string(100, 'x'));
+  job_.Components = {{true, "prog"}, {false, "help"}, {false, "libs"}, {true, "docs"}};
+  job_.NeedSize = 10000;
+  test_support::ExpectError<platform::Exception>([&] { Run(); }, "Файл архива поврежден");
+  EXPECT_EQ(Installed("Bin\\LIRK.exe"), kProgram);
+  EXPECT_EQ(doneSize_, 5000);
+  // The log holds what was installed before the error; no shortcut was made.
+  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\nBin\\LIRK.exe\r\n");
+  EXPECT_TRUE(events_.LinesStartingWith("link ").empty());
+}
+
+TEST_F(InstallSequenceTest, ProgramFolderThatCannotBeMadeEndsItAfterTheLog) {
+  job_.GroupDir = AnsiPath("нет\\Меню\\ЛИРК 3.0");
+  job_.Components = {{false, "prog"}};
+  test_support::ExpectInOutError([&] { Run(); }, kMissingParentCode,
+                                 platform::EInOutError::MessageFor(kMissingParentCode));
+  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\n");
+  EXPECT_TRUE(events_.LinesStartingWith("link ").empty());
+}
+
+TEST(TotalPercentTest, SixtyFourBitAndHeldBetweenZeroAndFull) {
+  const struct {
+    std::int64_t done, need;
+    int percent;
+  } cases[] = {
+      {30'000'000, 40'000'000, 75},
+      {0, 40'000'000, 0},
+      {39'999'999, 40'000'000, 99},  // the remainder is dropped
+      {40'000'000, 40'000'000, 100},
+      {50'000'000, 40'000'000, 100},  // past the end stays full
+      {2'000'000'000, 2'100'000'000, 95},  // the product needs 64 bits
+      {5, 0, 100},  // nothing needed: full, not a division by zero
+      {0, 0, 100},
+      {5, -10, 0},  // a need figure that wrapped below zero
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(install::TotalPercent(c.done, c.need), c.percent) << c.done << " of " << c.need;
+}
+
+TEST(DiskMessageTest, NamesTheWholeArchiveFileAndNoFolder) {
+  EXPECT_EQ(install::DiskMessage("lirk1234"), "Вставьте диск с lirk1234.zlb");
+  EXPECT_EQ(install::DiskMessage("lirk1234").size(), 28u);
+  EXPECT_EQ(install::DiskMessage("d"), "Вставьте диск с d.zlb");
+}
+
+}  // namespace

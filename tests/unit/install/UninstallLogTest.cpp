@@ -1,0 +1,92 @@
+// UnInstal.dat: the writer's bytes, and the reading rules as a table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "install/UninstallLog.h"
+#include "support/ExpectError.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+using install::UninstallLogReader;
+
+// What the system says of a file in a folder that does not exist: "path not found" on Windows,
+// "no such file" (the run time's "File not found") on POSIX.
+#ifdef _WIN32
+constexpr int kMissingFolderCode = platform::EInOutError::kPathNotFound;
+#else
+constexpr int kMissingFolderCode = platform::EInOutError::kFileNotFound;
+#endif
+
+std::vector<std::string> AllLines(const std::string& bytes, int extraReads = 0) {
+  UninstallLogReader reader(bytes);
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+  for (int i = 0; i < extraReads; ++i) lines.push_back("after:" + reader.ReadLine());
+  return lines;
+}
+
+TEST(UninstallLogReaderTest, ReadingRules) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* what;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"CR LF ends each line", "a\r\nb\r\n", {"a", "b"}},
+      {"CR alone ends a line", "a\rb\r", {"a", "b"}},
+      {"a lone LF is part of the line", "a\nb\r\nc", {"a\nb", "c"}},
+      {"LF after CR LF starts a line", "a\r\n\nb\r\n", {"a", "\nb"}},
+      {"empty lines are lines", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
+      {"no line end at the end of the file", "a\r\nlast", {"a", "last"}},
+      {"byte 26 ends the text", std::string("a\r\nb\x1A" "c\r\nd\r\n"), {"a", "b"}},
+      {"byte 26 right after CR", std::string("a\r\x1A\nb\r\n"), {"a"}},
+      {"byte 26 at the start", std::string("\x1A" "a\r\n"), {}},
+      {"empty file", "", {}},
+      {"long line read whole", std::string(70000, 'x') + "\r\n", {std::string(70000, 'x')}},
+      {"1251 bytes unchanged", "C:\\ЛИРК 3.0\r\nBin\\Ф.exe\r\n", {"C:\\ЛИРК 3.0", "Bin\\Ф.exe"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AllLines(c.bytes), c.lines) << c.what;
+  // A line read after the end of the text is empty, however often it is asked for.
+  EXPECT_EQ(AllLines("a\r\n", 2), (Lines{"a", "after:", "after:"}));
+  EXPECT_EQ(AllLines(std::string("a\r\n\x1A" "b\r\n"), 1), (Lines{"a", "after:"}));
+}
+
+class UninstallLogFileTest : public test_support::ScratchFolderTest {};
+
+TEST_F(UninstallLogFileTest, WriterReplacesTheFileAndEndsEveryLineWithCrLf) {
+  const std::string name = AnsiPath("UnInstal.dat");
+  test_support::WriteWholeFile(name, "an older installation's log\r\nwith lines\r\n");
+  install::UninstallLogWriter log(name, "C:\\ЛИРК 3.0", "C:\\Menu\\ЛИРК 3.0");
+  log.WriteLines({"Bin\\LIRK.exe", "readme.txt"});
+  log.WriteLines({});
+  log.WriteLines({"Doc\\manual.doc"});
+  log.Close();
+  EXPECT_EQ(test_support::ReadWholeFile(name),
+            "C:\\ЛИРК 3.0\r\nC:\\Menu\\ЛИРК 3.0\r\nBin\\LIRK.exe\r\nreadme.txt\r\nDoc\\manual.doc\r\n");
+
+  const install::UninstallLogContents read = install::ReadUninstallLog(name);
+  EXPECT_EQ(read.InstallDir, "C:\\ЛИРК 3.0");
+  EXPECT_EQ(read.GroupDir, "C:\\Menu\\ЛИРК 3.0");
+  EXPECT_EQ(read.Entries, (std::vector<std::string>{"Bin\\LIRK.exe", "readme.txt", "Doc\\manual.doc"}));
+}
+
+TEST_F(UninstallLogFileTest, ShortLogsAndMissingFiles) {
+  const std::string name = AnsiPath("UnInstal.dat");
+  test_support::WriteWholeFile(name, "C:\\only the folder");
+  const install::UninstallLogContents read = install::ReadUninstallLog(name);
+  EXPECT_EQ(read.InstallDir, "C:\\only the folder");
+  EXPECT_EQ(read.GroupDir, "");
+  EXPECT_TRUE(read.Entries.empty());
+
+  test_support::ExpectInOutError([&] { install::ReadUninstallLog(AnsiPath("missing.dat")); }, 2,
+                                 "File not found");
+  // The folder the log goes into must exist: the writer makes no folder.
+  test_support::ExpectInOutError(
+      [&] { install::UninstallLogWriter(AnsiPath("no folder\\UnInstal.dat"), "a", "b"); },
+      kMissingFolderCode, platform::EInOutError::MessageFor(kMissingFolderCode));
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "LinkFile.h"
+
+#include <objbase.h>
+#include <objidl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace install {
+
+namespace {
+
+std::string HexCode(HRESULT code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(code) & 0xFFFFFFFFul);
+  return text;
+}
+
+void Require(HRESULT result, const char* step) {
+  if (FAILED(result))
+    throw std::runtime_error(std::string("reading a link: ") + step + " failed with " +
+                             HexCode(result));
+}
+
+std::wstring WideName(const std::string& ansi) {
+  const int units = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
+  if (units <= 0) throw std::runtime_error("reading a link: the name does not convert");
+  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), units);
+  return wide;
+}
+
+// COM for the length of one reading, paired as it must be.
+class ComForReading {
+ public:
+  ComForReading() { Require(CoInitialize(nullptr), "CoInitialize"); }
+  ~ComForReading() { CoUninitialize(); }
+};
+
+}  // namespace
+
+LinkFields ReadLinkFile(const std::string& linkFile) {
+  const ComForReading com;
+  IShellLinkA* link = nullptr;
+  Require(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                           reinterpret_cast<void**>(&link)),
+          "CoCreateInstance");
+  IPersistFile* file = nullptr;
+  LinkFields fields;
+  try {
+    Require(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)),
+            "QueryInterface");
+    Require(file->Load(WideName(linkFile).c_str(), STGM_READ), "Load");
+    char text[INFOTIPSIZE];
+    Require(link->GetPath(text, MAX_PATH, nullptr, 0), "GetPath");
+    fields.Target = text;
+    Require(link->GetWorkingDirectory(text, MAX_PATH), "GetWorkingDirectory");
+    fields.WorkingFolder = text;
+    Require(link->GetDescription(text, INFOTIPSIZE), "GetDescription");
+    fields.Description = text;
+    Require(link->GetArguments(text, INFOTIPSIZE), "GetArguments");
+    fields.Arguments = text;
+    Require(link->GetIconLocation(text, MAX_PATH, &fields.IconIndex), "GetIconLocation");
+    fields.IconFile = text;
+  } catch (...) {
+    if (file) file->Release();
+    link->Release();
+    throw;
+  }
+  file->Release();
+  link->Release();
+  return fields;
+}
+
+bool SystemHasText(HRESULT code) {
+  char text[1024];
+  return FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                        static_cast<DWORD>(code), 0, text, sizeof text, nullptr) != 0;
+}
+
+std::string ExpectedOleMessage(HRESULT code) {
+  char text[1024];
+  const DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                     static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
+  std::string message(text, length);
+  while (!message.empty() && (message.back() == '\r' || message.back() == '\n'))
+    message.pop_back();
+  return message.empty() ? "OLE error " + HexCode(code) : message;
+}
+
+std::vector<std::string> FolderEntries(std::string ansiFolder) {
+  if (ansiFolder.empty() || ansiFolder.back() != '\\') ansiFolder += '\\';
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA((ansiFolder + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE)
+    throw std::runtime_error("cannot list the folder " + ansiFolder);
+  std::vector<std::string> names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool FileExists(const std::string& ansiName) {
+  const DWORD attributes = GetFileAttributesA(ansiName.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace install
