@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Wizard.h"
+#include "Report.h"
 
 namespace e2e {
 
@@ -13,10 +13,11 @@ namespace {
 
 std::string LastError() { return " (error " + std::to_string(GetLastError()) + ")"; }
 
-struct Handle {
-  HANDLE handle;
-  ~Handle() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+// A file handle closed when it goes out of scope.
+struct FileHandle {
+  HANDLE Value;
+  ~FileHandle() {
+    if (Value != INVALID_HANDLE_VALUE) CloseHandle(Value);
   }
 };
 
@@ -52,29 +53,29 @@ void RemoveFile(const std::string& file) {
 }
 
 void CutFile(const std::string& file, std::int64_t size) {
-  Handle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
+  FileHandle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
   LARGE_INTEGER at;
   at.QuadPart = size;
-  if (f.handle == INVALID_HANDLE_VALUE || !SetFilePointerEx(f.handle, at, nullptr, FILE_BEGIN) ||
-      !SetEndOfFile(f.handle))
+  if (f.Value == INVALID_HANDLE_VALUE || !SetFilePointerEx(f.Value, at, nullptr, FILE_BEGIN) ||
+      !SetEndOfFile(f.Value))
     throw ScenarioFailure("cannot cut " + file + LastError());
 }
 
 void WriteByte(const std::string& file, std::int64_t offset, std::uint8_t value) {
-  Handle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
+  FileHandle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
   LARGE_INTEGER at;
   at.QuadPart = offset;
   DWORD written = 0;
-  if (f.handle == INVALID_HANDLE_VALUE || !SetFilePointerEx(f.handle, at, nullptr, FILE_BEGIN) ||
-      !::WriteFile(f.handle, &value, 1, &written, nullptr) || written != 1)
+  if (f.Value == INVALID_HANDLE_VALUE || !SetFilePointerEx(f.Value, at, nullptr, FILE_BEGIN) ||
+      !::WriteFile(f.Value, &value, 1, &written, nullptr) || written != 1)
     throw ScenarioFailure("cannot patch " + file + LastError());
 }
 
 void WriteTextFile(const std::string& file, const std::string& text) {
-  Handle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)};
+  FileHandle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)};
   DWORD written = 0;
-  if (f.handle == INVALID_HANDLE_VALUE ||
-      !::WriteFile(f.handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+  if (f.Value == INVALID_HANDLE_VALUE ||
+      !::WriteFile(f.Value, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
     throw ScenarioFailure("cannot write " + file + LastError());
 }
 

@@ -1,75 +1,20 @@
 // The wizard's scenarios: each a short list of steps and checks, run against a distribution
-// built by mkdist from tests/e2e/fixtures (copied into the scenario's own folder first).
-//
-// Fixture "standard": terms text and five components,
-//   0 "Программа ЛИРК 3.0"        checked       1023 bytes
-//   1 "Справочная система"        checked (2)   2500
-//   2 "Библиотеки блоков"         -              700
-//   3 "Документация"              checked    1048576
-//   4 "Исходные тексты и примеры моделей блоков" (40 characters)   -   1024
-// Fixture "empty": no component, no terms text.
+// built by mkdist from tests/e2e/fixtures (copied into the scenario's own folder first), and the
+// table of all scenarios with what each needs around it.
 
 #include <windows.h>
 
+#include <functional>
+
 #include "Fixtures.h"
-#include "Scenario.h"
-#include "wizard/FormIds.h"
+#include "KeyboardScenario.h"
+#include "Steps.h"
 
 namespace e2e {
 
-using namespace wizard;
-
 namespace {
 
-constexpr Shown kHidden = Shown::Hidden;
-constexpr Shown kDisabled = Shown::Disabled;
-constexpr Shown kEnabled = Shown::Enabled;
-
-constexpr char kTitle[] = "Установка ЛИРК 3.0";
-constexpr char kFolderQuestion[] = "Папка с таким именем не существует. Создать такую папку?";
-constexpr char kFolderCaption[] = "Создание папки";
 constexpr char kCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-
-const std::vector<CheckItem> kStandardMarks = {
-    {"Программа ЛИРК 3.0", true},
-    {"Справочная система", true},
-    {"Библиотеки блоков", false},
-    {"Документация", true},
-    {"Исходные тексты и примеры моделей блоков", false},
-};
-
-// Starts the setup.exe of a distribution folder, in that folder.
-Wizard Start(Scenario& s, const std::string& folder) {
-  return Wizard(folder + "\\setup.exe", folder, s.PictureStore());
-}
-
-// Page 0 to page 1: agree and go on.
-void Agree(Wizard& w) {
-  w.ExpectPage(0);
-  w.Click(ControlId::CheckBox_Agree);
-  w.Click(ControlId::SpdBtn_Next);
-  w.ExpectPage(1);
-}
-
-// From page 0 on to `page`, with `path` (an existing folder) as the installation path.
-void GoTo(Wizard& w, int page, const std::string& path) {
-  Agree(w);
-  if (page == 1) return;
-  w.Type(ControlId::Edit_Path, path);
-  for (int next = 2; next <= page; ++next) {
-    w.Click(ControlId::SpdBtn_Next);
-    w.ExpectPage(next);
-  }
-}
-
-std::vector<std::string> Summary(const std::string& path, const std::vector<std::string>& items,
-                                 const std::string& folder) {
-  std::vector<std::string> lines = {"Устанавливаем ПК ЛИРК", "", "Путь установки:", "  " + path, "",
-                                    "Компоненты для установки:"};
-  for (const std::string& item : items) lines.push_back("  " + item);
-  lines.insert(lines.end(), {"", "Папка программы:", "  " + folder});
-  return lines;
-}
 
 // The free figure is the free space of `folder`'s drive, within what other programs may have
 // written meanwhile.
@@ -193,17 +138,17 @@ void MissingFolder(Scenario& s) {
   // An empty path counts as a missing folder.
   w.Type(ControlId::Edit_Path, "");
   w.Click(ControlId::SpdBtn_Next);
-  w.ExpectMessage(kFolderCaption, kFolderQuestion, IDNO);
+  ExpectFolderQuestion(w, IDNO);
   w.ExpectPage(1);
   // No keeps page 1.
   w.Type(ControlId::Edit_Path, missing);
   w.Click(ControlId::SpdBtn_Next);
-  w.ExpectMessage(kFolderCaption, kFolderQuestion, IDNO);
+  ExpectFolderQuestion(w, IDNO);
   w.ExpectPage(1);
   w.ExpectText(ControlId::Edit_Path, missing);
   // Yes goes on without making the folder.
   w.Click(ControlId::SpdBtn_Next);
-  w.ExpectMessage(kFolderCaption, kFolderQuestion, IDYES);
+  ExpectFolderQuestion(w, IDYES);
   w.ExpectPage(2);
   Check(GetFileAttributesA(missing.c_str()) == INVALID_FILE_ATTRIBUTES,
         "the missing folder was not made");
@@ -234,7 +179,7 @@ void FreeSpace(Scenario& s) {
   // A missing folder: the free space of the drive that is current, the distribution's.
   w.Type(ControlId::Edit_Path, "D:\\нет такой папки");
   w.Click(ControlId::SpdBtn_Next);
-  w.ExpectMessage(kFolderCaption, kFolderQuestion, IDYES);
+  ExpectFolderQuestion(w, IDYES);
   w.ExpectPage(2);
   ExpectFreeSpaceOf(w, folder);
   Check(KilobytesIn(w.Text(ControlId::StaticText_FreeSpace)) > 4 * 1024 * 1024,
@@ -249,7 +194,7 @@ void FreeSpace(Scenario& s) {
   w.Click(ControlId::SpdBtn_Prev);
   w.Type(ControlId::Edit_Path, "D:\\нет такой папки");
   w.Click(ControlId::SpdBtn_Next);
-  w.ExpectMessage(kFolderCaption, kFolderQuestion, IDYES);
+  ExpectFolderQuestion(w, IDYES);
   ExpectFreeSpaceOf(w, otherDrive);
   w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
@@ -386,8 +331,8 @@ void ProgramFolderList(Scenario& s) {
   expected.push_back("Моделирование e2e");
 
   struct Cleanup {
-    std::function<void()> run;
-    ~Cleanup() { run(); }
+    std::function<void()> Run;
+    ~Cleanup() { Run(); }
   } cleanup{clean};
 
   const std::string target = s.Folder("target");
@@ -424,7 +369,7 @@ void SetupDatMissing(Scenario& s) {
   const std::string folder = s.Distribution("standard");
   RemoveFile(folder + "\\setup.dat");
   Wizard w = Start(s, folder);
-  w.ExpectMessage(kTitle, "File not found", IDOK);
+  ExpectError(w, "File not found");
   // The window opens all the same, on page 0, with an empty component list.
   w.ExpectPage(0);
   w.ExpectButtons(kHidden, kDisabled, kEnabled);
@@ -433,7 +378,7 @@ void SetupDatMissing(Scenario& s) {
   w.ExpectText(ControlId::StaticText_NeedSpace, "0 Кбайт.");
   // Closing the file that never opened fails, and says so, while the window goes.
   w.Click(ControlId::SpdBtn_Exit);
-  w.ExpectMessage(kTitle, "I/O error 103", IDOK);
+  ExpectError(w, "I/O error 103");
   w.ExpectExit();
 }
 
@@ -444,7 +389,7 @@ void SetupDatCutOff(Scenario& s) {
   CutFile(setupDat, 5 + 60 * 2 + 30);
   {
     Wizard w = Start(s, folder);
-    w.ExpectMessage(kTitle, "Read beyond end of file", IDOK);
+    ExpectError(w, "Read beyond end of file");
     GoTo(w, 2, s.Folder("target"));
     w.ExpectCheckList({kStandardMarks[0], kStandardMarks[1]});
     w.ExpectText(ControlId::StaticText_NeedSpace, "3 Кбайт.");
@@ -455,7 +400,7 @@ void SetupDatCutOff(Scenario& s) {
   CutFile(setupDat, 3);
   {
     Wizard w = Start(s, folder);
-    w.ExpectMessage(kTitle, "Read beyond end of file", IDOK);
+    ExpectError(w, "Read beyond end of file");
     w.ExpectPage(0);
     w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
@@ -469,10 +414,9 @@ void SetupDatRefused(Scenario& s) {
   WriteByte(setupDat, 4, 11);
   {
     Wizard w = Start(s, folder);
-    w.ExpectMessage(kTitle,
-                    "Файл setup.dat повреждён: в нём 11 компонентов, а программа установки "
-                    "поддерживает не более 10.",
-                    IDOK);
+    ExpectError(w,
+                "Файл setup.dat повреждён: в нём 11 компонентов, а программа установки "
+                "поддерживает не более 10.");
     GoTo(w, 2, s.Folder("target"));
     w.ExpectCheckList({});
     w.Click(ControlId::SpdBtn_Exit);
@@ -483,10 +427,9 @@ void SetupDatRefused(Scenario& s) {
   WriteByte(setupDat, 5 + 60 * 1, 45);
   {
     Wizard w = Start(s, folder);
-    w.ExpectMessage(kTitle,
-                    "Файл setup.dat повреждён: у компонента 2 длина поля Name равна 45, а "
-                    "допускается не более 40.",
-                    IDOK);
+    ExpectError(w,
+                "Файл setup.dat повреждён: у компонента 2 длина поля Name равна 45, а "
+                "допускается не более 40.");
     GoTo(w, 2, s.Folder("target"));
     w.ExpectCheckList({kStandardMarks[0]});
     w.Click(ControlId::SpdBtn_Exit);
@@ -494,6 +437,7 @@ void SetupDatRefused(Scenario& s) {
   }
 }
 
+// Runs in a prefix of its own: the installation changes it.
 void ExitOnEachPage(Scenario& s) {
   const std::string folder = s.Distribution("standard");
   const std::string target = s.Folder("target");
@@ -504,17 +448,14 @@ void ExitOnEachPage(Scenario& s) {
     w.Click(ControlId::SpdBtn_Exit);
     w.ExpectExit();
   }
-  // The progress page shows no work yet, hides the three buttons and is left by the close box.
+  // Next on the summary installs, and the installation ends on the end page, where Exit is the
+  // one button left.
   Wizard w = Start(s, folder);
   GoTo(w, 4, target);
   w.Click(ControlId::SpdBtn_Next);
-  w.ExpectPage(5);
-  w.ExpectButtons(kHidden, kHidden, kHidden);
-  w.ExpectText(ControlId::FileNameStaticText, " ");
-  w.ExpectText(ControlId::TotalDoneStaticText, " ");
-  Check(w.ProgressPosition(ControlId::TaskProgressBar) == 0 && w.ProgressPosition(ControlId::TotalProgressBar) == 0,
-        "both progress bars stand at 0");
-  w.CloseWindow();
+  w.ExpectPage(6);
+  w.ExpectButtons(kHidden, kHidden, kEnabled);
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
 
@@ -538,7 +479,8 @@ void BrowseForFolder(Scenario& s) {
   w.ExpectExit();
 }
 
-// The demo distribution, every page with its defaults, each page's state printed as it goes.
+// The demo distribution, every page with its defaults, each page's state printed as it goes;
+// Next on the summary installs it. Runs in a prefix of its own: the installation changes it.
 void Walkthrough(Scenario& s) {
   Wizard w = Start(s, s.Distribution("demo"));
   w.Describe();
@@ -552,42 +494,65 @@ void Walkthrough(Scenario& s) {
     w.Describe();
     w.Answer(IDYES);
   }
-  for (int page = 2; page <= 5; ++page) {
+  for (int page = 2; page <= 4; ++page) {
     w.ExpectPage(page);
     w.Describe();
-    if (page < 5) w.Click(ControlId::SpdBtn_Next);
+    w.Click(ControlId::SpdBtn_Next);
   }
-  Report("the installation itself is not part of the wizard yet; closing the window");
-  w.CloseWindow();
+  w.ExpectPage(6);
+  w.Describe();
+  w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
 
 }  // namespace
 
+// The one list of scenarios: the build makes one test of each (e2e_driver --list).
 const std::vector<ScenarioDef>& AllScenarios() {
   static const std::vector<ScenarioDef> scenarios = {
-      {"agreement", "Next follows the agreement box; Back hides on page 0", AgreementToggles},
-      {"terms_text", "built-in terms without setup.txt; empty and RTF-like setup.txt", TermsText},
-      {"default_path_registry", "default path from ProgramFilesDir: set, missing, key read-only",
-       DefaultPathFromRegistry},
-      {"default_path", "default path from this system's ProgramFilesDir", DefaultPathOfThisSystem},
-      {"missing_folder", "empty and missing path: the question, No and Yes", MissingFolder},
-      {"free_space", "free figure of the chosen or the current drive, 64-bit", FreeSpace},
-      {"components", "check list from setup.dat; need figure follows mouse and space toggles",
-       ComponentsAndNeed},
-      {"empty_table", "no component: empty list, need 0, summary without components",
-       EmptyComponentTable},
-      {"summary", "summary with and without components; Back and Next keep values",
-       SummaryAndBackNext},
-      {"program_folder", "Programs subfolders without hidden, system and files; item click",
-       ProgramFolderList},
-      {"setup_dat_missing", "File not found at start, window opens, I/O error 103 at exit",
-       SetupDatMissing},
-      {"setup_dat_cut", "setup.dat cut inside a record and inside the head", SetupDatCutOff},
-      {"setup_dat_refused", "more than 10 components, a name longer than 40", SetupDatRefused},
-      {"exit_each_page", "Exit on pages 0 to 4, close box on the progress page", ExitOnEachPage},
-      {"browse", "the folder field's browse dialog: start folder, OK, Cancel", BrowseForFolder},
-      {"walkthrough", "the demo distribution, page by page", Walkthrough},
+      {.Name = "agreement", .Summary = "Next follows the agreement box; Back hides on page 0",
+       .Body = AgreementToggles},
+      {.Name = "terms_text", .Summary = "built-in terms without setup.txt; empty and RTF-like setup.txt",
+       .Body = TermsText},
+      {.Name = "default_path_registry",
+       .Summary = "default path from ProgramFilesDir: set, missing, key read-only",
+       .Body = DefaultPathFromRegistry, .Prefix = PrefixNeed::Own},
+      {.Name = "default_path", .Summary = "default path from this system's ProgramFilesDir",
+       .Body = DefaultPathOfThisSystem},
+      {.Name = "missing_folder", .Summary = "empty and missing path: the question, No and Yes",
+       .Body = MissingFolder},
+      {.Name = "free_space", .Summary = "free figure of the chosen or the current drive, 64-bit",
+       .Body = FreeSpace, .Prefix = PrefixNeed::Own, .DriveD = DriveNeed::OtherFileSystem},
+      {.Name = "components",
+       .Summary = "check list from setup.dat; need figure follows mouse and space toggles",
+       .Body = ComponentsAndNeed},
+      {.Name = "empty_table",
+       .Summary = "no component: empty list, need 0, summary without components",
+       .Body = EmptyComponentTable},
+      {.Name = "summary", .Summary = "summary with and without components; Back and Next keep values",
+       .Body = SummaryAndBackNext},
+      {.Name = "program_folder",
+       .Summary = "Programs subfolders without hidden, system and files; item click",
+       .Body = ProgramFolderList, .Prefix = PrefixNeed::Own},
+      {.Name = "setup_dat_missing",
+       .Summary = "File not found at start, window opens, I/O error 103 at exit",
+       .Body = SetupDatMissing},
+      {.Name = "setup_dat_cut", .Summary = "setup.dat cut inside a record and inside the head",
+       .Body = SetupDatCutOff},
+      {.Name = "setup_dat_refused", .Summary = "more than 10 components, a name longer than 40",
+       .Body = SetupDatRefused},
+      {.Name = "exit_each_page", .Summary = "Exit on pages 0 to 4, and on the end page after installing",
+       .Body = ExitOnEachPage, .Prefix = PrefixNeed::Own},
+      {.Name = "browse", .Summary = "the folder field's browse dialog: start folder, OK, Cancel",
+       .Body = BrowseForFolder},
+      {.Name = "keyboard",
+       .Summary = "Tab order, Enter, Esc, Space, focus after pages, boxes and window switches",
+       .Body = KeyboardOnly},
+      {.Name = "keyboard_install",
+       .Summary = "Enter in the summary installs; the end page has Exit alone",
+       .Body = KeyboardThroughInstallation, .Prefix = PrefixNeed::Own},
+      {.Name = "walkthrough", .Summary = "the demo distribution, page by page, installed",
+       .Body = Walkthrough, .Prefix = PrefixNeed::Own, .Distribution = DistributionNeed::Demo},
   };
   return scenarios;
 }

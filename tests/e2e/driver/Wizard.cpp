@@ -3,13 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <thread>
-
-#include "Png.h"
-#include "wizard/FormIds.h"
 
 namespace e2e {
 
@@ -20,11 +13,73 @@ namespace {
 constexpr DWORD kSettleTimeoutMs = 30000;
 constexpr DWORD kMessageTimeoutMs = 10000;
 constexpr DWORD kStartTimeoutMs = 60000;
+constexpr DWORD kAskTimeoutMs = 5000;
 constexpr char kWindowCaption[] = "Установка ЛИРК 3.0";
 
 const char* const kPageNames[kPageCount] = {
     "terms", "installation path", "components", "program folder", "summary", "progress", "end",
 };
+
+struct ControlName {
+  ControlId Control;
+  const char* Name;
+};
+const ControlName kControlNames[] = {
+    {ControlId::None, "the window"},
+    {ControlId::Panel_SpdBtns, "Panel_SpdBtns"},
+    {ControlId::SpdBtn_Prev, "SpdBtn_Prev"},
+    {ControlId::SpdBtn_Next, "SpdBtn_Next"},
+    {ControlId::SpdBtn_Exit, "SpdBtn_Exit"},
+    {ControlId::Panel_Image, "Panel_Image"},
+    {ControlId::Image_Logo, "Image_Logo"},
+    {ControlId::Panel_Pages, "Panel_Pages"},
+    {ControlId::Pages, "Pages"},
+    {ControlId::Panel_Caption, "Panel_Caption"},
+    {ControlId::TabSheet_Intro, "TabSheet_Intro"},
+    {ControlId::RichEdit_Intro, "RichEdit_Intro"},
+    {ControlId::CheckBox_Agree, "CheckBox_Agree"},
+    {ControlId::TabSheet_Path, "TabSheet_Path"},
+    {ControlId::StaticText_Path, "StaticText_Path"},
+    {ControlId::Edit_Path, "Edit_Path"},
+    {kBrowseButton, "the browse button"},
+    {ControlId::TabSheet_Select, "TabSheet_Select"},
+    {ControlId::StaticText_Select, "StaticText_Select"},
+    {ControlId::CheckListBox_Select, "CheckListBox_Select"},
+    {ControlId::StaticText_Need, "StaticText_Need"},
+    {ControlId::StaticText_NeedSpace, "StaticText_NeedSpace"},
+    {ControlId::StaticText_Free, "StaticText_Free"},
+    {ControlId::StaticText_FreeSpace, "StaticText_FreeSpace"},
+    {ControlId::TabSheet_Folder, "TabSheet_Folder"},
+    {ControlId::StaticText_Folder, "StaticText_Folder"},
+    {ControlId::Edit_Folder, "Edit_Folder"},
+    {ControlId::ListBox_Folders, "ListBox_Folders"},
+    {ControlId::TabSheet_Summary, "TabSheet_Summary"},
+    {ControlId::Memo_Summary, "Memo_Summary"},
+    {ControlId::TabSheet_Install, "TabSheet_Install"},
+    {ControlId::FileNameStaticText, "FileNameStaticText"},
+    {ControlId::TaskProgressBar, "TaskProgressBar"},
+    {ControlId::TotalDoneStaticText, "TotalDoneStaticText"},
+    {ControlId::TotalProgressBar, "TotalProgressBar"},
+    {ControlId::TabSheet_Final, "TabSheet_Final"},
+    {ControlId::StaticText1, "StaticText1"},
+};
+
+std::string KeyName(int virtualKey, bool shift) {
+  std::string name;
+  switch (virtualKey) {
+    case VK_TAB: name = "Tab"; break;
+    case VK_SPACE: name = "Space"; break;
+    case VK_RETURN: name = "Enter"; break;
+    case VK_ESCAPE: name = "Esc"; break;
+    case VK_HOME: name = "Home"; break;
+    case VK_END: name = "End"; break;
+    case VK_UP: name = "Up"; break;
+    case VK_DOWN: name = "Down"; break;
+    case VK_DELETE: name = "Delete"; break;
+    default: name = "key " + std::to_string(virtualKey); break;
+  }
+  return shift ? "Shift+" + name : name;
+}
 
 std::string ClassName(HWND window) {
   char name[64] = {};
@@ -38,29 +93,40 @@ DWORD ProcessOf(HWND window) {
   return id;
 }
 
-std::string Quote(const std::string& text) { return "\"" + text + "\""; }
-
 // The wizard's window: the top-level window of the process with the wizard's caption (message
 // boxes carry the same caption, so dialogs do not count).
 HWND FindWizardWindow(DWORD process) {
   struct Search {
-    DWORD process;
-    HWND found;
+    DWORD Process;
+    HWND Found;
   } search{process, nullptr};
   EnumWindows(
       [](HWND window, LPARAM data) -> BOOL {
         auto& s = *reinterpret_cast<Search*>(data);
         char caption[64] = {};
         GetWindowTextA(window, caption, sizeof caption);
-        if (ProcessOf(window) == s.process && std::string(caption) == kWindowCaption &&
+        if (ProcessOf(window) == s.Process && std::string(caption) == kWindowCaption &&
             ClassName(window) != "#32770") {
-          s.found = window;
+          s.Found = window;
           return FALSE;
         }
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return search.Found;
+}
+
+// A message sent to `window` comes back once its thread has handled every message sent before
+// and is waiting for messages again (in its message loop, or in the loop of a modal dialog).
+bool RoundTrip(HWND window, DWORD timeoutMs) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &ignored) != 0;
+}
+
+POINT CentreOf(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 std::string Join(const std::vector<std::string>& items) {
@@ -69,49 +135,24 @@ std::string Join(const std::vector<std::string>& items) {
   return joined + "]";
 }
 
-std::string Describe(const std::vector<CheckItem>& items) {
+std::string DescribeItems(const std::vector<CheckItem>& items) {
   std::string joined = "[";
   for (std::size_t i = 0; i < items.size(); ++i)
-    joined += (i ? ", " : "") + std::string(items[i].checked ? "[x] " : "[ ] ") + items[i].text;
+    joined += (i ? ", " : "") + std::string(items[i].Checked ? "[x] " : "[ ] ") + items[i].Text;
   return joined + "]";
 }
 
-void Write(const std::string& utf8) {
-  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  DWORD mode = 0;
-  if (GetConsoleMode(out, &mode)) {
-    // A console takes wide characters; anything else gets the UTF-8 bytes.
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-        CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-        static_cast<int>(wide.size()))));
-    DWORD written = 0;
-    WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-  } else {
-    DWORD written = 0;
-    WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-  }
+std::string DescribeMessage(const MessageSeen& seen) {
+  return Quote(seen.Caption) + ": " + Quote(seen.Text) + " with " + ToString(seen.Icon) +
+         " and " + ToString(seen.Buttons);
 }
 
 }  // namespace
 
-std::string AnsiToUtf8(const std::string& ansi) {
-  std::wstring wide(ansi.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
-      static_cast<int>(wide.size()))));
-  std::string utf8(wide.size() * 4, '\0');
-  utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(
-      CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-      static_cast<int>(utf8.size()), nullptr, nullptr)));
-  return utf8;
-}
-
-void Report(const std::string& line) { Write(AnsiToUtf8(line) + "\n"); }
-
-void Check(bool ok, const std::string& what) {
-  if (!ok) throw ScenarioFailure(what);
-  Report("  ok: " + what);
+std::string NameOf(ControlId control) {
+  for (const ControlName& name : kControlNames)
+    if (name.Control == control) return name.Name;
+  return "control " + std::to_string(Number(control));
 }
 
 std::string ToString(Shown shown) {
@@ -124,13 +165,7 @@ std::string ToString(Shown shown) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// An action sent to the wizard: SendMessage on a thread of its own, so that the driver can see
-// a message box come up while the wizard's handler waits in it.
-
-struct Wizard::Pending {
-  std::atomic<bool> done{false};
-  std::thread thread;
-};
+// The program
 
 Wizard::Wizard(const std::string& setupExe, const std::string& folder, Pictures& pictures)
     : pictures_(pictures) {
@@ -146,136 +181,151 @@ Wizard::Wizard(const std::string& setupExe, const std::string& folder, Pictures&
   WaitUntilShown();
 }
 
+Wizard::~Wizard() {
+  if (!Exited()) {
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, 5000);
+  }
+  input_.reset();
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
 // Waits until the window is shown and its message loop runs, a message box is up (one that
-// came while the window was made, or while it is destroyed), or the program has ended.
+// came while the window was made, or while it is destroyed), or the program has ended. The
+// input is attached to the thread of the first window or box that shows.
 void Wizard::WaitUntilShown() {
   const ULONGLONG deadline = GetTickCount64() + kStartTimeoutMs;
   for (;;) {
-    if (FindMessageBox() || Exited()) return;
-    const HWND found = FindWizardWindow(process_.dwProcessId);
-    if (found && IsWindowVisible(found)) {
-      DWORD_PTR ignored = 0;
-      if (SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored)) {
-        window_ = found;
-        PictureIfNewPage();
-        return;
+    if (Exited()) return;
+    HWND shown = FindMessageBox();
+    if (!shown) {
+      const HWND found = FindWizardWindow(process_.dwProcessId);
+      if (found && IsWindowVisible(found) && RoundTrip(found, 1000)) shown = window_ = found;
+    }
+    if (shown) {
+      if (!input_) {
+        guiThread_ = GetWindowThreadProcessId(shown, nullptr);
+        input_ = std::make_unique<HardwareInput>(
+            guiThread_, [this] { return Exited() || (window_ && !IsWindow(window_)); });
       }
+      if (shown == window_) PictureIfNewPage();
+      return;
     }
     if (GetTickCount64() > deadline) throw ScenarioFailure("the wizard's window did not show");
     Sleep(20);
   }
 }
 
-Wizard::~Wizard() {
-  if (!Exited()) {
-    TerminateProcess(process_.hProcess, 1);
-    WaitForSingleObject(process_.hProcess, 5000);
-  }
-  if (pending_ && pending_->thread.joinable()) pending_->thread.join();
-  CloseHandle(process_.hThread);
-  CloseHandle(process_.hProcess);
-}
-
 bool Wizard::Exited() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }
 
-HWND Wizard::FindMessageBox() const {
-  struct Search {
-    DWORD process;
-    HWND found;
-  } search{process_.dwProcessId, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(data);
-        if (ProcessOf(window) == s.process && IsWindowVisible(window) &&
-            ClassName(window) == "#32770") {
-          s.found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-bool Wizard::MessageOpen() { return FindMessageBox() != nullptr; }
-
-HWND Wizard::Control(ControlId control) {
-  if (!window_) {
-    // The window may have come up after a message box at the start was answered.
-    window_ = FindWizardWindow(process_.dwProcessId);
-  }
-  struct Search {
-    int id;
-    HWND found;
-  } search{Number(control), nullptr};
-  if (window_)
-    EnumChildWindows(
-        window_,
-        [](HWND child, LPARAM data) -> BOOL {
-          auto& s = *reinterpret_cast<Search*>(data);
-          if (GetDlgCtrlID(child) == s.id) {
-            s.found = child;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-  if (!search.found) throw ScenarioFailure("no control number " + std::to_string(Number(control)));
-  return search.found;
-}
-
-void Wizard::Send(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (pending_) throw ScenarioFailure("the wizard is still busy with the previous action");
-  pending_ = std::make_unique<Pending>();
-  Pending* pending = pending_.get();
-  pending->thread = std::thread([=] {
-    SendMessageA(target, message, wParam, lParam);
-    pending->done = true;
-  });
-  Settle();
-}
-
-// Waits until the last action has returned, a message box waits for an answer, or the program
-// has ended.
+// The input has been taken out of the wizard's queue (HardwareInput waits for that); now its
+// handler must return. The marker key after it is taken when the thread is back in a message
+// loop: its own, once the handler has returned, or that of a dialog the handler waits in. A
+// modal dialog disables its owner before it is made, and shows itself once its loop has nothing
+// to do, so a disabled window means a dialog is about to show: that is waited for.
 void Wizard::Settle() {
-  const ULONGLONG deadline = GetTickCount64() + kSettleTimeoutMs;
-  while (pending_) {
-    if (pending_->done) {
-      pending_->thread.join();
-      pending_.reset();
-      break;
-    }
-    if (FindMessageBox() || Exited()) return;
-    if (GetTickCount64() > deadline) throw ScenarioFailure("the wizard does not answer");
+  if (Exited()) return;
+  if (!window_ || !IsWindow(window_) || !input_->PassMarker()) {
+    // At start, before the window shows, or once it is destroyed: what comes is the window, a
+    // message box or the end of the program.
+    WaitUntilShown();
+    return;
+  }
+  if (!RoundTrip(window_, kSettleTimeoutMs)) {
+    if (IsWindow(window_) && !Exited()) throw ScenarioFailure("the wizard does not answer");
+    WaitUntilShown();
+    return;
+  }
+  const ULONGLONG deadline = GetTickCount64() + kMessageTimeoutMs;
+  while (IsWindow(window_) && !IsWindowEnabled(window_) && !FindMessageBox() && !Exited()) {
+    if (GetTickCount64() > deadline)
+      throw ScenarioFailure("the wizard's window is disabled, but no dialog shows");
     Sleep(5);
   }
   PictureIfNewPage();
 }
 
+HWND Wizard::FindMessageBox() const {
+  struct Search {
+    DWORD Process;
+    HWND Found;
+  } search{process_.dwProcessId, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        if (ProcessOf(window) == s.Process && IsWindowVisible(window) &&
+            ClassName(window) == "#32770") {
+          s.Found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+bool Wizard::MessageOpen() { return FindMessageBox() != nullptr; }
+
+HWND Wizard::FindControl(ControlId control) {
+  if (!window_) {
+    // The window may have come up after a message box at the start was answered.
+    window_ = FindWizardWindow(process_.dwProcessId);
+  }
+  if (!window_) return nullptr;
+  if (control == kBrowseButton) {
+    const HWND field = FindControl(ControlId::Edit_Path);
+    return field ? GetDlgItem(field, kBrowseButtonId) : nullptr;
+  }
+  struct Search {
+    int Id;
+    HWND Found;
+  } search{Number(control), nullptr};
+  EnumChildWindows(
+      window_,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        if (GetDlgCtrlID(child) == s.Id) {
+          s.Found = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+HWND Wizard::Control(ControlId control) {
+  const HWND found = FindControl(control);
+  if (!found) throw ScenarioFailure("no " + NameOf(control) + " in the window");
+  return found;
+}
+
 LRESULT Wizard::Ask(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(target, message, wParam, lParam, SMTO_NORMAL, 5000, &result))
+  if (!SendMessageTimeoutA(target, message, wParam, lParam, SMTO_NORMAL, kAskTimeoutMs, &result))
     throw ScenarioFailure("the wizard does not answer");
   return static_cast<LRESULT>(result);
 }
 
 void Wizard::RequireNoMessage(const std::string& doing) {
-  if (const HWND box = FindMessageBox()) {
-    char text[512] = {};
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM data) -> BOOL {
-          char* out = reinterpret_cast<char*>(data);
-          if (ClassName(child) == "Static" && GetWindowTextLengthA(child) > 0) {
-            GetWindowTextA(child, out, 511);
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(text));
-    throw ScenarioFailure(doing + ": a message box is open instead: \"" + text + "\"");
-  }
+  if (const HWND box = FindMessageBox())
+    throw ScenarioFailure(doing + ": a message box is open instead: " +
+                          DescribeMessage(ReadMessageBox(box)));
   if (Exited()) throw ScenarioFailure(doing + ": setup.exe has ended");
+}
+
+// Keys go to the active window of the system: it must be the wizard's (its window or a
+// message box of it), or they would go to another program.
+void Wizard::RequireKeyboard(const std::string& doing) {
+  if (Exited()) throw ScenarioFailure(doing + ": setup.exe has ended");
+  const HWND active = GetForegroundWindow();
+  if (!active || ProcessOf(active) != process_.dwProcessId) {
+    char caption[128] = {};
+    if (active) GetWindowTextA(active, caption, sizeof caption);
+    throw ScenarioFailure(doing + ": the active window is not the wizard's but " +
+                          (active ? Quote(caption) : std::string("none")));
+  }
 }
 
 void Wizard::PictureIfNewPage() {
@@ -305,37 +355,50 @@ void Wizard::Picture(const std::string& what) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// What a person does
+// What a person does with the mouse
+
+// Clicks `point` (screen coordinates), which must be on `target` and not on anything covering
+// it. The wizard has taken the click; its handler may still run.
+void Wizard::ClickAt(HWND target, POINT point, const std::string& what) {
+  if (WindowFromPoint(point) != target)
+    throw ScenarioFailure("cannot click " + what + ": another window is over it");
+  input_->Click(point);
+  Report("  clicked " + what);
+}
 
 void Wizard::Click(ControlId control) {
   RequireNoMessage("click");
-  const HWND button = Control(control);
+  const HWND target = Control(control);
   const Shown shown = Button(control);
-  if (shown != Shown::Enabled || !IsWindowVisible(button))
-    throw ScenarioFailure("cannot click control " + std::to_string(Number(control)) + ": it is " +
-                          ToString(shown));
-  Send(button, BM_CLICK, 0, 0);
+  if (shown != Shown::Enabled || !IsWindowVisible(target))
+    throw ScenarioFailure("cannot click " + NameOf(control) + ": it is " + ToString(shown));
+  ClickAt(target, CentreOf(target), NameOf(control));
+  Settle();
 }
 
 void Wizard::Type(ControlId control, const std::string& text) {
   RequireNoMessage("type");
   const HWND field = Control(control);
   if (!IsWindowVisible(field)) throw ScenarioFailure("cannot type into a field that is not shown");
-  Ask(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  Report("  typed " + Quote(text));
+  // Near the left end of the field: the browse button takes its right end.
+  RECT rect;
+  GetWindowRect(field, &rect);
+  ClickAt(field, {rect.left + 8, (rect.top + rect.bottom) / 2}, NameOf(control));
+  Settle();
+  RequireKeyboard("type");
+  input_->PressKey(VK_HOME, false);
+  input_->PressKey(VK_END, true);
+  if (text.empty()) input_->PressKey(VK_DELETE, false);
+  TypeKeys(text);
 }
 
 namespace {
-// The point inside item `item` of a list at `x`, counted from the first item shown.
-LPARAM ItemPoint(HWND list, int item, int x, LRESULT (*ask)(HWND, UINT)) {
-  const auto height = static_cast<int>(ask(list, LB_GETITEMHEIGHT));
-  const auto top = static_cast<int>(ask(list, LB_GETTOPINDEX));
-  return MAKELPARAM(x, (item - top) * height + height / 2);
-}
-LRESULT AskNoArgs(HWND window, UINT message) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(window, message, 0, 0, SMTO_NORMAL, 5000, &result);
-  return static_cast<LRESULT>(result);
+// The point inside item `item` of a list, `x` pixels from its left, on the screen.
+POINT ItemPoint(HWND list, int item, int x, LRESULT height, LRESULT top) {
+  POINT point{x, (item - static_cast<int>(top)) * static_cast<int>(height) +
+                     static_cast<int>(height) / 2};
+  ClientToScreen(list, &point);
+  return point;
 }
 }  // namespace
 
@@ -344,33 +407,49 @@ void Wizard::ClickListItem(ControlId control, int item) {
   const HWND list = Control(control);
   if (!IsWindowVisible(list)) throw ScenarioFailure("cannot click a list that is not shown");
   // On the item's text, to the right of where a check box would be.
-  const LPARAM point = ItemPoint(list, item, 60, AskNoArgs);
-  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
-  Send(list, WM_LBUTTONUP, 0, point);
+  const POINT point = ItemPoint(list, item, 60, Ask(list, LB_GETITEMHEIGHT, 0, 0),
+                                Ask(list, LB_GETTOPINDEX, 0, 0));
+  ClickAt(list, point, "item " + std::to_string(item) + " of " + NameOf(control));
+  Settle();
 }
 
 void Wizard::ToggleByMouse(int item) {
   RequireNoMessage("toggle a check mark");
   const HWND list = Control(ControlId::CheckListBox_Select);
   if (!IsWindowVisible(list)) throw ScenarioFailure("the check list is not shown");
-  const LPARAM point = ItemPoint(list, item, 7, AskNoArgs);  // the middle of the check box
-  Send(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
-  Send(list, WM_LBUTTONUP, 0, point);
-  Report("  pressed the check box of item " + std::to_string(item));
+  // The middle of the item's check box.
+  const POINT point = ItemPoint(list, item, 7, Ask(list, LB_GETITEMHEIGHT, 0, 0),
+                                Ask(list, LB_GETTOPINDEX, 0, 0));
+  ClickAt(list, point, "the check box of item " + std::to_string(item));
+  Settle();
 }
 
 void Wizard::ToggleBySpace(int item) {
   ClickListItem(ControlId::CheckListBox_Select, item);
-  const HWND list = Control(ControlId::CheckListBox_Select);
-  const LPARAM keyData = 1 | (MapVirtualKeyA(VK_SPACE, MAPVK_VK_TO_VSC) << 16);
-  Send(list, WM_KEYDOWN, VK_SPACE, keyData);
-  Send(list, WM_KEYUP, VK_SPACE, keyData | 0xC0000000);
-  Report("  selected item " + std::to_string(item) + " and pressed space");
+  PressKey(VK_SPACE);
 }
 
 void Wizard::CloseWindow() {
   RequireNoMessage("close the window");
-  Send(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ClickAt(window_, CloseBoxPoint(), "the close box");
+  Settle();
+}
+
+// The middle of the close box: the run of points along the middle of the title bar that the
+// window itself finds to be its close box (WM_NCHITTEST).
+POINT Wizard::CloseBoxPoint() {
+  RECT frame;
+  GetWindowRect(window_, &frame);
+  POINT client{0, 0};
+  ClientToScreen(window_, &client);
+  const int y = (frame.top + client.y) / 2;
+  int right = -1;
+  for (int x = frame.right - 1; x > frame.left; --x) {
+    const bool onCloseBox = Ask(window_, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE;
+    if (onCloseBox && right < 0) right = x;
+    if (!onCloseBox && right >= 0) return {(x + 1 + right) / 2, y};
+  }
+  throw ScenarioFailure("the window has no close box");
 }
 
 void Wizard::Answer(int button) {
@@ -381,35 +460,66 @@ void Wizard::Answer(int button) {
     throw ScenarioFailure("the message box has no button " + std::to_string(button));
   char caption[64] = {};
   GetWindowTextA(pressed, caption, sizeof caption);
-  Report(std::string("  pressed \"") + caption + "\"");
-  Ask(pressed, BM_CLICK, 0, 0);
+  ClickAt(pressed, CentreOf(pressed), Quote(caption));
+  // The box goes as soon as its loop has handled the click.
   const ULONGLONG deadline = GetTickCount64() + kMessageTimeoutMs;
   while (IsWindow(box) && IsWindowVisible(box) && !Exited()) {
     if (GetTickCount64() > deadline) throw ScenarioFailure("the message box did not close");
     Sleep(5);
   }
-  // A box that no action of the driver brought up came while the window was made or went.
-  if (!pending_ && !(window_ && IsWindow(window_) && IsWindowVisible(window_))) {
-    WaitUntilShown();
-    return;
-  }
   Settle();
 }
 
 void Wizard::BrowseAndPress(int button) {
-  RequireNoMessage("browse");
-  const HWND field = Control(ControlId::Edit_Path);
-  const HWND browse = GetDlgItem(field, kBrowseButtonId);
-  if (!browse || !IsWindowVisible(browse)) throw ScenarioFailure("no browse button");
-  Send(browse, BM_CLICK, 0, 0);
-  const ULONGLONG deadline = GetTickCount64() + kMessageTimeoutMs;
-  while (!FindMessageBox()) {
-    if (GetTickCount64() > deadline) throw ScenarioFailure("the browse dialog did not open");
-    Sleep(10);
-  }
-  Sleep(300);  // the dialog fills its folder tree after it is shown
+  Click(kBrowseButton);
+  const HWND dialog = FindMessageBox();
+  if (!dialog) throw ScenarioFailure("the browse dialog did not open");
+  // The dialog fills its folder tree while it starts; once it answers, it has.
+  RoundTrip(dialog, kAskTimeoutMs);
   Picture("browse");
   Answer(button);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a person does with the keyboard
+
+void Wizard::PressKey(int virtualKey, bool shift) {
+  const std::string name = KeyName(virtualKey, shift);
+  RequireKeyboard("press " + name);
+  input_->PressKey(virtualKey, shift);
+  Report("  pressed " + name);
+  Settle();
+}
+
+void Wizard::TypeKeys(const std::string& text) {
+  RequireKeyboard("type");
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+      CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+      static_cast<int>(wide.size()))));
+  for (wchar_t character : wide) input_->TypeCharacter(character);
+  Report("  typed " + Quote(text));
+  Settle();
+}
+
+// The system tells the wizard about its deactivation and activation with messages sent to its
+// thread, before the driver's own round trip: once that has come back, the wizard has handled
+// them.
+void Wizard::SwitchAwayAndBack() {
+  RequireNoMessage("switch to another window");
+  if (!otherWindow_) otherWindow_ = std::make_unique<OtherWindow>();
+  const HWND other = otherWindow_->Handle();
+  SetForegroundWindow(other);
+  RoundTrip(window_, kSettleTimeoutMs);
+  Check(GetForegroundWindow() == other, "another window is the active one");
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(guiThread_, &info);
+  Check(info.hwndActive == nullptr, "the wizard's window is no longer active");
+  SetForegroundWindow(window_);
+  RoundTrip(window_, kSettleTimeoutMs);
+  Check(GetForegroundWindow() == window_, "the wizard's window is the active one again");
+  Settle();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -430,6 +540,16 @@ Shown Wizard::Button(ControlId control) {
   const HWND button = Control(control);
   if (!(GetWindowLongPtrA(button, GWL_STYLE) & WS_VISIBLE)) return Shown::Hidden;
   return IsWindowEnabled(button) ? Shown::Enabled : Shown::Disabled;
+}
+
+std::optional<ControlId> Wizard::Focused() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(guiThread_, &info) || !info.hwndFocus) return std::nullopt;
+  if (info.hwndFocus == window_) return ControlId::None;
+  if (!IsChild(window_, info.hwndFocus)) return std::nullopt;
+  if (info.hwndFocus == FindControl(kBrowseButton)) return kBrowseButton;
+  return static_cast<ControlId>(GetDlgCtrlID(info.hwndFocus));
 }
 
 std::string Wizard::Text(ControlId control) {
@@ -467,7 +587,7 @@ std::vector<std::string> Wizard::ListItems(ControlId control) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     DWORD_PTR got = 0;
     if (!SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_NORMAL, 5000, &got))
+                             SMTO_NORMAL, kAskTimeoutMs, &got))
       throw ScenarioFailure("the wizard does not answer");
     text.resize(std::min<std::size_t>(got, text.size() - 1));
     std::string ansi(text.size() * 2 + 1, '\0');
@@ -488,6 +608,14 @@ std::vector<CheckItem> Wizard::CheckList() {
   return items;
 }
 
+int Wizard::SelectedItem(ControlId list) {
+  return static_cast<int>(Ask(Control(list), LB_GETCURSEL, 0, 0));
+}
+
+int Wizard::FocusedItem(ControlId list) {
+  return static_cast<int>(Ask(Control(list), LB_GETCARETINDEX, 0, 0));
+}
+
 int Wizard::ProgressPosition(ControlId control) {
   return static_cast<int>(Ask(Control(control), PBM_GETPOS, 0, 0));
 }
@@ -500,29 +628,7 @@ MessageSeen Wizard::WaitForMessage() {
     if (GetTickCount64() > deadline) throw ScenarioFailure("no message box came up");
     Sleep(10);
   }
-  Sleep(50);
-  MessageSeen seen;
-  char caption[256] = {};
-  GetWindowTextA(box, caption, sizeof caption);
-  seen.caption = caption;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto& out = *reinterpret_cast<MessageSeen*>(data);
-        if (ClassName(child) != "Static" || (GetWindowLongPtrA(child, GWL_STYLE) & SS_ICON))
-          return TRUE;
-        char text[1024] = {};
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                            SMTO_NORMAL, 2000, &ignored);
-        if (text[0]) {
-          out.text = text;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&seen));
-  return seen;
+  return ReadMessageBox(box);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,15 +643,22 @@ void Wizard::ExpectPage(int page) {
 
 void Wizard::ExpectButtons(Shown back, Shown next, Shown exit) {
   RequireNoMessage("expected buttons");
-  const Shown seen[3] = {Button(ControlId::SpdBtn_Prev), Button(ControlId::SpdBtn_Next), Button(ControlId::SpdBtn_Exit)};
+  const Shown seen[3] = {Button(ControlId::SpdBtn_Prev), Button(ControlId::SpdBtn_Next),
+                         Button(ControlId::SpdBtn_Exit)};
   const auto line = [](Shown b, Shown n, Shown e) {
     return "Back " + ToString(b) + ", Next " + ToString(n) + ", Exit " + ToString(e);
   };
-  Check(seen[0] == back && seen[1] == next && seen[2] == exit,
-        line(back, next, exit) +
-            (seen[0] == back && seen[1] == next && seen[2] == exit
-                 ? ""
-                 : " (seen: " + line(seen[0], seen[1], seen[2]) + ")"));
+  const bool same = seen[0] == back && seen[1] == next && seen[2] == exit;
+  Check(same, line(back, next, exit) + (same ? "" : " (seen: " + line(seen[0], seen[1], seen[2]) + ")"));
+}
+
+void Wizard::ExpectFocus(ControlId control) {
+  RequireNoMessage("expected the focus");
+  const std::optional<ControlId> seen = Focused();
+  Check(seen == control, "the focus is on " + NameOf(control) +
+                             (seen == control ? ""
+                              : seen          ? ", not on " + NameOf(*seen)
+                                              : ", but it is outside the wizard's window"));
 }
 
 void Wizard::ExpectText(ControlId control, const std::string& expected) {
@@ -557,8 +670,8 @@ void Wizard::ExpectText(ControlId control, const std::string& expected) {
 void Wizard::ExpectCheckList(const std::vector<CheckItem>& expected) {
   RequireNoMessage("expected the check list");
   const std::vector<CheckItem> seen = CheckList();
-  Check(seen == expected, "check list " + e2e::Describe(expected) +
-                              (seen == expected ? "" : ", seen " + e2e::Describe(seen)));
+  Check(seen == expected, "check list " + DescribeItems(expected) +
+                              (seen == expected ? "" : ", seen " + DescribeItems(seen)));
 }
 
 void Wizard::ExpectListItems(ControlId control, std::vector<std::string> expected, bool anyOrder) {
@@ -577,13 +690,28 @@ void Wizard::ExpectLines(ControlId control, const std::vector<std::string>& expe
   Check(seen == expected, "lines " + Join(expected) + (seen == expected ? "" : ", seen " + Join(seen)));
 }
 
-void Wizard::ExpectMessage(const std::string& caption, const std::string& text, int answer) {
+void Wizard::ExpectEveryControl() {
+  RequireNoMessage("expected every control");
+  std::vector<std::string> gone;
+  // The form numbers its controls one after another.
+  for (int number = Number(ControlId::Panel_SpdBtns); number <= Number(ControlId::StaticText1);
+       ++number) {
+    const auto control = static_cast<ControlId>(number);
+    if (!IsWindow(FindControl(control))) gone.push_back(NameOf(control));
+  }
+  if (!IsWindow(FindControl(kBrowseButton))) gone.push_back(NameOf(kBrowseButton));
+  Check(gone.empty() && IsWindowVisible(window_),
+        "the window and every control of the form are there" +
+            (gone.empty() ? std::string() : "; gone: " + Join(gone)));
+}
+
+void Wizard::ExpectMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                           MessageButtons buttons, int answer) {
   const MessageSeen seen = WaitForMessage();
-  Check(seen.caption == caption && seen.text == text,
-        "message box " + Quote(caption) + ": " + Quote(text) +
-            (seen.caption == caption && seen.text == text
-                 ? ""
-                 : ", seen " + Quote(seen.caption) + ": " + Quote(seen.text)));
+  const bool same = seen.Caption == caption && seen.Text == text && seen.Icon == icon &&
+                    seen.Buttons == buttons;
+  Check(same, "message box " + DescribeMessage(MessageSeen{caption, text, icon, buttons}) +
+                  (same ? "" : ", seen " + DescribeMessage(seen)));
   Picture("message");
   Answer(answer);
 }
@@ -591,11 +719,9 @@ void Wizard::ExpectMessage(const std::string& caption, const std::string& text, 
 void Wizard::ExpectExit() {
   const ULONGLONG deadline = GetTickCount64() + kMessageTimeoutMs;
   while (!Exited()) {
-    if (FindMessageBox()) {
-      const MessageSeen seen = WaitForMessage();
+    if (FindMessageBox())
       throw ScenarioFailure("expected the program to end; a message box is open: " +
-                            Quote(seen.caption) + ": " + Quote(seen.text));
-    }
+                            DescribeMessage(WaitForMessage()));
     if (GetTickCount64() > deadline) throw ScenarioFailure("the program did not end");
     Sleep(10);
   }
@@ -606,10 +732,8 @@ void Wizard::ExpectExit() {
 }
 
 void Wizard::Describe() {
-  if (const HWND box = FindMessageBox()) {
-    (void)box;
-    const MessageSeen seen = WaitForMessage();
-    Report("message box " + Quote(seen.caption) + ": " + Quote(seen.text));
+  if (FindMessageBox()) {
+    Report("message box " + DescribeMessage(WaitForMessage()));
     return;
   }
   const int page = Page();
@@ -629,7 +753,7 @@ void Wizard::Describe() {
       break;
     case 2:
       for (const CheckItem& item : CheckList())
-        Report(std::string("  ") + (item.checked ? "[x] " : "[ ] ") + item.text);
+        Report(std::string("  ") + (item.Checked ? "[x] " : "[ ] ") + item.Text);
       Report("  " + Text(ControlId::StaticText_Need) + " " + Text(ControlId::StaticText_NeedSpace));
       Report("  " + Text(ControlId::StaticText_Free) + " " + Text(ControlId::StaticText_FreeSpace));
       break;
@@ -652,48 +776,6 @@ void Wizard::Describe() {
     default:
       break;
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Pictures
-
-Pictures::Pictures(std::string folder, std::string prefix)
-    : folder_(std::move(folder)), prefix_(std::move(prefix)) {}
-
-void Pictures::Save(HWND window, const std::string& what) {
-  // The client area: under Xvfb there is no window manager, so nobody draws the frame.
-  RECT rect;
-  if (!GetClientRect(window, &rect)) return;
-  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  if (width <= 0 || height <= 0) return;
-
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HDC screen = GetDC(nullptr);
-  const HDC memory = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  GdiFlush();
-  const auto* pixels = static_cast<const std::uint8_t*>(bits);
-  const std::vector<std::uint8_t> bgra(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-
-  char number[8];
-  std::snprintf(number, sizeof number, "%02d", ++count_);
-  const std::string name = folder_ + "\\" + prefix_ + "-" + number + "-" + what + ".png";
-  if (WritePng(name, width, height, bgra)) Report("  picture: " + name);
 }
 
 }  // namespace e2e

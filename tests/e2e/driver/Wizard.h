@@ -1,52 +1,48 @@
 #pragma once
-// A running setup.exe, driven as a person would drive it: it is found by its caption, its
-// controls by their numbers; buttons are clicked, fields typed into, check marks toggled by a
-// mouse press on the check box or the space key, list items clicked, message boxes read and
-// answered. Reading is what a person sees: the page shown, which buttons are visible and
-// enabled, texts, list items and check marks, progress positions.
+// A running setup.exe, driven as a person drives it: it is found by its caption, its controls
+// by their numbers. Buttons, check boxes, list items, message box buttons and the title bar's
+// close box are clicked with the mouse; keys are pressed on the keyboard, and go to the control
+// that has the keyboard focus. Both reach the wizard through its own message queue
+// (HardwareInput). Reading is what a person sees: the page shown, which buttons are visible
+// and enabled, where the focus is, texts, list items and check marks, progress positions,
+// message boxes with their icons and buttons.
 //
-// Every action is sent to the wizard and then waited for: it has settled when the wizard's
-// handler has returned, or when the handler waits in a message box for an answer. The
-// expectations fail with a ScenarioFailure that says what was expected and what was seen.
+// Every action is waited for until it has settled: the wizard has taken the input and its
+// handler has returned, or the handler waits in a message box (or another modal dialog) for an
+// answer, or the program has ended. The expectations fail with a ScenarioFailure that says what
+// was expected and what was seen.
 
 #include <windows.h>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "HardwareInput.h"
+#include "MessageSeen.h"
+#include "OtherWindow.h"
+#include "Pictures.h"
+#include "Report.h"
 #include "wizard/FormIds.h"
 
 namespace e2e {
 
 using wizard::ControlId;
 
-class Pictures;
+// The browse button inside Edit_Path, addressed like the form's controls.
+constexpr ControlId kBrowseButton = static_cast<ControlId>(wizard::kBrowseButtonId);
 
-struct ScenarioFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// One line of the scenario's account (texts in the ANSI code page of the program).
-void Report(const std::string& line);
-// Raises ScenarioFailure with `what` when `ok` is false; reports it otherwise.
-void Check(bool ok, const std::string& what);
+// The control's name in the form ("SpdBtn_Next"), for the account.
+std::string NameOf(ControlId control);
 
 enum class Shown { Hidden, Disabled, Enabled };
 std::string ToString(Shown shown);
 
 struct CheckItem {
-  std::string text;
-  bool checked = false;
+  std::string Text;
+  bool Checked = false;
   bool operator==(const CheckItem&) const = default;
-};
-
-struct MessageSeen {
-  std::string caption;
-  std::string text;
 };
 
 class Wizard {
@@ -58,27 +54,41 @@ class Wizard {
   Wizard(const Wizard&) = delete;
   Wizard& operator=(const Wizard&) = delete;
 
-  // What a person does
-  void Click(ControlId control);
-  void Type(ControlId control, const std::string& text);
-  void ToggleByMouse(int item);   // a press on the item's check box
+  // What a person does with the mouse
+  void Click(ControlId control);  // a button, the check box or the browse button
+  void ToggleByMouse(int item);   // a click on the check box of a check list item
   void ToggleBySpace(int item);   // a click on the item's text, then the space key
   void ClickListItem(ControlId control, int item);
   void CloseWindow();             // the title bar's close box
-  // Presses a button (IDYES, IDNO, IDOK...) of the message box that is open.
+  // Clicks a button (IDYES, IDNO, IDOK...) of the message box that is open.
   void Answer(int button);
   // The browse button of the folder field: opens the browse-for-folder dialog, and presses
   // its button `button` (IDOK or IDCANCEL).
   void BrowseAndPress(int button);
+  // Fills a text field: a click into it, its text selected with the keyboard and typed over.
+  void Type(ControlId control, const std::string& text);
+
+  // What a person does with the keyboard; keys go to the window with the keyboard focus.
+  void PressKey(int virtualKey, bool shift = false);
+  // Types `text` (ANSI) into the control with the focus, character by character.
+  void TypeKeys(const std::string& text);
+  // Makes another window (one of the driver's) the active window, then the wizard again, as
+  // Alt+Tab does.
+  void SwitchAwayAndBack();
 
   // What a person sees
   int Page();
   Shown Button(ControlId control);
+  // The control of the window with the keyboard focus (ControlId::None: the window itself);
+  // nothing when the focus is outside the wizard's window.
+  std::optional<ControlId> Focused();
   std::string Text(ControlId control);
   std::vector<std::string> Lines(ControlId control);
   bool Checked(ControlId control);
   std::vector<CheckItem> CheckList();
   std::vector<std::string> ListItems(ControlId control);
+  int SelectedItem(ControlId list);  // -1 when no item is selected
+  int FocusedItem(ControlId list);   // the item with the focus rectangle
   int ProgressPosition(ControlId control);
   // The message box that is open (waiting up to a few seconds for one to come up).
   MessageSeen WaitForMessage();
@@ -87,12 +97,17 @@ class Wizard {
   // Expectations, each reported as it holds
   void ExpectPage(int page);
   void ExpectButtons(Shown back, Shown next, Shown exit);
+  void ExpectFocus(ControlId control);
   void ExpectText(ControlId control, const std::string& expected);
   void ExpectCheckList(const std::vector<CheckItem>& expected);
   void ExpectListItems(ControlId control, std::vector<std::string> expected, bool anyOrder);
   void ExpectLines(ControlId control, const std::vector<std::string>& expected);
-  // A message box with this caption and text is open; it is pictured and answered.
-  void ExpectMessage(const std::string& caption, const std::string& text, int answer);
+  // Every control of the form (and the browse button) still exists.
+  void ExpectEveryControl();
+  // A message box with this caption, text, icon and buttons is open; it is pictured and
+  // answered by a click on `answer`.
+  void ExpectMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                     MessageButtons buttons, int answer);
   // The program ends, with no message box on the way, and with exit code 0.
   void ExpectExit();
 
@@ -101,39 +116,27 @@ class Wizard {
   // Saves a picture of the window (or of the open message box).
   void Picture(const std::string& what);
 
-
  private:
-  struct Pending;
+  HWND FindControl(ControlId control);
   HWND Control(ControlId control);
   HWND FindMessageBox() const;
-  void Send(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
   void Settle();
   void WaitUntilShown();
-  LRESULT Ask(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
   void RequireNoMessage(const std::string& doing);
+  void RequireKeyboard(const std::string& doing);
+  void ClickAt(HWND target, POINT point, const std::string& what);
+  POINT CloseBoxPoint();
+  LRESULT Ask(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
   bool Exited() const;
   void PictureIfNewPage();
 
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
+  DWORD guiThread_ = 0;
+  std::unique_ptr<HardwareInput> input_;
+  std::unique_ptr<OtherWindow> otherWindow_;  // made at the first switch away
   Pictures& pictures_;
-  std::unique_ptr<Pending> pending_;
   int picturedPage_ = -1;
 };
-
-// Where the pictures go: `folder` + "\" + prefix + "-NN-what.png", numbered in order.
-class Pictures {
- public:
-  Pictures(std::string folder, std::string prefix);
-  void Save(HWND window, const std::string& what);
-
- private:
-  std::string folder_;
-  std::string prefix_;
-  int count_ = 0;
-};
-
-// Text conversions for the account printed on the Linux side.
-std::string AnsiToUtf8(const std::string& ansi);
 
 }  // namespace e2e

@@ -5,6 +5,15 @@
 //   e2e_driver --list
 //
 // Exit status 0 when every check of the scenario held, 1 otherwise.
+//
+// --list prints the table of scenarios, one line each, for the build to make its tests from
+// (tests/e2e/DiscoverScenarios.cmake reads it). Fields are separated by tabs:
+//
+//   NAME  prefix=base|own  drive_d=any|other  distribution=fixtures|demo  SUMMARY
+//
+//   prefix        the shared base Wine prefix, or a fresh copy of it for the scenario
+//   drive_d       "other": drive D: must be another file system than the build's
+//   distribution  "fixtures": run with --setup and --fixtures; "demo": with --dist, the demo
 #include <windows.h>
 
 #include <cstring>
@@ -21,45 +30,60 @@ int Usage() {
   return 2;
 }
 
+std::string ListLine(const e2e::ScenarioDef& def) {
+  using e2e::DistributionNeed;
+  using e2e::DriveNeed;
+  using e2e::PrefixNeed;
+  return std::string(def.Name) +
+         "\tprefix=" + (def.Prefix == PrefixNeed::Own ? "own" : "base") +
+         "\tdrive_d=" + (def.DriveD == DriveNeed::OtherFileSystem ? "other" : "any") +
+         "\tdistribution=" + (def.Distribution == DistributionNeed::Demo ? "demo" : "fixtures") +
+         "\t" + def.Summary;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
-    for (const e2e::ScenarioDef& def : e2e::AllScenarios())
-      e2e::Report(std::string(def.name) + "  " + def.summary);
+    for (const e2e::ScenarioDef& def : e2e::AllScenarios()) e2e::Report(ListLine(def));
     return 0;
   }
   if (argc < 2) return Usage();
   e2e::Environment env;
-  env.scenario = argv[1];
+  env.Scenario = argv[1];
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     const std::string value = argv[i + 1];
-    if (option == "--setup") env.setupExe = value;
-    else if (option == "--fixtures") env.fixtures = value;
-    else if (option == "--work") env.work = value;
-    else if (option == "--pictures") env.pictures = value;
-    else if (option == "--dist") env.dist = value;
+    if (option == "--setup") env.SetupExe = value;
+    else if (option == "--fixtures") env.Fixtures = value;
+    else if (option == "--work") env.Work = value;
+    else if (option == "--pictures") env.Pictures = value;
+    else if (option == "--dist") env.Dist = value;
     else return Usage();
   }
-  if ((env.dist.empty() && (env.setupExe.empty() || env.fixtures.empty())) || env.work.empty() ||
-      env.pictures.empty())
+  if ((env.Dist.empty() && (env.SetupExe.empty() || env.Fixtures.empty())) || env.Work.empty() ||
+      env.Pictures.empty())
     return Usage();
 
   for (const e2e::ScenarioDef& def : e2e::AllScenarios()) {
-    if (env.scenario != def.name) continue;
-    e2e::Report("scenario " + env.scenario + ": " + def.summary);
+    if (env.Scenario != def.Name) continue;
+    if ((def.Distribution == e2e::DistributionNeed::Demo) != !env.Dist.empty()) {
+      e2e::Report("scenario " + env.Scenario + " runs " +
+                  (env.Dist.empty() ? "with --dist" : "with --setup and --fixtures"));
+      return 2;
+    }
+    e2e::Report("scenario " + env.Scenario + ": " + def.Summary);
     try {
       e2e::Scenario scenario(env);
-      def.body(scenario);
+      def.Body(scenario);
     } catch (const e2e::ScenarioFailure& failure) {
       e2e::Report("FAILED: " + std::string(failure.what()));
-      e2e::Report("scenario " + env.scenario + ": failed");
+      e2e::Report("scenario " + env.Scenario + ": failed");
       return 1;
     }
-    e2e::Report("scenario " + env.scenario + ": passed");
+    e2e::Report("scenario " + env.Scenario + ": passed");
     return 0;
   }
-  e2e::Report("no scenario named " + env.scenario);
+  e2e::Report("no scenario named " + env.Scenario);
   return 2;
 }

@@ -1,0 +1,101 @@
+# Makes the ctest tests of the e2e scenarios from the driver's own table (cmake -P, run by the
+# build after each build of the driver). It runs `e2e_driver --list` under Wine in the shared
+# base prefix (Wine needs no display for it) and writes OUTPUT: for each scenario one test
+# e2e.NAME that runs it through run-scenario with what the scenario needs:
+#   prefix=own            a fresh copy of the base prefix under PREFIXES/NAME
+#   drive_d=other         drive D: mapped to OTHER_DRIVE_D, another file system than the build's
+#   distribution=demo     the demo distribution DEMO (--dist) instead of the fixtures
+# The tests share one X display and the base prefix, so they run one at a time.
+#
+# Variables: DRIVER, SETUP, WINE_RUN, RUN_SCENARIO, PREFIXES, OTHER_DRIVE_D, FIXTURES, DEMO,
+# WORK, PICTURES, OUTPUT.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(variable DRIVER SETUP WINE_RUN RUN_SCENARIO PREFIXES OTHER_DRIVE_D FIXTURES DEMO WORK
+                 PICTURES OUTPUT)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "DiscoverScenarios.cmake needs ${variable}")
+  endif()
+endforeach()
+
+# A path as the driver sees it under Wine: the Linux root is drive Z:.
+function(wine_path out path)
+  string(REPLACE "/" "\\" path "${path}")
+  set(${out} "Z:${path}" PARENT_SCOPE)
+endfunction()
+
+# One argument of a command in the generated file, quoted so that nothing in it is expanded.
+function(quoted out text)
+  set(${out} "[==[${text}]==]" PARENT_SCOPE)
+endfunction()
+
+set(base_prefix ${PREFIXES}/base)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${base_prefix} ${WINE_RUN} ${DRIVER} --list
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${DRIVER} --list failed (${status}):\n${errors}")
+endif()
+
+# Summaries are free text: keep CMake's list separator out of the lines.
+string(REPLACE ";" "," listing "${listing}")
+string(REPLACE "\r" "" listing "${listing}")
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+
+wine_path(win_setup ${SETUP})
+wine_path(win_fixtures ${FIXTURES})
+wine_path(win_demo ${DEMO})
+wine_path(win_pictures ${PICTURES})
+
+set(script "# Made by DiscoverScenarios.cmake from `e2e_driver --list`.\n")
+set(names)
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES
+     "^([a-z0-9_]+)\tprefix=(base|own)\tdrive_d=(any|other)\tdistribution=(fixtures|demo)\t")
+    message(FATAL_ERROR "${DRIVER} --list gave a line of unknown form:\n${line}")
+  endif()
+  set(name ${CMAKE_MATCH_1})
+  set(prefix ${CMAKE_MATCH_2})
+  set(drive_d ${CMAKE_MATCH_3})
+  set(distribution ${CMAKE_MATCH_4})
+  list(APPEND names ${name})
+
+  set(command ${RUN_SCENARIO} --base ${base_prefix})
+  if(prefix STREQUAL "own")
+    list(APPEND command --own ${PREFIXES}/${name})
+  endif()
+  if(drive_d STREQUAL "other")
+    list(APPEND command --drive-d ${OTHER_DRIVE_D})
+  endif()
+  wine_path(win_work ${WORK}/${name})
+  list(APPEND command -- ${DRIVER} ${name})
+  if(distribution STREQUAL "demo")
+    list(APPEND command --dist ${win_demo})
+  else()
+    list(APPEND command --setup ${win_setup} --fixtures ${win_fixtures})
+  endif()
+  list(APPEND command --work ${win_work} --pictures ${win_pictures})
+
+  quoted(test e2e.${name})
+  set(arguments)
+  foreach(argument IN LISTS command)
+    quoted(argument ${argument})
+    string(APPEND arguments " ${argument}")
+  endforeach()
+  string(APPEND script
+    "add_test(${test}${arguments})\n"
+    "set_tests_properties(${test} PROPERTIES RESOURCE_LOCK lirk_e2e_display TIMEOUT 120)\n")
+endforeach()
+
+if(NOT names)
+  message(FATAL_ERROR "${DRIVER} --list gave no scenario")
+endif()
+list(LENGTH names count)
+list(REMOVE_DUPLICATES names)
+list(LENGTH names distinct)
+if(NOT count EQUAL distinct)
+  message(FATAL_ERROR "${DRIVER} --list names a scenario twice")
+endif()
+file(WRITE ${OUTPUT} "${script}")
