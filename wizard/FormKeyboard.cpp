@@ -3,6 +3,8 @@
 // the controls, so no control's own habit (a multi-line edit closing its parent on Esc, a rich
 // edit swallowing Tab) can take it over.
 
+#include <algorithm>
+
 #include "wizard/FormDefinition.h"
 #include "wizard/MainSetupUnit.h"
 
@@ -67,13 +69,12 @@ void TSetupForm::MoveFocus(bool backwards) {
     SendMessageA(order[next], EM_SETSEL, 0, -1);
 }
 
-// When the control with the focus is gone from sight (its page was left, a button was hidden or
-// disabled), the first control of the page shown takes the focus; with none, the window keeps it
-// so that keys still reach the wizard.
+// When the control with the focus is no longer one Tab reaches (its page was left, a button was
+// hidden or disabled, and the system handed the focus to a container), the first control of the
+// page shown takes the focus; with none, the window keeps it so that keys still reach the wizard.
 void TSetupForm::FocusFirstIfLost() {
-  const HWND focused = GetFocus();
-  if (focused && IsChild(handle_, focused) && CanTakeFocus(focused)) return;
   const std::vector<HWND> order = TabOrder();
+  if (std::find(order.begin(), order.end(), GetFocus()) != order.end()) return;
   SetFocus(order.empty() ? handle_ : order.front());
 }
 
