@@ -654,6 +654,7 @@ void TSetupForm::RunInstallSequence() {
   struct EndOfInstall {
     TSetupForm& form;
     ~EndOfInstall() {
+      form.ShowProgress();
       form.installing_ = false;
       if (form.closeRequested_) form.Close();
     }
@@ -666,29 +667,53 @@ void TSetupForm::RunInstallSequence() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The progress page. Labels are repainted at once, as the message loop does not run; nothing is
-// repainted when what it shows has not changed (the archive reports every 4096 bytes).
+// The progress page. The installation reports every 4096 bytes, far more often than anyone can
+// read, and under some systems each label or bar change repaints at once and costs more than the
+// extraction itself. So the page keeps what it should show and shows it at most every few tens
+// of milliseconds (and before a question, and at the end), changing only what differs.
 
 void TSetupForm::ShowStatus(const std::string& text) {
-  if (Text(FileNameStaticText) != text) SetCaption(FileNameStaticText, text);
+  progressWanted_.Status = text;
+  ShowProgressIfDue();
 }
 
 void TSetupForm::ShowEntryPercent(int percent) {
-  if (SendMessageA(TaskProgressBar, PBM_GETPOS, 0, 0) != percent)
-    SendMessageA(TaskProgressBar, PBM_SETPOS, percent, 0);
+  progressWanted_.EntryPercent = percent;
+  ShowProgressIfDue();
 }
 
 void TSetupForm::ShowCurrentEntry(const std::string& fullName) {
-  if (Text(TotalDoneStaticText) != fullName) SetCaption(TotalDoneStaticText, fullName);
+  progressWanted_.CurrentEntry = fullName;
+  ShowProgressIfDue();
 }
 
 void TSetupForm::ShowTotalPercent(int percent) {
-  if (SendMessageA(TotalProgressBar, PBM_GETPOS, 0, 0) != percent)
-    SendMessageA(TotalProgressBar, PBM_SETPOS, percent, 0);
+  progressWanted_.TotalPercent = percent;
+  ShowProgressIfDue();
 }
 
-// The disk message: no icon, one OK button, captioned with the application's title.
+void TSetupForm::ShowProgressIfDue() {
+  constexpr unsigned long long kIntervalMs = 40;
+  if (GetTickCount64() - progressShownAt_ >= kIntervalMs) ShowProgress();
+}
+
+void TSetupForm::ShowProgress() {
+  const ProgressState& wanted = progressWanted_;
+  ProgressState& shown = progressShown_;
+  if (wanted.Status != shown.Status) SetCaption(FileNameStaticText, shown.Status = wanted.Status);
+  if (wanted.CurrentEntry != shown.CurrentEntry)
+    SetCaption(TotalDoneStaticText, shown.CurrentEntry = wanted.CurrentEntry);
+  if (wanted.EntryPercent != shown.EntryPercent)
+    SendMessageA(TaskProgressBar, PBM_SETPOS, shown.EntryPercent = wanted.EntryPercent, 0);
+  if (wanted.TotalPercent != shown.TotalPercent)
+    SendMessageA(TotalProgressBar, PBM_SETPOS, shown.TotalPercent = wanted.TotalPercent, 0);
+  progressShownAt_ = GetTickCount64();
+}
+
+// The disk message: no icon, one OK button, captioned with the application's title, over a
+// progress page that shows where the installation stands.
 void TSetupForm::AskForDisk(const std::string& message) {
+  ShowProgress();
   UserMessage(message, applicationTitle_, MB_OK);
 }
 

@@ -84,6 +84,8 @@ class TSetupForm : private install::InstallView {
   void ShowTotalPercent(int percent) override;
   void AskForDisk(const std::string& message) override;
   void KeepAlive() override;
+  void ShowProgressIfDue();
+  void ShowProgress();
 
   // Operations of the page flow
   EarlierInstallation CheckEarlierInstallation();
@@ -131,6 +133,16 @@ class TSetupForm : private install::InstallView {
   bool installing_ = false;       // the install sequence runs inside a Next press
   bool closeRequested_ = false;   // the window was asked to close meanwhile
   unsigned long long keptAliveAt_ = 0;  // tick count of the last KeepAlive that looked
+  // What the progress page should show, and what it shows (its design-time texts and 0).
+  struct ProgressState {
+    std::string Status = " ";
+    std::string CurrentEntry = " ";
+    int EntryPercent = 0;
+    int TotalPercent = 0;
+  };
+  ProgressState progressWanted_;
+  ProgressState progressShown_;
+  unsigned long long progressShownAt_ = 0;
   HFONT fonts_[4] = {};
   HBITMAP logo_ = nullptr;
   HICON icon_ = nullptr;

@@ -5,14 +5,16 @@
 #   prefix=own            a fresh copy of the base prefix under PREFIXES/NAME
 #   drive_d=other         drive D: mapped to OTHER_DRIVE_D, another file system than the build's
 #   distribution=demo     the demo distribution DEMO (--dist) instead of the fixtures
+# Every test also gets --sources: the folder of the manifest its distribution was built from
+# (FIXTURE_SOURCES or DEMO_SOURCES), whose files the installed files are compared with.
 # The tests share one X display and the base prefix, so they run one at a time.
 #
 # Variables: DRIVER, SETUP, WINE_RUN, RUN_SCENARIO, PREFIXES, OTHER_DRIVE_D, FIXTURES, DEMO,
-# WORK, PICTURES, OUTPUT.
+# WORK, PICTURES, OUTPUT, FIXTURE_SOURCES, DEMO_SOURCES.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable DRIVER SETUP WINE_RUN RUN_SCENARIO PREFIXES OTHER_DRIVE_D FIXTURES DEMO WORK
-                 PICTURES OUTPUT)
+                 PICTURES OUTPUT FIXTURE_SOURCES DEMO_SOURCES)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "DiscoverScenarios.cmake needs ${variable}")
   endif()
@@ -48,6 +50,8 @@ wine_path(win_setup ${SETUP})
 wine_path(win_fixtures ${FIXTURES})
 wine_path(win_demo ${DEMO})
 wine_path(win_pictures ${PICTURES})
+wine_path(win_fixture_sources ${FIXTURE_SOURCES})
+wine_path(win_demo_sources ${DEMO_SOURCES})
 
 set(script "# Made by DiscoverScenarios.cmake from `e2e_driver --list`.\n")
 set(names)
@@ -72,9 +76,10 @@ foreach(line IN LISTS lines)
   wine_path(win_work ${WORK}/${name})
   list(APPEND command -- ${DRIVER} ${name})
   if(distribution STREQUAL "demo")
-    list(APPEND command --dist ${win_demo})
+    list(APPEND command --dist ${win_demo} --sources ${win_demo_sources})
   else()
-    list(APPEND command --setup ${win_setup} --fixtures ${win_fixtures})
+    list(APPEND command --setup ${win_setup} --fixtures ${win_fixtures}
+         --sources ${win_fixture_sources})
   endif()
   list(APPEND command --work ${win_work} --pictures ${win_pictures})
 

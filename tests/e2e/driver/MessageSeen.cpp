@@ -76,12 +76,18 @@ std::string TextOf(HWND window) {
 // The standard icon whose pixels the icon control shows. Message boxes take their icons from
 // the system (LoadIcon), so the driver draws each standard icon the way the control draws it
 // and compares. The control's ground is seen at its corner, which no standard icon covers.
+// A box without an icon may keep its icon control (Wine does, and lays the text over it): it
+// holds no icon, so it draws none.
 MessageIcon RecogniseIcon(HWND iconStatic) {
   RECT rect;
   GetClientRect(iconStatic, &rect);
   MapWindowPoints(iconStatic, nullptr, reinterpret_cast<POINT*>(&rect), 2);
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return MessageIcon::None;
+  DWORD_PTR icon = 0;
+  if (SendMessageTimeoutA(iconStatic, STM_GETICON, 0, 0, SMTO_NORMAL, 2000, &icon) && icon == 0)
+    return MessageIcon::None;
   const ULONGLONG deadline = GetTickCount64() + kPaintTimeoutMs;
   for (;;) {
     const ScreenImage seen = CaptureScreen(rect);

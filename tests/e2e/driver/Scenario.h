@@ -20,6 +20,7 @@ struct Environment {
   std::string Work;      // the scenario's own folder; emptied at start
   std::string Pictures;  // where pictures are saved
   std::string Dist;      // when set: the one distribution folder to use, as it is
+  std::string Sources;   // folder of the manifest the distributions were built from
 };
 
 class Scenario {

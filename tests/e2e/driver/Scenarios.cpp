@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Fixtures.h"
+#include "InstallScenarios.h"
 #include "KeyboardScenario.h"
 #include "Steps.h"
 
@@ -553,6 +554,30 @@ const std::vector<ScenarioDef>& AllScenarios() {
        .Body = KeyboardThroughInstallation, .Prefix = PrefixNeed::Own},
       {.Name = "walkthrough", .Summary = "the demo distribution, page by page, installed",
        .Body = Walkthrough, .Prefix = PrefixNeed::Own, .Distribution = DistributionNeed::Demo},
+      {.Name = "install_demo",
+       .Summary = "the demo with its defaults: files, folders, UnInstal.dat, shortcuts, end page",
+       .Body = InstallDemo, .Prefix = PrefixNeed::Own, .Distribution = DistributionNeed::Demo},
+      {.Name = "install_split_folders",
+       .Summary = "archives beside setup.exe, setup.dat in the current folder: installs",
+       .Body = InstallSplitFolders, .Prefix = PrefixNeed::Own},
+      {.Name = "install_nothing_checked",
+       .Summary = "no component: UnInstal.dat has the head lines, only the uninstall shortcut",
+       .Body = InstallNothingChecked, .Prefix = PrefixNeed::Own},
+      {.Name = "install_missing_archive",
+       .Summary = "a missing archive asks for the disk until it is there, then installs",
+       .Body = InstallMissingArchive, .Prefix = PrefixNeed::Own},
+      {.Name = "install_damaged",
+       .Summary = "damaged archive, entry failing its CRC: error, page 5 without buttons",
+       .Body = InstallDamaged, .Prefix = PrefixNeed::Own},
+      {.Name = "install_over_existing",
+       .Summary = "existing folders: UnInstal.dat replaced, the user's file stays",
+       .Body = InstallOverExisting, .Prefix = PrefixNeed::Own},
+      {.Name = "install_needs_setup_dat",
+       .Summary = "setup.dat missing, cut or refused: Next on the summary repeats the error",
+       .Body = InstallNeedsSetupDat, .Prefix = PrefixNeed::Own},
+      {.Name = "space_figures_one_line",
+       .Summary = "free and need figures fit one line; need of 2^31 bytes is negative",
+       .Body = SpaceFiguresOnOneLine},
   };
   return scenarios;
 }

@@ -354,6 +354,13 @@ void Wizard::Picture(const std::string& what) {
   pictures_.Save(target, what);
 }
 
+void Wizard::PictureWindow(const std::string& what) {
+  if (!window_) return;
+  RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(60);
+  pictures_.Save(window_, what);
+}
+
 // ---------------------------------------------------------------------------------------------
 // What a person does with the mouse
 
@@ -618,6 +625,12 @@ int Wizard::FocusedItem(ControlId list) {
 
 int Wizard::ProgressPosition(ControlId control) {
   return static_cast<int>(Ask(Control(control), PBM_GETPOS, 0, 0));
+}
+
+SIZE Wizard::ClientSize(ControlId control) {
+  RECT rect{};
+  GetClientRect(Control(control), &rect);
+  return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
 MessageSeen Wizard::WaitForMessage() {

@@ -90,6 +90,8 @@ class Wizard {
   int SelectedItem(ControlId list);  // -1 when no item is selected
   int FocusedItem(ControlId list);   // the item with the focus rectangle
   int ProgressPosition(ControlId control);
+  // The size of the control's client area, in pixels.
+  SIZE ClientSize(ControlId control);
   // The message box that is open (waiting up to a few seconds for one to come up).
   MessageSeen WaitForMessage();
   bool MessageOpen();
@@ -115,6 +117,8 @@ class Wizard {
   void Describe();
   // Saves a picture of the window (or of the open message box).
   void Picture(const std::string& what);
+  // Saves a picture of the window itself, as the screen shows it with any box over it.
+  void PictureWindow(const std::string& what);
 
  private:
   HWND FindControl(ControlId control);

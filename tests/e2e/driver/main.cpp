@@ -1,7 +1,10 @@
 // The e2e driver: runs one scenario against setup.exe under Wine and reports each check.
 //
-//   e2e_driver SCENARIO --setup SETUP.EXE --fixtures DIR --work DIR --pictures DIR
-//   e2e_driver SCENARIO --dist DIR --work DIR --pictures DIR    (DIR holds setup.exe)
+//   e2e_driver SCENARIO --setup SETUP.EXE --fixtures DIR --work DIR --pictures DIR [--sources DIR]
+//   e2e_driver SCENARIO --dist DIR --work DIR --pictures DIR [--sources DIR]  (DIR holds setup.exe)
+//
+// --sources names the folder of the manifest the distributions were built from; scenarios that
+// install compare the installed files with the files under it.
 //   e2e_driver --list
 //
 // Exit status 0 when every check of the scenario held, 1 otherwise.
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     else if (option == "--work") env.Work = value;
     else if (option == "--pictures") env.Pictures = value;
     else if (option == "--dist") env.Dist = value;
+    else if (option == "--sources") env.Sources = value;
     else return Usage();
   }
   if ((env.Dist.empty() && (env.SetupExe.empty() || env.Fixtures.empty())) || env.Work.empty() ||

@@ -1,0 +1,471 @@
+#include "InstallScenarios.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <set>
+
+#include "ArchiveEntry.h"
+#include "Fixtures.h"
+#include "ShellLink.h"
+#include "Steps.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr char kGroupName[] = "ЛИРК 3.0";
+// The folders every installation makes, relative to the installation folder.
+const std::vector<std::string> kMadeFolders = {"Bin\\", "Bin\\BMP\\", "Doc\\", "Demo\\", "Projects\\"};
+
+// The source folders of the components of "standard", by list position, under --sources.
+const std::vector<std::string> kStandardSources = {"files\\program", "files\\help", "files\\blocks",
+                                                   "files\\docs", "files\\samples"};
+// Likewise for the demo distribution.
+const std::vector<std::string> kDemoSources = {"files\\program", "files\\help",
+                                               "files\\blocks",  "files\\docs",
+                                               "files\\samples", "files\\sources"};
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Every file and folder under `folder`, relative to it; folders end with "\".
+void ListTree(const std::string& folder, const std::string& relative, std::vector<std::string>& out) {
+  WIN32_FIND_DATAA found;
+  const HANDLE find = FindFirstFileA((folder + "\\" + relative + "*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      out.push_back(relative + name + "\\");
+      ListTree(folder, relative + name + "\\", out);
+    } else {
+      out.push_back(relative + name);
+    }
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+}
+
+std::string JoinLines(const std::vector<std::string>& items) {
+  std::string joined;
+  for (const std::string& item : items) joined += "\n    " + AnsiToUtf8(item);
+  return joined;
+}
+
+// What an installation should leave behind.
+struct Expected {
+  std::string InstallDir;
+  std::string GroupDir;
+  std::vector<int> Checked;          // list positions of the checked components
+  std::vector<std::string> Sources;  // source folder of each component, by list position
+  std::vector<std::string> Extra;    // files that were there before and stay, relative
+};
+
+std::vector<ArchiveEntry> EntriesOf(const Expected& e, const std::vector<int>& items) {
+  std::vector<ArchiveEntry> entries;
+  for (int item : items) {
+    const std::vector<ArchiveEntry> more = ArchiveEntriesOf(e.Sources.at(item));
+    entries.insert(entries.end(), more.begin(), more.end());
+  }
+  return entries;
+}
+
+// The extracted files of the components `items` are there, each byte for byte its source.
+void ExpectExtracted(const Expected& e, const std::vector<int>& items) {
+  std::vector<std::string> differing;
+  const std::vector<ArchiveEntry> entries = EntriesOf(e, items);
+  for (const ArchiveEntry& entry : entries) {
+    const std::string installed = e.InstallDir + "\\" + entry.FilePath + entry.FileName;
+    if (!Exists(installed) || ReadFileBytes(installed) != ReadFileBytes(entry.Source))
+      differing.push_back(entry.FilePath + entry.FileName);
+  }
+  Check(differing.empty(), std::to_string(entries.size()) +
+                               " extracted files are byte for byte their sources" +
+                               (differing.empty() ? "" : "; missing or different:" + JoinLines(differing)));
+}
+
+struct ExpectedLink {
+  std::string Name;
+  std::string Target;  // relative to the installation folder
+};
+
+void ExpectInstalled(const Expected& e) {
+  const std::vector<ArchiveEntry> entries = EntriesOf(e, e.Checked);
+
+  // UnInstal.dat: the two head lines, then one line per entry.
+  std::string uninstal = e.InstallDir + "\r\n" + e.GroupDir + "\r\n";
+  for (const ArchiveEntry& entry : entries) uninstal += entry.FilePath + entry.FileName + "\r\n";
+  const std::string uninstalFile = e.InstallDir + "\\Bin\\UnInstal.dat";
+  const std::string seen = Exists(uninstalFile) ? ReadFileBytes(uninstalFile) : "(no file)";
+  Check(seen == uninstal, "Bin\\UnInstal.dat holds the two head lines and " +
+                              std::to_string(entries.size()) + " entry lines, each ending CR LF" +
+                              (seen == uninstal ? "" : "\n  expected:\n" + AnsiToUtf8(uninstal) +
+                                                           "\n  seen:\n" + AnsiToUtf8(seen)));
+
+  // The tree: the made folders, the entries with their folders, UnInstal.dat and what was there.
+  std::set<std::string> expectedTree(kMadeFolders.begin(), kMadeFolders.end());
+  for (const ArchiveEntry& entry : entries) {
+    expectedTree.insert(entry.FilePath + entry.FileName);
+    for (std::size_t at = entry.FilePath.find('\\'); at != std::string::npos;
+         at = entry.FilePath.find('\\', at + 1))
+      expectedTree.insert(entry.FilePath.substr(0, at + 1));
+  }
+  expectedTree.insert("Bin\\UnInstal.dat");
+  for (const std::string& extra : e.Extra) expectedTree.insert(extra);
+  std::vector<std::string> tree;
+  ListTree(e.InstallDir, "", tree);
+  std::sort(tree.begin(), tree.end());
+  const std::vector<std::string> expected(expectedTree.begin(), expectedTree.end());
+  Check(tree == expected, "the installation folder holds exactly:" + JoinLines(expected) +
+                              (tree == expected ? "" : "\n  seen:" + JoinLines(tree)));
+  ExpectExtracted(e, e.Checked);
+
+  // The shortcuts, in the program folder.
+  std::vector<ExpectedLink> links;
+  const auto checked = [&](int item) {
+    return std::find(e.Checked.begin(), e.Checked.end(), item) != e.Checked.end();
+  };
+  if (checked(0)) links.push_back({"ЛИРК 3.0.lnk", "Bin\\LIRK.exe"});
+  if (checked(1)) links.push_back({"Справка ЛИРК 3.0.lnk", "Bin\\LIRK.hlp"});
+  if (checked(3)) links.push_back({"Документация ЛИРК 3.0.lnk", "Doc\\manual.doc"});
+  links.push_back({"Удалить ЛИРК 3.0.lnk", "Bin\\UnInstal.exe"});
+  std::vector<std::string> names;
+  for (const ExpectedLink& link : links) names.push_back(link.Name);
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> inGroup;
+  ListTree(e.GroupDir, "", inGroup);
+  std::sort(inGroup.begin(), inGroup.end());
+  Check(inGroup == names, "the program folder " + e.GroupDir + " holds the shortcuts" +
+                              JoinLines(names) + (inGroup == names ? "" : "\n  seen:" + JoinLines(inGroup)));
+  for (const ExpectedLink& link : links) {
+    const ShellLink read = ReadShellLink(e.GroupDir + "\\" + link.Name);
+    const std::string target = e.InstallDir + "\\" + link.Target;
+    const std::string folder = target.substr(0, target.rfind('\\') + 1);
+    const bool same = read.Target == target && read.WorkingFolder == folder &&
+                      read.Description == "Лирконика" && read.IconLocation == target &&
+                      read.IconIndex == 0 && read.Arguments.empty();
+    Check(same, link.Name + ": target " + Quote(target) + ", working folder " + Quote(folder) +
+                    ", description \"Лирконика\", icon " + Quote(target) + " 0, no arguments" +
+                    (same ? ""
+                          : " (seen " + Quote(read.Target) + ", " + Quote(read.WorkingFolder) +
+                                ", " + Quote(read.Description) + ", " + Quote(read.IconLocation) +
+                                " " + std::to_string(read.IconIndex) + ", " +
+                                Quote(read.Arguments) + ")"));
+  }
+}
+
+// The program folder as the installation makes it. A scenario's prefix is a copy of the base
+// prefix, which may hold one from an earlier installation: that one is removed first.
+std::string FreshGroupDir() {
+  const std::string groupDir = ProgramsFolder() + "\\" + kGroupName;
+  if (Exists(groupDir)) {
+    RemoveTree(groupDir);
+    Report("  removed the program folder of an earlier installation: " + groupDir);
+  }
+  return groupDir;
+}
+
+Expected StandardExpected(Scenario& s, const std::string& installDir, std::vector<int> checked) {
+  Expected e{installDir, ProgramsFolder() + "\\" + kGroupName, std::move(checked), {}, {}};
+  for (const std::string& source : kStandardSources) e.Sources.push_back(s.Env().Sources + "\\" + source);
+  return e;
+}
+
+// From page 0 to the summary with `path` as the installation path; a missing folder is
+// confirmed with Yes.
+void ToSummary(Wizard& w, const std::string& path) {
+  Agree(w);
+  w.Type(ControlId::Edit_Path, path);
+  w.Click(ControlId::SpdBtn_Next);
+  if (w.MessageOpen()) ExpectFolderQuestion(w, IDYES);
+  for (int page = 2; page <= 4; ++page) {
+    w.ExpectPage(page);
+    if (page < 4) w.Click(ControlId::SpdBtn_Next);
+  }
+}
+
+// Next on the summary; the installation ends on the end page.
+void InstallToEnd(Wizard& w) {
+  w.Click(ControlId::SpdBtn_Next);
+  w.ExpectPage(6);
+  w.ExpectButtons(kHidden, kHidden, kEnabled);
+}
+
+void ExpectTotalFull(Wizard& w) {
+  const int total = w.ProgressPosition(ControlId::TotalProgressBar);
+  Check(total == 100, "TotalProgressBar ended at 100 (seen " + std::to_string(total) + ")");
+}
+
+// The sizes of setup.dat are the package maker's figures, and the overall bar shows the bytes
+// extracted of them: the "standard" fixture declares far more than its small files, so its bar
+// ends low. With nothing extracted the bar was never moved.
+std::int64_t FileSize(const std::string& file) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data))
+    throw ScenarioFailure("cannot read the size of " + file);
+  return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+constexpr std::int64_t kStandardSizes[] = {1023, 2500, 700, 1048576, 1024};
+
+void ExpectTotalOfStandard(Wizard& w, const Expected& e) {
+  std::int64_t need = 0, done = 0;
+  for (int item : e.Checked) need += kStandardSizes[item];
+  for (const ArchiveEntry& entry : EntriesOf(e, e.Checked)) done += FileSize(entry.Source);
+  const int expected =
+      done == 0 ? 0 : static_cast<int>(std::min<std::int64_t>(100, done * 100 / need));
+  const int total = w.ProgressPosition(ControlId::TotalProgressBar);
+  Check(total == expected, "TotalProgressBar shows " + std::to_string(done) + " of " +
+                               std::to_string(need) + " bytes: " + std::to_string(expected) +
+                               "% (seen " + std::to_string(total) + ")");
+}
+
+}  // namespace
+
+// The demo distribution with the default choice, into the default path.
+void InstallDemo(Scenario& s) {
+  const std::string groupDir = FreshGroupDir();
+  const std::string defaultDir =
+      MachineString("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir") + "\\ЛИРК 3.0";
+  if (Exists(defaultDir)) {
+    RemoveTree(defaultDir);
+    Report("  removed the folder of an earlier installation: " + defaultDir);
+  }
+  Wizard w = Start(s, s.Distribution("demo"));
+  Agree(w);
+  const std::string installDir = w.Text(ControlId::Edit_Path);
+  Check(installDir == defaultDir && !Exists(installDir), "the default path " + defaultDir + " is new");
+  w.Click(ControlId::SpdBtn_Next);
+  ExpectFolderQuestion(w, IDYES);
+  w.ExpectPage(2);
+  w.Click(ControlId::SpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
+  w.ExpectPage(4);
+  InstallToEnd(w);
+  Expected e{installDir, groupDir, {0, 1, 3, 4}, {}, {}};
+  for (const std::string& source : kDemoSources) e.Sources.push_back(s.Env().Sources + "\\" + source);
+  ExpectInstalled(e);
+  ExpectTotalFull(w);
+  w.Click(ControlId::SpdBtn_Exit);
+  w.ExpectExit();
+}
+
+// setup.exe and the archives in one folder; setup.dat and setup.txt in the current folder.
+void InstallSplitFolders(Scenario& s) {
+  FreshGroupDir();
+  const std::string program = s.Distribution("standard", "program");
+  const std::string data = s.Folder("data");
+  for (const char* file : {"setup.dat", "setup.txt"}) {
+    if (!MoveFileA((program + "\\" + file).c_str(), (data + "\\" + file).c_str()))
+      throw ScenarioFailure(std::string("cannot move ") + file);
+  }
+  const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
+  Wizard w(program + "\\setup.exe", data, s.PictureStore());
+  w.ExpectLines(ControlId::RichEdit_Intro, {"Условия использования проверочного дистрибутива ЛИРК 3.0.",
+                                            "Вторая строка условий.", "Третья строка условий."});
+  ToSummary(w, installDir);
+  InstallToEnd(w);
+  const Expected e = StandardExpected(s, installDir, {0, 1, 3});
+  ExpectInstalled(e);
+  ExpectTotalOfStandard(w, e);
+  w.Click(ControlId::SpdBtn_Exit);
+  w.ExpectExit();
+}
+
+void InstallNothingChecked(Scenario& s) {
+  FreshGroupDir();
+  const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
+  Wizard w = Start(s, s.Distribution("standard"));
+  Agree(w);
+  w.Type(ControlId::Edit_Path, installDir);
+  w.Click(ControlId::SpdBtn_Next);
+  ExpectFolderQuestion(w, IDYES);
+  for (int item : {0, 1, 3}) w.ToggleByMouse(item);
+  w.ExpectText(ControlId::StaticText_NeedSpace, "0 Кбайт.");
+  w.Click(ControlId::SpdBtn_Next);
+  w.Click(ControlId::SpdBtn_Next);
+  w.ExpectPage(4);
+  InstallToEnd(w);
+  const Expected e = StandardExpected(s, installDir, {});
+  ExpectInstalled(e);
+  ExpectTotalOfStandard(w, e);
+  w.Click(ControlId::SpdBtn_Exit);
+  w.ExpectExit();
+}
+
+// The second checked component's archive is missing until the disk message has been answered
+// once.
+void InstallMissingArchive(Scenario& s) {
+  FreshGroupDir();
+  const std::string folder = s.Distribution("standard");
+  const std::string archive = folder + "\\help.zlb";
+  const std::string spare = s.Folder("spare") + "\\help.zlb";
+  if (!MoveFileA(archive.c_str(), spare.c_str())) throw ScenarioFailure("cannot move help.zlb away");
+  const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
+  Wizard w = Start(s, folder);
+  ToSummary(w, installDir);
+  const MessageSeen disk{kTitle, "Вставьте диск с help.zlb", MessageIcon::None, MessageButtons::Ok};
+  const auto expectDisk = [&](const std::string& when) {
+    const MessageSeen seen = w.WaitForMessage();
+    w.Picture("disk-message");
+    const bool same = seen.Caption == disk.Caption && seen.Text == disk.Text &&
+                      seen.Icon == disk.Icon && seen.Buttons == disk.Buttons;
+    Check(same, when + ": message box " + Quote(disk.Caption) + ": " + Quote(disk.Text) +
+                    " with no icon and OK" +
+                    (same ? "" : " (seen " + Quote(seen.Caption) + ": " + Quote(seen.Text) + " with " +
+                                     ToString(seen.Icon) + " and " + ToString(seen.Buttons) + ")"));
+  };
+  w.Click(ControlId::SpdBtn_Next);
+  expectDisk("Next on the summary");
+  Check(w.Page() == 5, "the progress page is shown behind the message");
+  w.PictureWindow("progress-behind-disk-message");
+  w.Answer(IDOK);
+  expectDisk("OK without the archive");
+  if (!MoveFileA(spare.c_str(), archive.c_str())) throw ScenarioFailure("cannot put help.zlb back");
+  Report("  help.zlb is back beside setup.exe");
+  w.Answer(IDOK);
+  w.ExpectPage(6);
+  const Expected e = StandardExpected(s, installDir, {0, 1, 3});
+  ExpectInstalled(e);
+  ExpectTotalOfStandard(w, e);
+  w.Click(ControlId::SpdBtn_Exit);
+  w.ExpectExit();
+}
+
+// A damaged archive, then an archive whose entry fails its check, both of the last checked
+// component: the error, page 5 without buttons, the earlier components' files stay.
+void InstallDamaged(Scenario& s) {
+  struct Case {
+    const char* What;
+    void (*Spoil)(const std::string& archive);
+    const char* Message;
+    std::vector<int> Extracted;  // of the docs component's entries, those extracted before
+  };
+  const Case cases[] = {
+      {"damaged archive",
+       [](const std::string& archive) {
+         const std::string bytes = ReadFileBytes(archive);
+         WriteByte(archive, 8, static_cast<std::uint8_t>(~bytes.at(8)));
+       },
+       "Файл архива поврежден", {}},
+      // Entries of docs.zlb: readme.txt, Doc\blocks.doc, Doc\manual.doc.
+      {"entry failing its CRC", [](const std::string& archive) { SpoilEntryCrc(archive, 1); },
+       "Файл (1) поврежден", {0}},
+  };
+  FreshGroupDir();
+  for (const Case& c : cases) {
+    Report(std::string("case: ") + c.What);
+    const std::string folder = s.Distribution("standard");
+    c.Spoil(folder + "\\docs.zlb");
+    const std::string installDir = s.Folder(std::string("target-") + (c.Extracted.empty() ? "a" : "b"));
+    Wizard w = Start(s, folder);
+    ToSummary(w, installDir);
+    w.Click(ControlId::SpdBtn_Next);
+    ExpectError(w, c.Message);
+    w.ExpectPage(5);
+    w.ExpectButtons(kHidden, kHidden, kHidden);
+    w.Describe();
+    Expected e = StandardExpected(s, installDir, {0, 1, 3});
+    ExpectExtracted(e, {0, 1});
+    const std::vector<ArchiveEntry> docs = ArchiveEntriesOf(e.Sources[3]);
+    for (int index : c.Extracted) {
+      const std::string file = installDir + "\\" + docs[index].FilePath + docs[index].FileName;
+      Check(Exists(file) && ReadFileBytes(file) == ReadFileBytes(docs[index].Source),
+            "the entry before the failing one was extracted: " + docs[index].FileName);
+    }
+    w.CloseWindow();
+    w.ExpectExit();
+  }
+}
+
+void InstallOverExisting(Scenario& s) {
+  FreshGroupDir();
+  const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
+  for (const std::string& sub : kMadeFolders) MakeFolder(installDir + "\\" + sub);
+  WriteTextFile(installDir + "\\Bin\\UnInstal.dat",
+                "C:\\старая папка\r\nC:\\старая группа\r\nBin\\старый.exe\r\nDoc\\старый.doc\r\n");
+  const std::string extra = "Projects\\мой проект.prj";
+  const std::string extraText = "проект пользователя\r\n";
+  WriteTextFile(installDir + "\\" + extra, extraText);
+  Wizard w = Start(s, s.Distribution("standard"));
+  ToSummary(w, installDir);
+  InstallToEnd(w);
+  Expected e = StandardExpected(s, installDir, {0, 1, 3});
+  e.Extra = {extra};
+  ExpectInstalled(e);
+  Check(ReadFileBytes(installDir + "\\" + extra) == extraText, "the user's file is unchanged");
+  ExpectTotalOfStandard(w, e);
+  w.Click(ControlId::SpdBtn_Exit);
+  w.ExpectExit();
+}
+
+// setup.dat missing, cut short, refused: Next on the summary shows the start-up error again.
+void InstallNeedsSetupDat(Scenario& s) {
+  struct Case {
+    const char* What;
+    void (*Spoil)(const std::string& setupDat);
+    const char* Message;
+    const char* AtExit;  // the error shown at Exit too, or nothing
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string& f) { RemoveFile(f); }, "File not found", "I/O error 103"},
+      {"cut inside a record", [](const std::string& f) { CutFile(f, 5 + 60 * 2 + 30); },
+       "Read beyond end of file", nullptr},
+      {"refused", [](const std::string& f) { WriteByte(f, 4, 11); },
+       "Файл setup.dat повреждён: в нём 11 компонентов, а программа установки поддерживает не "
+       "более 10.",
+       nullptr},
+  };
+  const std::string groupDir = FreshGroupDir();
+  for (const Case& c : cases) {
+    Report(std::string("case: setup.dat ") + c.What);
+    const std::string folder = s.Distribution("standard");
+    c.Spoil(folder + "\\setup.dat");
+    const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
+    Wizard w = Start(s, folder);
+    ExpectError(w, c.Message);
+    ToSummary(w, installDir);
+    w.Click(ControlId::SpdBtn_Next);
+    ExpectError(w, c.Message);
+    w.ExpectPage(4);
+    w.ExpectButtons(kEnabled, kEnabled, kEnabled);
+    Check(!Exists(installDir), "nothing installed: the installation folder does not exist");
+    Check(!Exists(groupDir), "nothing installed: the program folder does not exist");
+    w.Click(ControlId::SpdBtn_Exit);
+    if (c.AtExit) ExpectError(w, c.AtExit);
+    w.ExpectExit();
+  }
+}
+
+// The free and need figures each fit on one line of their labels, with the most negative need
+// figure and the free space of the build's drive.
+void SpaceFiguresOnOneLine(Scenario& s) {
+  Wizard w = Start(s, s.Distribution("bignumbers"));
+  GoTo(w, 2, s.Folder("target"));
+  w.ExpectText(ControlId::StaticText_NeedSpace, "-2097152 Кбайт.");
+  // The labels' font: MS Sans Serif, 13 pixels high, normal weight.
+  const HDC dc = GetDC(nullptr);
+  const HFONT font = CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  for (ControlId label : {ControlId::StaticText_FreeSpace, ControlId::StaticText_NeedSpace}) {
+    const std::string text = w.Text(label);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    const SIZE client = w.ClientSize(label);
+    Check(client.cx >= extent.cx && client.cy >= metrics.tmHeight && client.cy < 2 * metrics.tmHeight,
+          NameOf(label) + " shows " + Quote(text) + " on one line: " + std::to_string(client.cx) +
+              "x" + std::to_string(client.cy) + " pixels for a text of " +
+              std::to_string(extent.cx) + "x" + std::to_string(metrics.tmHeight));
+  }
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+  w.Click(ControlId::SpdBtn_Exit);
+  w.ExpectExit();
+}
+
+}  // namespace e2e
