@@ -669,8 +669,8 @@ void TSetupForm::RunInstallSequence() {
 // ---------------------------------------------------------------------------------------------
 // The progress page. The installation reports every 4096 bytes, far more often than anyone can
 // read, and under some systems each label or bar change repaints at once and costs more than the
-// extraction itself. So the page keeps what it should show and shows it at most every few tens
-// of milliseconds (and before a question, and at the end), changing only what differs.
+// extraction itself. So the page keeps what it should show and shows it at most ten times a
+// second (and before a question, and at the end), changing only what differs.
 
 void TSetupForm::ShowStatus(const std::string& text) {
   progressWanted_.Status = text;
@@ -693,7 +693,7 @@ void TSetupForm::ShowTotalPercent(int percent) {
 }
 
 void TSetupForm::ShowProgressIfDue() {
-  constexpr unsigned long long kIntervalMs = 40;
+  constexpr unsigned long long kIntervalMs = 100;
   if (GetTickCount64() - progressShownAt_ >= kIntervalMs) ShowProgress();
 }
 
