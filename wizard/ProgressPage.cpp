@@ -1,0 +1,128 @@
+// The installation as the window runs it: the job built from the pages, and the progress page
+// as the installation's view.
+#include "wizard/MainSetupUnit.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "install/InstallSequence.h"
+#include "install/win32/ComShellLinks.h"
+#include "platform/Exceptions.h"
+#include "platform/WinPath.h"
+#include "setupdat/SetupTypeUnit.h"
+#include "wizard/CheckListBox.h"
+#include "wizard/ControlText.h"
+
+namespace wizard {
+
+namespace {
+
+// The full name of setup.exe itself, however long.
+std::string ProgramFileName() {
+  std::string name(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) throw platform::EInOutError(static_cast<int>(GetLastError()));
+    if (length < name.size()) return name.substr(0, length);
+    name.resize(name.size() * 2);
+  }
+}
+
+}  // namespace
+
+// The install sequence, run when the progress page has become active, from what the pages
+// collected. It ends on the final page; an error ends it where it happens and leaves the window
+// on the progress page, whose close box is then the way out.
+void TSetupForm::RunInstallSequence() {
+  install::InstallJob job;
+  job.InstallDir = FInstallDir;
+  job.GroupDir = FGroupDir;
+  job.SourceFolder = platform::ExtractFilePath(ProgramFileName());
+  job.NeedSize = FNeedSize;
+  const std::vector<bool> marks = CheckMarks();
+  for (std::size_t i = 0; i < marks.size() && i < setupdat::kMaxComponents; ++i)
+    job.Components.push_back({marks[i], setupdat::ComponentArchive(setupdat::SetupComponents[i])});
+
+  installing_ = true;
+  struct EndOfInstall {
+    TSetupForm& form;
+    ~EndOfInstall() {
+      form.ShowProgress();
+      form.installing_ = false;
+      if (form.closeRequested_) form.Close();
+    }
+  } endOfInstall{*this};
+  install::ComShellLinks links;
+  install::InstallSequence sequence(ZLBArchive, *this, links);
+  sequence.Run(job);
+  // The settings phase comes here; until it is there the installation ends on the final page.
+  SetActivePageIndex(6);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The progress page. The installation reports every 4096 bytes, far more often than anyone can
+// read, and under some systems each label or bar change repaints at once and costs more than the
+// extraction itself. So the page keeps what it should show and shows it at most ten times a
+// second (and before a question, and at the end), changing only what differs.
+
+void TSetupForm::ShowStatus(const std::string& text) {
+  progressWanted_.Status = text;
+  ShowProgressIfDue();
+}
+
+void TSetupForm::ShowEntryPercent(int percent) {
+  progressWanted_.EntryPercent = percent;
+  ShowProgressIfDue();
+}
+
+void TSetupForm::ShowCurrentEntry(const std::string& fullName) {
+  progressWanted_.CurrentEntry = fullName;
+  ShowProgressIfDue();
+}
+
+void TSetupForm::ShowTotalPercent(int percent) {
+  progressWanted_.TotalPercent = percent;
+  ShowProgressIfDue();
+}
+
+void TSetupForm::ShowProgressIfDue() {
+  constexpr unsigned long long kIntervalMs = 100;
+  if (GetTickCount64() - progressShownAt_ >= kIntervalMs) ShowProgress();
+}
+
+void TSetupForm::ShowProgress() {
+  const ProgressState& wanted = progressWanted_;
+  ProgressState& shown = progressShown_;
+  if (wanted.Status != shown.Status) SetCaption(FileNameStaticText, shown.Status = wanted.Status);
+  if (wanted.CurrentEntry != shown.CurrentEntry)
+    SetCaption(TotalDoneStaticText, shown.CurrentEntry = wanted.CurrentEntry);
+  if (wanted.EntryPercent != shown.EntryPercent)
+    SendMessageA(TaskProgressBar, PBM_SETPOS, shown.EntryPercent = wanted.EntryPercent, 0);
+  if (wanted.TotalPercent != shown.TotalPercent)
+    SendMessageA(TotalProgressBar, PBM_SETPOS, shown.TotalPercent = wanted.TotalPercent, 0);
+  progressShownAt_ = GetTickCount64();
+}
+
+// The disk message: no icon, one OK button, captioned with the application's title, over a
+// progress page that shows where the installation stands.
+void TSetupForm::AskForDisk(const std::string& message) {
+  ShowProgress();
+  UserMessage(message, applicationTitle_, MB_OK);
+}
+
+// Between chunks: paint what needs painting and look at the queue, so that the system sees the
+// program alive (never "Not Responding") while input stays queued as in one long handler. Looks
+// at most every few tens of milliseconds, which costs nothing beside the extraction.
+void TSetupForm::KeepAlive() {
+  constexpr unsigned long long kIntervalMs = 50;
+  const unsigned long long now = GetTickCount64();
+  if (now - keptAliveAt_ < kIntervalMs) return;
+  keptAliveAt_ = now;
+  MSG message;
+  while (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+}  // namespace wizard
