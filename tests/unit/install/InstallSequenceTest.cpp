@@ -17,6 +17,7 @@ namespace {
 
 using install::ComponentChoice;
 using install::InstallJob;
+using test_support::kMissingParentCode;
 using Lines = std::vector<std::string>;
 
 struct Entry {
@@ -161,12 +162,6 @@ TEST_F(InstallSequenceTest, ExistingFoldersAndFilesAreReusedAndTheLogReplaced) {
   EXPECT_EQ(Installed("Bin\\LIRK.exe"), kProgram);
 }
 
-// What the system says of a folder made in a folder that does not exist.
-#ifdef _WIN32
-constexpr int kMissingParentCode = platform::EInOutError::kPathNotFound;
-#else
-constexpr int kMissingParentCode = platform::EInOutError::kFileNotFound;
-#endif
 
 TEST_F(InstallSequenceTest, AnErrorEndsTheSequenceWhereItHappensAndUndoesNothing) {
   // The installation folder's parent is missing: the folder cannot be made, nothing happens.

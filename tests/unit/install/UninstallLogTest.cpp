@@ -11,14 +11,7 @@
 namespace {
 
 using install::UninstallLogReader;
-
-// What the system says of a file in a folder that does not exist: "path not found" on Windows,
-// "no such file" (the run time's "File not found") on POSIX.
-#ifdef _WIN32
-constexpr int kMissingFolderCode = platform::EInOutError::kPathNotFound;
-#else
-constexpr int kMissingFolderCode = platform::EInOutError::kFileNotFound;
-#endif
+using test_support::kMissingParentCode;
 
 std::vector<std::string> AllLines(const std::string& bytes, int extraReads = 0) {
   UninstallLogReader reader(bytes);
@@ -86,7 +79,7 @@ TEST_F(UninstallLogFileTest, ShortLogsAndMissingFiles) {
   // The folder the log goes into must exist: the writer makes no folder.
   test_support::ExpectInOutError(
       [&] { install::UninstallLogWriter(AnsiPath("no folder\\UnInstal.dat"), "a", "b"); },
-      kMissingFolderCode, platform::EInOutError::MessageFor(kMissingFolderCode));
+      kMissingParentCode, platform::EInOutError::MessageFor(kMissingParentCode));
 }
 
 }  // namespace

@@ -77,6 +77,14 @@ std::optional<Error> ExpectError(
   return std::nullopt;
 }
 
+// The code the system gives for a file or folder whose parent folder does not exist: "path not
+// found" on Windows; on POSIX "no such file", the run time's "File not found".
+#ifdef _WIN32
+constexpr int kMissingParentCode = platform::EInOutError::kPathNotFound;
+#else
+constexpr int kMissingParentCode = platform::EInOutError::kFileNotFound;
+#endif
+
 // The same for the run time's I/O error, whose code is checked as well as its message.
 template <class Action>
 void ExpectInOutError(Action&& action, int errorCode, const ExpectedMessage& message,
