@@ -1,0 +1,273 @@
+// The system's module loader (config/win32/SystemBlockLibraries.cpp) with real DLLs: modules are
+// loaded from the folder they are asked for, with their own dependencies found beside them, and
+// never a module of the same name from the current folder or PATH; names that are not plain
+// file names are refused before anything is loaded; every failure names the module. The
+// answers are read back through the BlockLibrary interface, which calls the export.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "TestLibrary.h"
+#include "config/BlockLibrary.h"
+#include "config/LibInfoCall.h"
+#include "platform/Exceptions.h"
+#include "support/ExpectError.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Contains;
+using test_support::ExpectError;
+using test_support::StartsWith;
+
+// Fills the text buffer before each query, so that a text not written shows.
+constexpr char kUnwritten = 0x7F;
+constexpr std::int32_t kUntouched = 0x5A5A5A5A;
+
+struct Reply {
+  std::int32_t Index;
+  std::int32_t Value;
+  std::string Text;  // up to the terminating zero
+  bool WroteBeyondText;
+};
+
+Reply Ask(config::BlockLibrary& library, std::int32_t code, std::int32_t index = kUntouched,
+          std::int32_t value = kUntouched) {
+  char text[config::kLibInfoTextSize];
+  std::memset(text, kUnwritten, sizeof text);
+  library.GetLibInfo(code, &index, &value, text);
+  const void* end = std::memchr(text, '\0', sizeof text);
+  Reply reply{index, value, {}, false};
+  if (!end) {
+    reply.Text = "<not terminated>";
+    return reply;
+  }
+  const std::size_t length = static_cast<const char*>(end) - text;
+  reply.Text.assign(text, length);
+  for (std::size_t i = length + 1; i < sizeof text; ++i) reply.WroteBeyondText |= text[i] != kUnwritten;
+  return reply;
+}
+
+std::string Palette(config::BlockLibrary& library) { return Ask(library, 21).Text; }
+
+bool IsLoaded(const std::string& path) { return GetModuleHandleA(path.c_str()) != nullptr; }
+
+// The current folder, or PATH, set for one test and restored after it.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& folder) {
+    char old[MAX_PATH * 2];
+    const DWORD length = GetCurrentDirectoryA(sizeof old, old);
+    old_.assign(old, length);
+    if (!SetCurrentDirectoryA(folder.c_str())) ADD_FAILURE() << "cannot make " << folder << " current";
+  }
+  ~CurrentFolder() { SetCurrentDirectoryA(old_.c_str()); }
+
+ private:
+  std::string old_;
+};
+
+class PathPrefix {
+ public:
+  explicit PathPrefix(const std::string& folder) {
+    char old[32768];
+    const DWORD length = GetEnvironmentVariableA("PATH", old, sizeof old);
+    if (length > 0 && length < sizeof old) old_.emplace(old, length);
+    SetEnvironmentVariableA("PATH", (folder + (old_ ? ";" + *old_ : "")).c_str());
+  }
+  ~PathPrefix() { SetEnvironmentVariableA("PATH", old_ ? old_->c_str() : nullptr); }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+class SystemLoaderTest : public test_support::ScratchFolderTest {
+ protected:
+  // The modules are copied while the current folder is still the build's, whose drive the
+  // build's paths name.
+  void Copy(const char* built, const std::string& folder, const std::string& name = {}) {
+    fs::create_directories(*this / test_support::Utf8Path(folder));
+    const fs::path from(built);
+    fs::copy_file(from, *this / test_support::Utf8Path(folder) /
+                            (name.empty() ? from.filename() : test_support::Utf8Path(name)));
+  }
+  std::string Bin() const { return AnsiPath("bin"); }
+
+  std::unique_ptr<config::BlockLibraryLoader> loader_ = config::MakeSystemLibraryLoader();
+};
+
+TEST_F(SystemLoaderTest, AnswersThroughTheExportAndUnloadsWhenReleased) {
+  Copy(LIRK_TEST_LIBRARY, "bin");
+  const std::string path = Bin() + "\\testblocks.dll";
+  std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "testblocks.dll");
+  EXPECT_TRUE(IsLoaded(path));
+
+  struct TextCase {
+    std::int32_t Code, Index, Value;
+    std::string Text;
+  };
+  const TextCase texts[] = {
+      {21, kUntouched, kUntouched, blocklibs::kTestPalette},
+      {3, 1, 4, "Генератор шума"},  // Value holds the library counter
+      {3, 2, 4, "Фильтр"},
+      {17, 2, 0, "Фильтр одиннадцатого порядка"},
+      {10, 1, 0, "BMP\\noise.bmp"},
+      {10, 2, 0, ""},
+      {15, 2, 0, "Редактор фильтра"},
+      {28, 2, 0, "0 2 "},
+      {33, 2, 0, "0"},
+      {18, 2, 11, "П11"},  // the last of eleven parameters
+      {25, 2, 11, "$B"},
+      {24, 1, 1, " 12"},
+      {25, 1, 1, ""},       // an empty size
+      {41, 2, 0, "hypot"},
+      {43, 1, 0, "Гиперболический синус"},
+  };
+  for (const TextCase& c : texts) {
+    SCOPED_TRACE("query " + std::to_string(c.Code) + " for " + std::to_string(c.Index) + ", " +
+                 std::to_string(c.Value));
+    const Reply reply = Ask(*library, c.Code, c.Index, c.Value);
+    EXPECT_EQ(reply.Text, c.Text);
+    EXPECT_FALSE(reply.WroteBeyondText);
+    EXPECT_EQ(reply.Index, c.Index);
+    EXPECT_EQ(reply.Value, c.Value);
+  }
+
+  // Counts come back through Index, the other integers through Value.
+  struct IntegerCase {
+    std::int32_t Code, Index, Value;
+    std::int32_t ExpectedIndex, ExpectedValue;
+  };
+  const IntegerCase integers[] = {
+      {0, 0, kUntouched, 2, kUntouched},   {40, 0, kUntouched, 2, kUntouched},
+      {1, 1, 0, 1, 7},                      {2, 1, 0, 1, -1},
+      {11, 1, 0, 1, 1},                     {7, 2, 0, 2, 80},
+      {4, 1, 0, 1, -2},                     {5, 1, 0, 1, -3},
+      {4, 2, 0, 2, 2},                      {6, 2, 0, 2, 11},
+      {6, 1, 0, 1, 1},                      {42, 2, 0, 2, 2},
+  };
+  for (const IntegerCase& c : integers) {
+    SCOPED_TRACE("query " + std::to_string(c.Code) + " for " + std::to_string(c.Index));
+    const Reply reply = Ask(*library, c.Code, c.Index, c.Value);
+    EXPECT_EQ(reply.Index, c.ExpectedIndex);
+    EXPECT_EQ(reply.Value, c.ExpectedValue);
+    EXPECT_EQ(reply.Text, "<not terminated>");  // no text written
+  }
+
+  library.reset();
+  EXPECT_FALSE(IsLoaded(path));
+}
+
+// A module found by its bare name would come from the current folder or from PATH: a decoy of
+// the same file name is put in each place in turn, and the bare name is shown to reach it.
+TEST_F(SystemLoaderTest, TakesTheModuleFromTheFolderNotTheCurrentFolderOrPath) {
+  Copy(LIRK_TEST_LIBRARY, "bin");
+  Copy(LIRK_DECOY_LIBRARY, "current");
+  Copy(LIRK_DECOY_LIBRARY, "on path");
+  for (const char* place : {"current", "on path"}) {
+    SCOPED_TRACE(place);
+    const std::string decoyFolder = AnsiPath(place);
+    std::optional<CurrentFolder> current;
+    std::optional<PathPrefix> path;
+    if (std::string(place) == "current") {
+      current.emplace(decoyFolder);
+    } else {
+      current.emplace(AnsiPath());
+      path.emplace(decoyFolder);
+    }
+
+    // The bare name reaches the decoy.
+    const HMODULE bare = LoadLibraryA("testblocks.dll");
+    ASSERT_NE(bare, nullptr);
+    const auto bareGetLibInfo = reinterpret_cast<config::GetLibInfoProc>(
+        reinterpret_cast<void*>(GetProcAddress(bare, "GetLibInfo")));
+    ASSERT_NE(bareGetLibInfo, nullptr);
+    char text[config::kLibInfoTextSize] = {};
+    std::int32_t index = 0, value = 0;
+    bareGetLibInfo(21, &index, &value, text);
+    EXPECT_STREQ(text, blocklibs::kDecoyPalette);
+    FreeLibrary(bare);
+    ASSERT_FALSE(IsLoaded(decoyFolder + "\\testblocks.dll"));
+
+    // The loader does not.
+    std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "testblocks.dll");
+    EXPECT_EQ(Palette(*library), blocklibs::kTestPalette);
+    EXPECT_FALSE(IsLoaded(decoyFolder + "\\testblocks.dll"));
+  }
+}
+
+// The dependent module imports the helper: found beside it, though the current folder is
+// elsewhere; without it the dependent cannot load, and the error names the dependent.
+TEST_F(SystemLoaderTest, FindsTheModulesOwnDependenciesBesideIt) {
+  Copy(LIRK_DEPENDENT_LIBRARY, "bin");
+  Copy(LIRK_HELPER_LIBRARY, "bin");
+  Copy(LIRK_DEPENDENT_LIBRARY, "alone");
+  CurrentFolder current(AnsiPath());
+
+  {
+    std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "dependent.dll");
+    EXPECT_EQ(Palette(*library), blocklibs::kHelperPalette);
+    EXPECT_EQ(Ask(*library, 3, 1, 1).Text, blocklibs::kHelperBlockName);
+    EXPECT_EQ(Ask(*library, 6, 1, 0).Value, 3);
+    EXPECT_TRUE(IsLoaded(Bin() + "\\blockhelper.dll"));
+  }
+  EXPECT_FALSE(IsLoaded(Bin() + "\\dependent.dll"));
+  EXPECT_FALSE(IsLoaded(Bin() + "\\blockhelper.dll"));
+
+  const std::string alone = AnsiPath("alone") + "\\dependent.dll";
+  const auto error = ExpectError<platform::Exception>(
+      [&] { loader_->Load(AnsiPath("alone"), "dependent.dll"); },
+      StartsWith("Не удалось загрузить библиотеку блоков '" + alone + "': "));
+  if (error) {
+    EXPECT_GT(error->Message().size(), alone.size() + 45) << "no reason given";
+  }
+}
+
+TEST_F(SystemLoaderTest, AMissingModuleIsAnErrorNamingIt) {
+  fs::create_directories(*this / "bin");
+  const std::string path = Bin() + "\\отсутствует.dll";
+  const auto error = ExpectError<platform::Exception>(
+      [&] { loader_->Load(Bin(), "отсутствует.dll"); },
+      StartsWith("Не удалось загрузить библиотеку блоков '" + path + "': "));
+  if (error) {
+    EXPECT_GT(error->Message().size(), path.size() + 45) << "no reason given";
+  }
+}
+
+TEST_F(SystemLoaderTest, AModuleWithoutGetLibInfoIsAnErrorAndIsUnloaded) {
+  Copy(LIRK_NOEXPORT_LIBRARY, "bin");
+  const std::string path = Bin() + "\\noexport.dll";
+  ExpectError<platform::Exception>([&] { loader_->Load(Bin(), "noexport.dll"); },
+                                   "В библиотеке блоков '" + path + "' нет функции GetLibInfo.");
+  EXPECT_FALSE(IsLoaded(path));
+}
+
+// Each refused name leads to a real module, so a loader that let it through would succeed.
+TEST_F(SystemLoaderTest, RefusesNamesThatAreNotPlainFileNames) {
+  Copy(LIRK_TEST_LIBRARY, "bin");
+  Copy(LIRK_TEST_LIBRARY, "", "x.dll");
+  Copy(LIRK_TEST_LIBRARY, "bin/a", "b.dll");
+  const std::string root = AnsiPath();
+  const std::string absolute = AnsiPath("x.dll");
+  CurrentFolder current(Bin());
+  for (const std::string& name : {std::string("..\\x.dll"), std::string("../x.dll"),
+                                  std::string("a\\b.dll"), std::string("a/b.dll"),
+                                  root.substr(0, 2) + "x.dll", absolute, std::string(""),
+                                  std::string("."), std::string("..")}) {
+    SCOPED_TRACE(name);
+    ExpectError<platform::Exception>([&] { loader_->Load(Bin(), name); },
+                                     "Недопустимое имя библиотеки блоков: '" + name + "'.");
+  }
+  EXPECT_FALSE(IsLoaded(absolute));
+  EXPECT_FALSE(IsLoaded(Bin() + "\\a\\b.dll"));
+}
+
+}  // namespace
