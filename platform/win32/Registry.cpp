@@ -1,16 +1,10 @@
-// The Win32 registry behind TRegistry.
+// The Win32 registry as a RegistryStore. Only functions Windows Vista has are used: a tree is
+// deleted key by key (RegEnumKeyExA, RegDeleteKeyA) rather than with RegDeleteTreeA.
 #include <windows.h>
 
 #include "platform/RegistryKey.h"
 
 namespace platform {
-
-struct TRegistry::Key::Handle {
-  HKEY key = nullptr;
-  ~Handle() {
-    if (key) RegCloseKey(key);
-  }
-};
 
 namespace {
 
@@ -35,50 +29,165 @@ RegistryDataType DataType(DWORD type) {
   }
 }
 
-}  // namespace
-
-TRegistry::Key::Key(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
-TRegistry::Key::~Key() = default;
-
-std::unique_ptr<TRegistry::Key> TRegistry::Key::Open(RegistryRoot root, const Key* parent,
-                                                     const std::string& path, bool canCreate,
-                                                     bool readOnly) {
-  const HKEY base = parent ? parent->handle_->key : RootHandle(root);
-  // Full access, as the installer asks for: a key the user may only read does not open.
-  const REGSAM access = readOnly ? KEY_READ : KEY_ALL_ACCESS;
-  auto handle = std::make_unique<Handle>();
-  LONG result;
-  if (canCreate) {
-    result = RegCreateKeyExA(base, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                             nullptr, &handle->key, nullptr);
-  } else {
-    result = RegOpenKeyExA(base, path.c_str(), 0, access, &handle->key);
+// The Win32 type of a value to write; false for a type that is not written.
+bool Win32Type(RegistryDataType type, DWORD& win32Type) {
+  switch (type) {
+    case RegistryDataType::String: win32Type = REG_SZ; return true;
+    case RegistryDataType::ExpandString: win32Type = REG_EXPAND_SZ; return true;
+    case RegistryDataType::Integer: win32Type = REG_DWORD; return true;
+    case RegistryDataType::Binary: win32Type = REG_BINARY; return true;
+    case RegistryDataType::Other: return false;
   }
-  if (result != ERROR_SUCCESS) return nullptr;
-  return std::unique_ptr<Key>(new Key(std::move(handle)));
+  return false;
 }
 
-RegistryValue TRegistry::Key::Query(const std::string& name) const {
-  RegistryValue value;
-  DWORD type = 0;
-  DWORD size = 0;
-  LONG result = RegQueryValueExA(handle_->key, name.c_str(), nullptr, &type, nullptr, &size);
-  if (result == ERROR_FILE_NOT_FOUND) return value;
-  value.Exists = true;
-  if (result != ERROR_SUCCESS) return value;
-  value.Type = DataType(type);
-  // The value may grow between the two calls; ask again with the size reported then.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    value.Data.resize(size);
-    result = RegQueryValueExA(handle_->key, name.c_str(), nullptr, &type,
-                              reinterpret_cast<BYTE*>(value.Data.data()), &size);
-    if (result != ERROR_MORE_DATA) break;
+// The names of the sub-keys (or of the values) of `key`, by index until the list ends.
+std::vector<std::string> EnumerateNames(HKEY key, bool values) {
+  std::vector<std::string> names;
+  DWORD maxKeyName = 0;
+  DWORD maxValueName = 0;
+  if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, &maxKeyName, nullptr, nullptr,
+                       &maxValueName, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    return names;
+  std::string buffer;
+  for (DWORD index = 0;; ++index) {
+    // The longest name may grow while the names are listed; a name too long is asked again.
+    DWORD capacity = (values ? maxValueName : maxKeyName) + 1;
+    LONG result;
+    DWORD length;
+    for (;;) {
+      buffer.assign(capacity, '\0');
+      length = capacity;
+      result = values ? RegEnumValueA(key, index, buffer.data(), &length, nullptr, nullptr,
+                                      nullptr, nullptr)
+                      : RegEnumKeyExA(key, index, buffer.data(), &length, nullptr, nullptr,
+                                      nullptr, nullptr);
+      if (result != ERROR_MORE_DATA || capacity > 65536) break;
+      capacity *= 2;
+    }
+    if (result != ERROR_SUCCESS) break;
+    names.emplace_back(buffer.data(), length);
   }
-  if (result != ERROR_SUCCESS) return value;
-  value.Data.resize(size);
-  value.Type = DataType(type);
-  value.Readable = true;
-  return value;
+  return names;
+}
+
+class Win32Key : public RegistryKey {
+ public:
+  Win32Key(HKEY key, bool readOnly) : key_(key), readOnly_(readOnly) {}
+  ~Win32Key() override { RegCloseKey(key_); }
+  Win32Key(const Win32Key&) = delete;
+  Win32Key& operator=(const Win32Key&) = delete;
+
+  HKEY Handle() const { return key_; }
+
+  RegistryValue Query(const std::string& name) const override {
+    RegistryValue value;
+    DWORD type = 0;
+    DWORD size = 0;
+    LONG result = RegQueryValueExA(key_, name.c_str(), nullptr, &type, nullptr, &size);
+    if (result == ERROR_FILE_NOT_FOUND) return value;
+    value.Exists = true;
+    if (result != ERROR_SUCCESS) return value;
+    value.Type = DataType(type);
+    // The value may grow between the two calls; ask again with the size reported then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      value.Data.resize(size);
+      result = RegQueryValueExA(key_, name.c_str(), nullptr, &type,
+                                reinterpret_cast<BYTE*>(value.Data.data()), &size);
+      if (result != ERROR_MORE_DATA) break;
+    }
+    if (result != ERROR_SUCCESS) return value;
+    value.Data.resize(size);
+    value.Type = DataType(type);
+    value.Readable = true;
+    return value;
+  }
+
+  bool SetValue(const std::string& name, RegistryDataType type,
+                const std::string& data) override {
+    DWORD win32Type;
+    if (readOnly_ || !Win32Type(type, win32Type)) return false;
+    return RegSetValueExA(key_, name.c_str(), 0, win32Type,
+                          reinterpret_cast<const BYTE*>(data.data()),
+                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+  }
+
+  bool DeleteValue(const std::string& name) override {
+    return !readOnly_ && RegDeleteValueA(key_, name.c_str()) == ERROR_SUCCESS;
+  }
+
+  std::vector<std::string> SubKeyNames() const override { return EnumerateNames(key_, false); }
+  std::vector<std::string> ValueNames() const override { return EnumerateNames(key_, true); }
+
+ private:
+  HKEY key_;
+  bool readOnly_;
+};
+
+// Deletes the sub-keys of `parent`'s sub-key `name`, then that key.
+bool DeleteSubtree(HKEY parent, const std::string& name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  bool whole = true;
+  // All names first: deleting while listing by index would skip keys.
+  for (const std::string& child : EnumerateNames(key, false))
+    whole = DeleteSubtree(key, child) && whole;
+  RegCloseKey(key);
+  return RegDeleteKeyA(parent, name.c_str()) == ERROR_SUCCESS && whole;
+}
+
+class Win32Store : public RegistryStore {
+ public:
+  std::unique_ptr<RegistryKey> Open(RegistryRoot root, const RegistryKey* parent,
+                                    const std::string& path, bool canCreate,
+                                    bool readOnly) override {
+    const HKEY base = BaseOf(root, parent);
+    if (!base) return nullptr;
+    // Full access, as the installer asks for: a key the user may only read does not open.
+    const REGSAM access = readOnly ? KEY_READ : KEY_ALL_ACCESS;
+    HKEY key = nullptr;
+    LONG result;
+    if (canCreate) {
+      result = RegCreateKeyExA(base, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                               nullptr, &key, nullptr);
+    } else {
+      result = RegOpenKeyExA(base, path.c_str(), 0, access, &key);
+    }
+    if (result != ERROR_SUCCESS) return nullptr;
+    return std::make_unique<Win32Key>(key, readOnly);
+  }
+
+  bool DeleteTree(RegistryRoot root, const RegistryKey* parent,
+                  const std::string& path) override {
+    const HKEY base = BaseOf(root, parent);
+    std::string trimmed = path;
+    while (!trimmed.empty() && trimmed.back() == '\\') trimmed.pop_back();
+    if (!base || trimmed.empty()) return false;
+    // RegDeleteKeyA takes the key's parent and its name.
+    const std::size_t split = trimmed.rfind('\\');
+    if (split == std::string::npos) return DeleteSubtree(base, trimmed);
+    HKEY above = nullptr;
+    if (RegOpenKeyExA(base, trimmed.substr(0, split).c_str(), 0, KEY_READ, &above) !=
+        ERROR_SUCCESS)
+      return false;
+    const bool deleted = DeleteSubtree(above, trimmed.substr(split + 1));
+    RegCloseKey(above);
+    return deleted;
+  }
+
+ private:
+  static HKEY BaseOf(RegistryRoot root, const RegistryKey* parent) {
+    if (!parent) return RootHandle(root);
+    const auto* key = dynamic_cast<const Win32Key*>(parent);
+    return key ? key->Handle() : nullptr;
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<RegistryStore> Win32Registry() {
+  static const std::shared_ptr<RegistryStore> store = std::make_shared<Win32Store>();
+  return store;
 }
 
 }  // namespace platform
