@@ -4,13 +4,12 @@
 # file <folder>/<file name>, exporting "GetLibInfo" undecorated (i686 stdcall names carry "@16"
 # unless the linker drops it). Like every program of the build it is linked statically, so it
 # needs nothing but system DLLs and the DLLs it is linked against.
-set(lirk_blocklibs_dir ${CMAKE_CURRENT_LIST_DIR})
-
 function(lirk_block_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;DIRECTORY" "SOURCES;DEFINITIONS;LINK")
-  add_library(${target} SHARED ${lirk_blocklibs_dir}/TableLibrary.cpp ${arg_SOURCES})
+  set(blocklibs_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  add_library(${target} SHARED ${blocklibs_dir}/TableLibrary.cpp ${arg_SOURCES})
   lirk_block_library_file(${target} ${arg_NAME} ${arg_DIRECTORY})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${lirk_blocklibs_dir})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${blocklibs_dir})
   target_compile_definitions(${target} PRIVATE ${arg_DEFINITIONS})
   target_link_libraries(${target} PRIVATE ${arg_LINK})
 endfunction()

@@ -270,4 +270,19 @@ TEST_F(SystemLoaderTest, RefusesNamesThatAreNotPlainFileNames) {
   EXPECT_FALSE(IsLoaded(Bin() + "\\a\\b.dll"));
 }
 
+// The demo distribution's library (examples/demo) loads and describes itself: the palette
+// "Демо", three blocks with names, and one function.
+TEST_F(SystemLoaderTest, TheDemoLibraryLoadsAndAnswers) {
+  Copy(LIRK_DEMO_LIBRARY, "bin");
+  std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "lirkdemo.dll");
+  EXPECT_EQ(Palette(*library), "Демо");
+  ASSERT_EQ(Ask(*library, 0).Index, 3);
+  EXPECT_EQ(Ask(*library, 3, 1, 1).Text, "Ступенька");
+  EXPECT_EQ(Ask(*library, 3, 2, 1).Text, "Осциллограф");
+  EXPECT_EQ(Ask(*library, 3, 3, 1).Text, "Задержка");
+  ASSERT_EQ(Ask(*library, 40).Index, 1);
+  EXPECT_EQ(Ask(*library, 41, 1).Text, "Насыщение");
+  EXPECT_EQ(Ask(*library, 42, 1, 0).Value, 2);
+}
+
 }  // namespace
