@@ -7,7 +7,8 @@
 //   offset 0        4 bytes   FModification, Int32: the package's version number
 //   offset 4        1 byte    N: number of component records (at most kMaxComponents)
 //   offset 5        60 * N    N records TSetupComponentRec, in the order of the check list
-//   offset 5+60*N   ...       the settings sections, read on by the install sequence
+//   offset 5+60*N   ...       the settings sections (SettingsWalk.h), read on by the install
+//                              sequence
 //
 // Positions 0 to 3 of the table have fixed roles: the main program, its help, the block
 // libraries and the documentation; positions 4 to 9 are plain components.
@@ -40,6 +41,10 @@ static_assert(offsetof(TSetupComponentRec, Checked) == 41);
 static_assert(offsetof(TSetupComponentRec, Size) == 44);
 static_assert(offsetof(TSetupComponentRec, ArchiveLength) == 48);
 static_assert(offsetof(TSetupComponentRec, Archive) == 49);
+
+// The capacities of the record's two texts.
+constexpr std::size_t kComponentNameCapacity = sizeof(TSetupComponentRec::Name);    // 40
+constexpr std::size_t kArchiveNameCapacity = sizeof(TSetupComponentRec::Archive);  // 8
 
 // The component table, filled once at start-up; entry i is item i of the check list.
 extern TSetupComponentRec SetupComponents[kMaxComponents];

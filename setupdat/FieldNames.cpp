@@ -1,0 +1,56 @@
+#include "setupdat/FieldNames.h"
+
+namespace setupdat::names {
+
+std::string SectionTitle(Section section) {
+  switch (section) {
+    case Section::Values: return "the values section";
+    case Section::PortTypes: return "the port types section";
+    case Section::Palette: return "the palette section";
+    case Section::ShortBlocks: return "the short block section";
+    case Section::FullBlocks: return "the full block section";
+    case Section::Libraries: return "the library list";
+    case Section::HelpFiles: return "the help files section";
+  }
+  return "a section";
+}
+
+std::string Numbered(const char* kind, int index) {
+  return std::string(kind) + " " + std::to_string(index + 1);
+}
+
+std::string BlockTitle(Section section, int index) {
+  return Numbered(section == Section::ShortBlocks ? "short block" : "full block", index);
+}
+
+const char* BlockFieldSuffix(BlockField field) {
+  switch (field) {
+    case BlockField::Default: return " head";
+    case BlockField::Title: return " title";
+    case BlockField::Image: return " image";
+    case BlockField::Index: return " index";
+    case BlockField::Type: return " type";
+    case BlockField::HelpFile: return " help file";
+    case BlockField::HelpIndex: return " help index";
+    case BlockField::Structure: return " structure";
+    case BlockField::Module: return " module";
+    case BlockField::Function: return " function";
+    case BlockField::Restart: return " restart";
+    case BlockField::EditFunction: return " edit function";
+    case BlockField::Editor: return " editor";
+  }
+  return "";
+}
+
+const char* PortsSuffix(Ports ports) { return ports == Ports::Inputs ? " inputs" : " outputs"; }
+
+const char* ParamFieldSuffix(ParamField field) {
+  switch (field) {
+    case ParamField::Type: return " type";
+    case ParamField::Size: return " size";
+    case ParamField::Action: return " action";
+    default: return "";
+  }
+}
+
+}  // namespace setupdat::names
