@@ -1,233 +1,171 @@
 #include "SetupDatParser.h"
 
 #include "FileBytes.h"
-#include "platform/Exceptions.h"
+#include "setupdat/SettingsWalk.h"
+#include "setupdat/SetupHead.h"
 
 namespace distkit {
 
 namespace {
 
-// Reads fields in the file's encodings, checking each against the bytes that are left.
-class SetupDatReader {
+using setupdat::BlockField;
+using setupdat::ParamField;
+using setupdat::PortField;
+using setupdat::Section;
+
+std::string FaultMessage(const setupdat::HeadFault& fault) {
+  using Kind = setupdat::HeadFault::Kind;
+  if (fault.What == Kind::ComponentCount)
+    return "setup.dat lists " + std::to_string(fault.Value) + " components, at most " +
+           std::to_string(fault.Limit) + " are supported";
+  return "setup.dat offset " + std::to_string(fault.Offset) + ": component " +
+         std::to_string(fault.Component + 1) +
+         (fault.What == Kind::NameLength ? " name" : " archive") + " has length " +
+         std::to_string(fault.Value) + ", its field holds " + std::to_string(fault.Limit);
+}
+
+class HeadToModel : public setupdat::SetupHeadVisitor {
  public:
-  explicit SetupDatReader(std::string_view bytes) : bytes_(bytes) {}
-
-  std::uint8_t Byte(const std::string& what) {
-    Need(1, what);
-    return static_cast<std::uint8_t>(bytes_[pos_++]);
+  explicit HeadToModel(SetupData& data) : data_(data) {}
+  void Modification(std::int32_t modification) override { data_.Modification = modification; }
+  void ComponentCount(int count) override { data_.Components.reserve(count); }
+  void Component(int, const setupdat::TSetupComponentRec& rec) override {
+    data_.Components.push_back(
+        {setupdat::ComponentName(rec), rec.Checked, rec.Size, setupdat::ComponentArchive(rec)});
   }
-
-  std::int32_t Int32(const std::string& what) {
-    Need(4, what);
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-      bits |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes_[pos_ + i])) << (8 * i);
-    pos_ += 4;
-    return static_cast<std::int32_t>(bits);
-  }
-
-  std::string String(const std::string& what) {
-    const std::size_t length = Byte(what);
-    Need(length, what);
-    std::string text(bytes_.substr(pos_, length));
-    pos_ += length;
-    return text;
-  }
-
-  // A fixed field of 1 + capacity bytes; the bytes after the text are not part of it.
-  std::string FixedString(std::size_t capacity, const std::string& what) {
-    const std::size_t start = pos_;
-    const std::size_t length = Byte(what);
-    if (length > capacity)
-      throw platform::Exception("setup.dat offset " + std::to_string(start) + ": " + what +
-                                " has length " + std::to_string(length) + ", its field holds " +
-                                std::to_string(capacity));
-    Need(capacity, what);
-    std::string text(bytes_.substr(pos_, length));
-    pos_ += capacity;
-    return text;
-  }
-
-  void Skip(std::size_t count, const std::string& what) {
-    Need(count, what);
-    pos_ += count;
-  }
-
-  std::size_t Left() const { return bytes_.size() - pos_; }
 
  private:
-  void Need(std::size_t count, const std::string& what) const {
-    if (count > Left())
-      throw platform::Exception("setup.dat ends at offset " + std::to_string(bytes_.size()) +
-                                " inside " + what);
-  }
-
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
+  SetupData& data_;
 };
 
-std::string Numbered(const char* kind, std::size_t index) {
-  return std::string(kind) + " " + std::to_string(index + 1);
-}
+// Fills the model's sections from the walk's events: each event lands in the entry that the last
+// Begin event opened.
+class SettingsToModel : public setupdat::SettingsVisitor {
+ public:
+  explicit SettingsToModel(Settings& settings) : settings_(settings) {}
 
-std::vector<Component> ReadComponents(SetupDatReader& in) {
-  const std::size_t count = in.Byte("the component count");
-  if (count > kMaxComponents)
-    throw platform::Exception("setup.dat lists " + std::to_string(count) + " components, at most " +
-                              std::to_string(kMaxComponents) + " are supported");
-  std::vector<Component> components(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    Component& component = components[i];
-    const std::string what = Numbered("component", i);
-    component.Name = in.FixedString(kComponentNameCapacity, what + " name");
-    component.Checked = in.Byte(what);
-    in.Skip(2, what);
-    component.Size = in.Int32(what + " size");
-    component.Archive = in.FixedString(kArchiveNameCapacity, what + " archive");
-    in.Skip(3, what);
+  void StringValue(const std::string& name, const std::string& text) override {
+    settings_.Values.push_back({kValueString, name, text, 0});
   }
-  return components;
-}
+  void IntValue(const std::string& name, std::int32_t value) override {
+    settings_.Values.push_back({kValueInt, name, "", value});
+  }
+  void FlagValue(const std::string& name, std::uint8_t flag) override {
+    settings_.Values.push_back({kValueFlag, name, "", flag});
+  }
+  void UnknownValue(std::uint8_t type, const std::string& name) override {
+    settings_.Values.push_back({type, name, "", 0});
+  }
+  void PortType(const std::string& name, std::int32_t value) override {
+    settings_.PortTypes.push_back({name, value});
+  }
+  void PaletteDefault(const std::string& text) override { settings_.Palette.Default = text; }
+  void PaletteEntry(const std::string& name, const std::string& value) override {
+    settings_.Palette.Entries.push_back({name, value});
+  }
 
-std::vector<ValueEntry> ReadValues(SetupDatReader& in) {
-  std::vector<ValueEntry> values(in.Byte("the values section count"));
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    ValueEntry& entry = values[i];
-    const std::string what = Numbered("value", i);
-    entry.Type = in.Byte(what + " type");
-    entry.Name = in.String(what + " name");
-    switch (entry.Type) {
-      case kValueString:
-        entry.Text = in.String(what);
-        break;
-      case kValueInt:
-        entry.Number = in.Int32(what);
-        break;
-      case kValueFlag:
-        entry.Number = in.Byte(what);
-        break;
-      default:
-        break;
+  void BeginBlock(Section section, int, const std::string& name) override {
+    if (section == Section::ShortBlocks) {
+      shortBlock_ = &settings_.ShortBlocks.emplace_back();
+      shortBlock_->Name = name;
+      head_ = &shortBlock_->Head;
+      fullBlock_ = nullptr;
+    } else {
+      fullBlock_ = &settings_.FullBlocks.emplace_back();
+      fullBlock_->Name = name;
+      head_ = &fullBlock_->Head;
+      shortBlock_ = nullptr;
     }
   }
-  return values;
-}
-
-BlockHead ReadHead(SetupDatReader& in, const std::string& what) {
-  BlockHead head;
-  head.Default = in.String(what + " head");
-  head.Title = in.String(what + " title");
-  head.Image = in.String(what + " image");
-  return head;
-}
-
-ParamTexts ReadParamTexts(SetupDatReader& in, const std::string& what) {
-  ParamTexts texts;
-  texts.Default = in.String(what);
-  texts.Value = in.String(what);
-  texts.Values = in.String(what);
-  texts.Minimum = in.String(what);
-  texts.Maximum = in.String(what);
-  return texts;
-}
-
-PortGroup ReadPortGroup(SetupDatReader& in, const std::string& what) {
-  PortGroup group;
-  group.Count = in.Byte(what);
-  if (group.Count == 0) return group;
-  group.Type = in.String(what);
-  group.Side = in.String(what);
-  group.Choice = in.String(what);
-  return group;
-}
-
-std::vector<ShortBlock> ReadShortBlocks(SetupDatReader& in) {
-  std::vector<ShortBlock> blocks(in.Byte("the short block section count"));
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    ShortBlock& block = blocks[i];
-    const std::string what = Numbered("short block", i);
-    block.Name = in.String(what + " name");
-    block.Head = ReadHead(in, what);
-    block.Parameters.resize(in.Byte(what + " parameter count"));
-    for (std::size_t j = 0; j < block.Parameters.size(); ++j)
-      block.Parameters[j] = ReadParamTexts(in, what + " " + Numbered("parameter", j));
-  }
-  return blocks;
-}
-
-std::vector<FullBlock> ReadFullBlocks(SetupDatReader& in) {
-  std::vector<FullBlock> blocks(in.Byte("the full block section count"));
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    FullBlock& block = blocks[i];
-    const std::string what = Numbered("full block", i);
-    block.Name = in.String(what + " name");
-    block.Head = ReadHead(in, what);
-    block.Index = in.Int32(what + " index");
-    block.Type = in.Int32(what + " type");
-    block.HelpFile = in.String(what + " help file");
-    block.HelpIndex = in.Int32(what + " help index");
-    block.Structure = in.Byte(what + " structure");
-    block.Module = in.String(what + " module");
-    block.Function = in.String(what + " function");
-    block.Restart = in.String(what + " restart");
-    block.EditFunction = in.String(what + " edit function");
-    block.Editor = in.String(what + " editor");
-    block.Inputs = ReadPortGroup(in, what + " inputs");
-    block.Outputs = ReadPortGroup(in, what + " outputs");
-    block.Parameters.resize(in.Byte(what + " parameter count"));
-    for (std::size_t j = 0; j < block.Parameters.size(); ++j) {
-      FullParameter& parameter = block.Parameters[j];
-      const std::string parameterWhat = what + " " + Numbered("parameter", j);
-      parameter.Texts = ReadParamTexts(in, parameterWhat);
-      parameter.Type = in.Int32(parameterWhat + " type");
-      parameter.Size = in.Int32(parameterWhat + " size");
-      parameter.Action = in.Int32(parameterWhat + " action");
+  void BlockText(BlockField field, const std::string& text) override {
+    switch (field) {
+      case BlockField::Default: head_->Default = text; break;
+      case BlockField::Title: head_->Title = text; break;
+      case BlockField::Image: head_->Image = text; break;
+      case BlockField::HelpFile: fullBlock_->HelpFile = text; break;
+      case BlockField::Module: fullBlock_->Module = text; break;
+      case BlockField::Function: fullBlock_->Function = text; break;
+      case BlockField::Restart: fullBlock_->Restart = text; break;
+      case BlockField::EditFunction: fullBlock_->EditFunction = text; break;
+      case BlockField::Editor: fullBlock_->Editor = text; break;
+      default: break;
     }
   }
-  return blocks;
-}
-
-Settings ReadSettings(SetupDatReader& in) {
-  Settings settings;
-  settings.Values = ReadValues(in);
-
-  settings.PortTypes.resize(in.Byte("the port types section count"));
-  for (std::size_t i = 0; i < settings.PortTypes.size(); ++i) {
-    settings.PortTypes[i].Name = in.String(Numbered("port type", i));
-    settings.PortTypes[i].Value = in.Int32(Numbered("port type", i));
+  void BlockNumber(BlockField field, std::int32_t value) override {
+    switch (field) {
+      case BlockField::Index: fullBlock_->Index = value; break;
+      case BlockField::Type: fullBlock_->Type = value; break;
+      case BlockField::HelpIndex: fullBlock_->HelpIndex = value; break;
+      default: break;
+    }
+  }
+  void BlockFlag(BlockField, std::uint8_t flag) override { fullBlock_->Structure = flag; }
+  void BeginPorts(setupdat::Ports ports) override {
+    if (fullBlock_)
+      ports_ = ports == setupdat::Ports::Inputs ? &fullBlock_->Inputs : &fullBlock_->Outputs;
+  }
+  void PortCount(std::uint8_t count) override { ports_->Count = count; }
+  void PortText(PortField field, const std::string& text) override {
+    switch (field) {
+      case PortField::Type: ports_->Type = text; break;
+      case PortField::Side: ports_->Side = text; break;
+      case PortField::Choice: ports_->Choice = text; break;
+    }
+  }
+  void BeginParameter(int) override {
+    if (shortBlock_) {
+      texts_ = &shortBlock_->Parameters.emplace_back();
+      return;
+    }
+    parameter_ = &fullBlock_->Parameters.emplace_back();
+    texts_ = &parameter_->Texts;
+  }
+  void ParamText(ParamField field, const std::string& text) override {
+    switch (field) {
+      case ParamField::Default: texts_->Default = text; break;
+      case ParamField::Value: texts_->Value = text; break;
+      case ParamField::Values: texts_->Values = text; break;
+      case ParamField::Minimum: texts_->Minimum = text; break;
+      case ParamField::Maximum: texts_->Maximum = text; break;
+      default: break;
+    }
+  }
+  void ParamNumber(ParamField field, std::int32_t value) override {
+    switch (field) {
+      case ParamField::Type: parameter_->Type = value; break;
+      case ParamField::Size: parameter_->Size = value; break;
+      case ParamField::Action: parameter_->Action = value; break;
+      default: break;
+    }
   }
 
-  settings.Palette.Default = in.String("the palette default");
-  settings.Palette.Entries.resize(in.Byte("the palette section count"));
-  for (std::size_t i = 0; i < settings.Palette.Entries.size(); ++i) {
-    settings.Palette.Entries[i].Name = in.String(Numbered("palette entry", i));
-    settings.Palette.Entries[i].Value = in.String(Numbered("palette entry", i));
+  void Library(int, int, const std::string& module) override {
+    settings_.Libraries.push_back(module);
+  }
+  void HelpFile(const std::string& file, const std::string& name) override {
+    settings_.HelpFiles.push_back({file, name});
   }
 
-  settings.ShortBlocks = ReadShortBlocks(in);
-  settings.FullBlocks = ReadFullBlocks(in);
-
-  settings.Libraries.resize(in.Byte("the library list count"));
-  for (std::size_t i = 0; i < settings.Libraries.size(); ++i)
-    settings.Libraries[i] = in.String(Numbered("library", i));
-
-  settings.HelpFiles.resize(in.Byte("the help files section count"));
-  for (std::size_t i = 0; i < settings.HelpFiles.size(); ++i) {
-    settings.HelpFiles[i].File = in.String(Numbered("help file", i));
-    settings.HelpFiles[i].Name = in.String(Numbered("help file", i));
-  }
-  return settings;
-}
+ private:
+  Settings& settings_;
+  ShortBlock* shortBlock_ = nullptr;
+  FullBlock* fullBlock_ = nullptr;
+  BlockHead* head_ = nullptr;
+  PortGroup* ports_ = nullptr;
+  ParamTexts* texts_ = nullptr;
+  FullParameter* parameter_ = nullptr;
+};
 
 }  // namespace
 
 ParsedSetupDat ParseSetupDat(std::string_view bytes) {
-  SetupDatReader in(bytes);
+  setupdat::MemorySource source(bytes);
   ParsedSetupDat parsed;
-  parsed.Data.Modification = in.Int32("the version number");
-  parsed.Data.Components = ReadComponents(in);
-  parsed.Data.Settings = ReadSettings(in);
-  parsed.TrailingBytes = in.Left();
+  HeadToModel head(parsed.Data);
+  setupdat::ReadSetupHead(source, head, FaultMessage);
+  SettingsToModel settings(parsed.Data.Settings);
+  setupdat::WalkSettings(source, settings);
+  parsed.TrailingBytes = source.Left();
   return parsed;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// Lays out a SetupData as the bytes of setup.dat. This is the one writer of the format: the
-// distribution builder and every test fixture use it.
+// Lays out a SetupData as the bytes of setup.dat: the model is replayed as the events the readers
+// of setupdat report, into setupdat's writer, the one writer of the format. The distribution
+// builder and every test fixture use it.
 
 #include <filesystem>
 #include <string>
 
 #include "SetupData.h"
+#include "setupdat/SettingsWalk.h"
+#include "setupdat/SetupHead.h"
 
 namespace distkit {
 
@@ -16,5 +19,12 @@ std::string WriteSetupDat(const SetupData& data);
 
 // Writes WriteSetupDat(data) to `file`; raises platform::EFCreateError when it cannot.
 void SaveSetupDat(const SetupData& data, const std::filesystem::path& file);
+
+// Reports `data` in file order as the events setupdat's readers report for the file that
+// WriteSetupDat(data) makes: the head to `head`, the sections to `settings` (the help file pairs
+// only when it wants them). A component text longer than its field, or a flag value outside
+// 0..255, raises platform::Exception naming the entry.
+void ReplaySetupData(const SetupData& data, setupdat::SetupHeadVisitor& head,
+                     setupdat::SettingsVisitor& settings);
 
 }  // namespace distkit

@@ -1,42 +1,29 @@
 #pragma once
 // The in-memory model of a distribution's setup.dat: the head (version number and component
 // table) and the seven settings sections, in file order. Texts are ANSI bytes (Windows-1251 for
-// the package's Russian texts), exactly as they stand in the file.
-//
-// The file, front to back (integers little-endian, no gaps):
-//   Int32 modification
-//   Byte N (at most 10), then N component records of 60 bytes:
-//     0  string[40]  name (length byte, 40 character bytes)     41  Byte checked
-//     42 2 bytes     unused                                     44  Int32 size
-//     48 string[8]   archive (length byte, 8 character bytes)   57  3 bytes unused
-//   1 values       Byte count; count x { Byte type; String name; String | Int32 | Flag | nothing }
-//   2 port types   Byte count; count x { String name; Int32 value }
-//   3 palette      String default; Byte count; count x { String name; String value }
-//   4 short blocks Byte count; count x { String name; head; Byte p; p x parameter texts }
-//   5 full blocks  Byte count; count x full block (see FullBlock)
-//   6 libraries    Byte count; count x String
-//   7 help files   Byte count; count x { String file; String name }
-// A String is a length Byte L and L characters; head is 3 Strings; parameter texts are 5
-// Strings; a port group is a Byte n followed by 3 Strings only when n > 0.
+// the package's Russian texts), exactly as they stand in the file. The map of the file's bytes,
+// and its limits, are setupdat's: the head in setupdat/SetupTypeUnit.h, the sections in
+// setupdat/SettingsWalk.h.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "setupdat/SettingsWalk.h"
+#include "setupdat/SetupSource.h"
+#include "setupdat/SetupTypeUnit.h"
+
 namespace distkit {
 
-constexpr std::size_t kMaxComponents = 10;
-constexpr std::size_t kComponentRecordSize = 60;
-constexpr std::size_t kComponentNameCapacity = 40;
-constexpr std::size_t kArchiveNameCapacity = 8;
-constexpr std::size_t kMaxStringLength = 255;  // a counted string's length byte
-constexpr std::size_t kMaxCount = 255;         // every count of the settings sections is a Byte
-
-// Value type codes of the values section; any other code is an entry with a name only.
-constexpr std::uint8_t kValueString = 0;
-constexpr std::uint8_t kValueInt = 1;
-constexpr std::uint8_t kValueFlag = 2;
+using setupdat::kArchiveNameCapacity;
+using setupdat::kComponentNameCapacity;
+using setupdat::kMaxComponents;
+using setupdat::kMaxCount;
+using setupdat::kMaxStringLength;
+using setupdat::kValueFlag;
+using setupdat::kValueInt;
+using setupdat::kValueString;
 
 struct Component {
   std::string Name;          // at most 40 characters
