@@ -3,11 +3,14 @@
 #include <climits>
 #include <functional>
 
+#include "SettingsEvents.h"
 #include "SetupDatParser.h"
 #include "SetupDatWriter.h"
 #include "TestData.h"
 #include "platform/Exceptions.h"
+#include "setupdat/SettingsWalk.h"
 #include "support/Bytes.h"
+#include "support/EventLog.h"
 #include "support/ExpectError.h"
 
 namespace distkit::test {
@@ -17,6 +20,9 @@ using namespace test_support;
 
 // Eight count bytes of seven empty sections (the palette's default string adds one).
 const std::string kEmptySettings("\0\0\0\0\0\0\0\0", 8);
+
+// Where the settings sections of a file written from `data` begin.
+std::size_t SettingsOffset(const SetupData& data) { return 5 + 60 * data.Components.size(); }
 
 TEST(SetupDatWriter, LaysOutHeadAndComponentRecordsAtTheirOffsets) {
   SetupData data;
@@ -151,6 +157,31 @@ TEST(SetupDatParser, ReadsBackEveryFieldTheWriterWrote) {
   EXPECT_EQ(parsed.TrailingBytes, 0u);
 
   EXPECT_EQ(ParseSetupDat(WriteSetupDat(data) + "tail").TrailingBytes, 4u);
+}
+
+// The writer lays the model out by replaying it as the readers' events, so the replay must report
+// what the walk reports for the bytes it made, help files wanted or not.
+TEST(SetupDatWriter, ReplaysTheModelAsTheWalkReadsItsFile) {
+  const SetupData data = RichSetupData();
+  const std::string bytes = WriteSetupDat(data);
+  for (const bool wantsHelpFiles : {true, false}) {
+    SCOPED_TRACE(wantsHelpFiles ? "help files wanted" : "help files not wanted");
+    EventLog walked;
+    setupdat::MemorySource source(std::string_view(bytes).substr(SettingsOffset(data)));
+    setupdat_test::SettingsRecorder walkRecorder(walked, wantsHelpFiles);
+    setupdat::WalkSettings(source, walkRecorder);
+
+    EventLog replayed;
+    setupdat_test::SettingsRecorder replayRecorder(replayed, wantsHelpFiles);
+    struct : setupdat::SetupHeadVisitor {
+      void Modification(std::int32_t) override {}
+      void Component(int, const setupdat::TSetupComponentRec&) override {}
+    } ignoreHead;
+    ReplaySetupData(data, ignoreHead, replayRecorder);
+
+    EXPECT_EQ(replayed.Lines(), walked.Lines());
+    EXPECT_TRUE(walked.Contains("parameter 10"));  // the fixture's eleventh parameter
+  }
 }
 
 TEST(SetupDatParser, ReportsTheFieldInWhichEveryShortenedFileEnds) {
