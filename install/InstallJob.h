@@ -9,6 +9,12 @@
 
 namespace install {
 
+// The list positions with fixed roles; positions 4 to 9 are plain components.
+constexpr std::size_t kProgramItem = 0;        // the main program
+constexpr std::size_t kHelpItem = 1;           // its help
+constexpr std::size_t kLibrariesItem = 2;      // the block libraries
+constexpr std::size_t kDocumentationItem = 3;  // the documentation
+
 struct ComponentChoice {
   bool Checked = false;
   std::string Archive;  // base name of the component's archive, without ".zlb"

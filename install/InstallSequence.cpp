@@ -21,14 +21,14 @@ constexpr const char* kFolderTree[] = {"", "\\Bin", "\\Bin\\BMP", "\\Doc", "\\De
 // always (kAlways), opening a file of the installation.
 constexpr int kAlways = -1;
 struct ShortcutRow {
-  int item;
+  int item;  // a list position, or kAlways
   const char* name;
   const char* target;  // relative to the installation folder
 };
 constexpr ShortcutRow kShortcuts[] = {
-    {0, product::kProgramShortcut, product::kProgramFile},
-    {1, product::kHelpShortcut, product::kHelpFile},
-    {3, product::kDocumentationShortcut, product::kDocumentationFile},
+    {kProgramItem, product::kProgramShortcut, product::kProgramFile},
+    {kHelpItem, product::kHelpShortcut, product::kHelpFile},
+    {kDocumentationItem, product::kDocumentationShortcut, product::kDocumentationFile},
     {kAlways, product::kUninstallShortcut, product::kUninstaller},
 };
 

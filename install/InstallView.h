@@ -14,6 +14,9 @@ class InstallView {
   virtual void ShowStatus(const std::string& text) = 0;
   // The entry's progress bar (TaskProgressBar), 0 to 100.
   virtual void ShowEntryPercent(int percent) = 0;
+  // A phase without entries begins (saving the settings, registering the libraries): the status
+  // line shows `status` at once, the current entry's line is emptied and the entry's bar hidden.
+  virtual void ShowPhase(const std::string& status) = 0;
   // The full name of the entry being extracted (TotalDoneStaticText).
   virtual void ShowCurrentEntry(const std::string& fullName) = 0;
   // The overall progress bar (TotalProgressBar), 0 to 100.

@@ -3,6 +3,7 @@
 //   ShowStatus        "status <text>"          ShowEntryPercent  "entry <percent>"
 //   ShowCurrentEntry  "current <full name>"    ShowTotalPercent  "total <percent>"
 //   AskForDisk        "disk <message>"         KeepAlive         "alive"
+//   ShowPhase         "phase <status>"
 //   CreateShellLink   "link <linkFile> | <target> | <workingFolder> | <description> |
 //                      <arguments> | <iconFile>,<iconIndex>"
 // A test may hand AskForDisk something to do (put the archive in place, for one).
@@ -21,6 +22,7 @@ class RecordingView : public install::InstallView {
   explicit RecordingView(test_support::EventLog& log) : log_(log) {}
   void ShowStatus(const std::string& text) override { log_.Add("status " + text); }
   void ShowEntryPercent(int percent) override { log_.Add("entry " + std::to_string(percent)); }
+  void ShowPhase(const std::string& status) override { log_.Add("phase " + status); }
   void ShowCurrentEntry(const std::string& name) override { log_.Add("current " + name); }
   void ShowTotalPercent(int percent) override { log_.Add("total " + std::to_string(percent)); }
   void AskForDisk(const std::string& message) override {

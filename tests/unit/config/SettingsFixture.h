@@ -1,0 +1,46 @@
+#pragma once
+// The settings phase run as the wizard runs it: setup.dat written from a model into a scratch
+// folder, opened read-only, its head read, and the phase run on over the open file, against an
+// in-memory registry, a recording view and modules answered from tables.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "TableLibrary.h"
+#include "config/SaveSettings.h"
+#include "SetupData.h"
+#include "install/InstallRecorder.h"
+#include "platform/MemoryRegistry.h"
+#include "support/EventLog.h"
+#include "support/ScratchFolder.h"
+
+namespace config_test {
+
+class SettingsTest : public test_support::ScratchFolderTest {
+ protected:
+  SettingsTest();
+
+  // Writes setup.dat from `data` (only its first `length` bytes when given) and runs the phase.
+  // Returns what SaveSettings returned.
+  bool Run(std::optional<std::size_t> length = std::nullopt);
+  // Bytes of setup.dat the phase left unread.
+  std::size_t UnreadBytes() const { return unread_; }
+
+  // The tree below `key` of HKEY_LOCAL_MACHINE, as the registry dump shows it.
+  std::string Tree(const std::string& key) const;
+  bool KeyExists(const std::string& key) const;
+
+  std::shared_ptr<platform::MemoryRegistry> store = std::make_shared<platform::MemoryRegistry>();
+  test_support::EventLog log;
+  install_test::RecordingView view{log};
+  TableLoader loader{log};
+  distkit::SetupData data;
+  config::SettingsJob job;
+
+ private:
+  std::size_t unread_ = 0;
+};
+
+}  // namespace config_test
