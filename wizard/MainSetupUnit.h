@@ -82,6 +82,7 @@ class TSetupForm : private install::InstallView {
   void ShowEntryPercent(int percent) override;
   void ShowCurrentEntry(const std::string& fullName) override;
   void ShowTotalPercent(int percent) override;
+  void ShowPhase(const std::string& status) override;
   void AskForDisk(const std::string& message) override;
   void KeepAlive() override;
   void ShowProgressIfDue();

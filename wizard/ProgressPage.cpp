@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "config/SaveSettings.h"
 #include "install/InstallSequence.h"
 #include "install/win32/ComShellLinks.h"
 #include "platform/Exceptions.h"
+#include "platform/Registry.h"
 #include "platform/WinPath.h"
 #include "setupdat/SetupTypeUnit.h"
 #include "wizard/CheckListBox.h"
@@ -33,8 +35,9 @@ std::string ProgramFileName() {
 }  // namespace
 
 // The install sequence, run when the progress page has become active, from what the pages
-// collected. It ends on the final page; an error ends it where it happens and leaves the window
-// on the progress page, whose close box is then the way out.
+// collected, and then the settings phase, which reads on in setup.dat. It ends on the final page;
+// an error ends it where it happens and leaves the window on the progress page, whose close box
+// is then the way out. So does a product key the user may not create, without a word.
 void TSetupForm::RunInstallSequence() {
   install::InstallJob job;
   job.InstallDir = FInstallDir;
@@ -57,8 +60,16 @@ void TSetupForm::RunInstallSequence() {
   install::ComShellLinks links;
   install::InstallSequence sequence(ZLBArchive, *this, links);
   sequence.Run(job);
-  // The settings phase comes here; until it is there the installation ends on the final page.
-  SetActivePageIndex(6);
+
+  config::SettingsJob settings;
+  settings.InstallDir = FInstallDir;
+  settings.Modification = FModification;
+  settings.RegisterLibraries = job.IsChecked(install::kLibrariesItem);
+  settings.RegisterHelpFiles = job.IsChecked(install::kDocumentationItem);
+  platform::TRegistry registry;
+  const std::unique_ptr<config::BlockLibraryLoader> loader = config::MakeSystemLibraryLoader();
+  setupdat::FileSource setupFile(FSetupFile);
+  if (config::SaveSettings(setupFile, settings, registry, *loader, *this)) SetActivePageIndex(6);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -85,6 +96,13 @@ void TSetupForm::ShowCurrentEntry(const std::string& fullName) {
 void TSetupForm::ShowTotalPercent(int percent) {
   progressWanted_.TotalPercent = percent;
   ShowProgressIfDue();
+}
+
+void TSetupForm::ShowPhase(const std::string& status) {
+  progressWanted_.Status = status;
+  progressWanted_.CurrentEntry.clear();
+  ShowWindow(TaskProgressBar, SW_HIDE);
+  ShowProgress();
 }
 
 void TSetupForm::ShowProgressIfDue() {
