@@ -6,9 +6,12 @@
 #include <set>
 
 #include "ArchiveEntry.h"
+#include "DemoRegistry.h"
 #include "Fixtures.h"
 #include "ShellLink.h"
 #include "Steps.h"
+#include "platform/Registry.h"
+#include "support/RegistryDump.h"
 
 namespace e2e {
 
@@ -220,6 +223,18 @@ void ExpectTotalOfStandard(Wizard& w, const Expected& e) {
                                "% (seen " + std::to_string(total) + ")");
 }
 
+// The tree below HKLM\`key` against the one expected, line by line.
+void ExpectMachineTree(const std::string& key, const std::string& expected) {
+  const std::string tree =
+      test_support::DumpRegistry(platform::SystemRegistry(), platform::RegistryRoot::LocalMachine, key);
+  if (tree == expected) {
+    Report("  registry: HKLM\\" + key + " as expected");
+    return;
+  }
+  Report("  registry: HKLM\\" + key + " holds:\n" + tree);
+  Check(false, "HKLM\\" + key + " holds what the manifest and the block library say");
+}
+
 }  // namespace
 
 // The demo distribution with the default choice, into the default path.
@@ -242,10 +257,13 @@ void InstallDemo(Scenario& s) {
   w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(4);
   InstallToEnd(w);
-  Expected e{installDir, groupDir, {0, 1, 3, 4}, {}, {}};
+  Expected e{installDir, groupDir, {0, 1, 2, 3, 4}, {}, {}};
   for (const std::string& source : kDemoSources) e.Sources.push_back(s.Env().Sources + "\\" + source);
   ExpectInstalled(e);
   ExpectTotalFull(w);
+  ExpectMachineTree("Software\\LIRK", DemoProductTree(installDir));
+  ExpectMachineTree("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LIRK",
+                    DemoUninstallTree(installDir));
   w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
