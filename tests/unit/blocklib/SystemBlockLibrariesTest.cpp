@@ -166,22 +166,50 @@ TEST_F(SystemLoaderTest, AnswersThroughTheExportAndUnloadsWhenReleased) {
   EXPECT_FALSE(IsLoaded(path));
 }
 
-// A module found by its bare name would come from the current folder or from PATH: a decoy of
-// the same file name is put in each place in turn, and the bare name is shown to reach it.
-TEST_F(SystemLoaderTest, TakesTheModuleFromTheFolderNotTheCurrentFolderOrPath) {
+// A decoy module beside the running program for one test: the first place a bare name is
+// looked for, where a DLL put beside setup.exe would be found.
+class BesideProgram {
+ public:
+  explicit BesideProgram(const char* built) {
+    char program[MAX_PATH * 2];
+    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+    folder_ = fs::path(std::string(program, length)).parent_path();
+    copy_ = folder_ / fs::path(built).filename();
+    fs::copy_file(built, copy_, fs::copy_options::overwrite_existing);
+  }
+  ~BesideProgram() {
+    std::error_code ignored;
+    fs::remove(copy_, ignored);
+  }
+  std::string Folder() const { return folder_.string(); }
+
+ private:
+  fs::path folder_;
+  fs::path copy_;
+};
+
+// A module found by its bare name would come from the program's folder, the current folder or
+// PATH: a decoy of the same file name is put in each place in turn, and the bare name is shown
+// to reach it.
+TEST_F(SystemLoaderTest, TakesTheModuleFromTheFolderNotTheProgramsTheCurrentFolderOrPath) {
   Copy(LIRK_TEST_LIBRARY, "bin");
   Copy(LIRK_DECOY_LIBRARY, "current");
   Copy(LIRK_DECOY_LIBRARY, "on path");
-  for (const char* place : {"current", "on path"}) {
+  for (const std::string place : {"beside the program", "current", "on path"}) {
     SCOPED_TRACE(place);
-    const std::string decoyFolder = AnsiPath(place);
+    std::string decoyFolder = AnsiPath(place);
     std::optional<CurrentFolder> current;
     std::optional<PathPrefix> path;
-    if (std::string(place) == "current") {
+    std::optional<BesideProgram> beside;
+    if (place == "current") {
       current.emplace(decoyFolder);
-    } else {
+    } else if (place == "on path") {
       current.emplace(AnsiPath());
       path.emplace(decoyFolder);
+    } else {
+      current.emplace(AnsiPath());
+      beside.emplace(LIRK_DECOY_LIBRARY);
+      decoyFolder = beside->Folder();
     }
 
     // The bare name reaches the decoy.
