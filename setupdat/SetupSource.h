@@ -37,6 +37,8 @@ class FileSource : public SetupSource {
 class MemorySource : public SetupSource {
  public:
   explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  // The source keeps a view of the bytes: they must outlive it, which a temporary does not.
+  explicit MemorySource(std::string&&) = delete;
   void Read(void* buffer, std::size_t count, const char* what) override;
   std::size_t Offset() const { return offset_; }
   std::size_t Left() const { return bytes_.size() - offset_; }
