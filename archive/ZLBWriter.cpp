@@ -311,11 +311,17 @@ class FolderPacker {
 
 }  // namespace
 
+void AddFolder(ArchiveWriter& writer, const fs::path& archiveName, const fs::path& folder,
+               int codePage) {
+  if (!fs::is_directory(folder)) throw platform::Exception("Not a folder: " + Shown(folder));
+  FolderPacker(writer, archiveName, codePage).Pack(folder, "");
+}
+
 std::int64_t PackFolder(const fs::path& archiveName, const fs::path& folder,
                         const WriteOptions& options, int codePage) {
   if (!fs::is_directory(folder)) throw platform::Exception("Not a folder: " + Shown(folder));
   ArchiveWriter writer(archiveName, options);
-  FolderPacker(writer, archiveName, codePage).Pack(folder, "");
+  AddFolder(writer, archiveName, folder, codePage);
   writer.Finish();
   return writer.TotalFileSize();
 }

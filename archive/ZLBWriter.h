@@ -46,6 +46,11 @@ class ArchiveWriter {
   Impl* impl_;
 };
 
+// Adds every file under `folder` to `writer`, as PackFolder does, leaving the writer open for
+// more entries; a file that is `archiveName` itself is left out.
+void AddFolder(ArchiveWriter& writer, const std::filesystem::path& archiveName,
+               const std::filesystem::path& folder, int codePage = 1251);
+
 // Packs every file under `folder` (recursively, in a stable order: names sorted bytewise, files
 // of a folder before its subfolders) with FilePath relative to `folder` in Windows form
 // ("Bin\BMP\", empty at the top level) and names converted from the local form to `codePage`.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <random>
 #include <set>
+#include <span>
+#include <string_view>
 
 #include "DistText.h"
 #include "FileBytes.h"
@@ -20,6 +22,9 @@ namespace {
 const char* const kSetupDatName = "setup.dat";
 const char* const kSetupTxtName = "setup.txt";
 const char* const kSetupExeName = "setup.exe";
+// Where the uninstaller lies in the main program's archive, and so in the installation.
+const char* const kUninstallerPath = "Bin\\";
+const char* const kUninstallerName = "UnInstal.exe";
 
 // The archive's file name in the output folder.
 fs::path ArchiveFileName(const std::string& archive) {
@@ -36,6 +41,44 @@ bool IsPlainFileName(const std::string& name) {
         std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
       return false;
   return true;
+}
+
+// A file at `folder`/`names`... with each name matched case-insensitively, as Windows would
+// find it on extraction (on a case-sensitive file system "Bin" and "bin" may both be there).
+std::optional<fs::path> FindIgnoringCase(const fs::path& folder,
+                                         std::span<const std::string_view> names) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::u8string leaf = entry.path().filename().u8string();
+    if (platform::LowerCaseLatin(std::string(leaf.begin(), leaf.end())) !=
+        platform::LowerCaseLatin(names.front()))
+      continue;
+    if (names.size() == 1) {
+      if (entry.is_regular_file(error)) return entry.path();
+    } else if (std::optional<fs::path> found = FindIgnoringCase(entry.path(), names.subspan(1))) {
+      return found;
+    }
+  }
+  return std::nullopt;
+}
+
+// The uninstaller goes into the first component's archive, which must be made here and must
+// not hold a file of that name already (it would be extracted twice, the second copy winning).
+void CheckUninstallerPlace(const Manifest& manifest, const fs::path& uninstaller) {
+  if (!fs::is_regular_file(uninstaller))
+    throw platform::Exception("uninstaller '" + PathText(uninstaller) + "' does not exist");
+  if (manifest.Sources.empty())
+    throw platform::Exception(manifest.SourceName +
+                              ": the uninstaller goes into the first component, and there is none");
+  const ComponentSource& first = manifest.Sources.front();
+  const auto error = [&](const std::string& message) {
+    return EManifestError(manifest.SourceName, first.Line, message);
+  };
+  if (!first.Folder)
+    throw error("the uninstaller goes into the first component, which names no files to pack");
+  const std::string_view place[] = {"Bin", kUninstallerName};
+  if (const std::optional<fs::path> file = FindIgnoringCase(*first.Folder, place))
+    throw error("'" + PathText(*file) + "' would be replaced by the uninstaller");
 }
 
 // Checks what the manifest names on disk and the archive names, before anything is written.
@@ -56,6 +99,7 @@ void CheckSources(const Manifest& manifest, const BuildOptions& options) {
     if (!fs::is_directory(*source.Folder))
       throw error("folder '" + PathText(*source.Folder) + "' does not exist");
   }
+  if (options.Uninstaller) CheckUninstallerPlace(manifest, *options.Uninstaller);
   if (options.SetupProgram && !fs::is_regular_file(*options.SetupProgram))
     throw platform::Exception("setup program '" + PathText(*options.SetupProgram) +
                               "' does not exist");
@@ -114,11 +158,11 @@ class StagingFolder {
 };
 
 // Packs the components that name a folder; fills in the sizes the manifest leaves open.
-SetupData PackComponents(const Manifest& manifest, const fs::path& staging, int level,
-                          std::vector<fs::path>& made) {
+SetupData PackComponents(const Manifest& manifest, const fs::path& staging,
+                          const BuildOptions& options, std::vector<fs::path>& made) {
   SetupData data = manifest.Data;
   zlb::WriteOptions zlbOptions;
-  zlbOptions.Level = level;
+  zlbOptions.Level = options.Level;
   for (std::size_t i = 0; i < manifest.Sources.size(); ++i) {
     const ComponentSource& source = manifest.Sources[i];
     if (!source.Folder) continue;
@@ -126,7 +170,12 @@ SetupData PackComponents(const Manifest& manifest, const fs::path& staging, int 
     const fs::path archive = ArchiveFileName(component.Archive);
     std::int64_t total = 0;
     try {
-      total = zlb::PackFolder(staging / archive, *source.Folder, zlbOptions, kDistributionCodePage);
+      zlb::ArchiveWriter writer(staging / archive, zlbOptions);
+      zlb::AddFolder(writer, staging / archive, *source.Folder, kDistributionCodePage);
+      if (i == 0 && options.Uninstaller)
+        writer.AddFile(kUninstallerPath, kUninstallerName, *options.Uninstaller);
+      writer.Finish();
+      total = writer.TotalFileSize();
     } catch (const platform::Exception& e) {
       throw EManifestError(manifest.SourceName, source.Line, e.Message());
     }
@@ -163,7 +212,7 @@ std::vector<BuiltFile> BuildDistribution(const Manifest& manifest, const fs::pat
 
   StagingFolder staging(outFolder);
   std::vector<fs::path> made;
-  const SetupData data = PackComponents(manifest, staging.Path(), options.Level, made);
+  const SetupData data = PackComponents(manifest, staging.Path(), options, made);
   SaveSetupDat(data, staging.Path() / kSetupDatName);
   made.push_back(kSetupDatName);
   if (setupTxt) {

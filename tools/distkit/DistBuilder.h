@@ -1,6 +1,8 @@
 #pragma once
 // Builds a distribution folder from a manifest: setup.dat, setup.txt, one archive per component
-// that names a folder, and a copy of the wizard as setup.exe.
+// that names a folder, and a copy of the wizard as setup.exe. The uninstaller, when given, is
+// packed into the first component's archive (the main program's) as Bin\UnInstal.exe, so that
+// it is installed and logged with the program.
 //
 // Everything that can be checked is checked first (folders, terms, archive names, the setup
 // program); the files are then made in a staging folder beside the output folder and moved into
@@ -18,6 +20,7 @@ namespace distkit {
 
 struct BuildOptions {
   std::optional<std::filesystem::path> SetupProgram;  // copied as setup.exe
+  std::optional<std::filesystem::path> Uninstaller;   // packed as Bin\UnInstal.exe of component 0
   int Level = 9;                                      // zlib level of the archives, 0..9
 };
 
@@ -28,7 +31,8 @@ struct BuiltFile {
 
 // Raises EManifestError for a problem that a manifest line causes (a missing folder, a terms
 // text that 1251 cannot hold, an archive name that is not a plain file name or is used twice,
-// files too large for a 32-bit size), platform::Exception for the others.
+// files too large for a 32-bit size, a first component that cannot take the uninstaller),
+// platform::Exception for the others.
 std::vector<BuiltFile> BuildDistribution(const Manifest& manifest,
                                           const std::filesystem::path& outFolder,
                                           const BuildOptions& options);

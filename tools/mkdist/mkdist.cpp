@@ -1,6 +1,7 @@
 // mkdist: the package maker's distribution builder.
 //
-//   mkdist build MANIFEST.toml OUTDIR [--setup PATH/setup.exe] [--level N]
+//   mkdist build MANIFEST.toml OUTDIR [--setup PATH/setup.exe] [--uninstaller PATH/UnInstal.exe]
+//                [--level N]
 //   mkdist dump setup.dat
 //
 // Errors are one line on stderr and exit status 1; a failed build writes nothing to OUTDIR.
@@ -25,6 +26,7 @@ struct BuildCommand {
   std::string Manifest;
   std::string OutFolder;
   std::string SetupProgram;
+  std::string Uninstaller;
   int Level = 9;
 };
 
@@ -32,6 +34,7 @@ void RunBuild(const BuildCommand& command) {
   const distkit::Manifest manifest = distkit::ReadManifest(fs::path(command.Manifest));
   distkit::BuildOptions options;
   if (!command.SetupProgram.empty()) options.SetupProgram = fs::path(command.SetupProgram);
+  if (!command.Uninstaller.empty()) options.Uninstaller = fs::path(command.Uninstaller);
   options.Level = command.Level;
   for (const distkit::BuiltFile& file :
        distkit::BuildDistribution(manifest, fs::path(command.OutFolder), options))
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
   buildCommand->add_option("OUTDIR", build.OutFolder, "Folder to write the distribution into")
       ->required();
   buildCommand->add_option("--setup", build.SetupProgram, "The wizard, copied as setup.exe");
+  buildCommand->add_option("--uninstaller", build.Uninstaller,
+                           "The uninstaller, packed into the first component as Bin\\UnInstal.exe");
   buildCommand->add_option("--level", build.Level, "zlib compression level of the archives")
       ->check(CLI::Range(0, 9));
 

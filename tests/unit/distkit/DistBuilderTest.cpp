@@ -169,6 +169,77 @@ TEST_F(DistBuilderTest, RefusesAMissingWizardBeforeWritingAnything) {
   EXPECT_FALSE(fs::exists(out_));
 }
 
+// The uninstaller joins the main program's files, last, and counts in its size; the other
+// archives stay as they were.
+TEST_F(DistBuilderTest, PacksTheUninstallerIntoTheFirstComponentAsBinUnInstalExe) {
+  BuildOptions options;
+  options.Uninstaller = source_.Write("build/UnInstal.exe", "MZ uninstaller");
+  Build(Manifest(), options);
+
+  EXPECT_EQ(EntryNames(target_.AnsiPath("out\\lirk.zlb")),
+            (std::vector<std::string>{"Bin\\LIRK.exe", "Проекты\\Пример.prj", "Bin\\UnInstal.exe"}));
+  EXPECT_EQ(EntryNames(target_.AnsiPath("out\\help.zlb")),
+            std::vector<std::string>{"Bin\\LIRK.hlp"});
+  EXPECT_EQ(LoadSetupDat(out_ / "setup.dat").Data.Components[0].Size, 7 + 8 + 14);
+}
+
+// The place of the uninstaller is checked before anything is written.
+TEST_F(DistBuilderTest, RefusesAnUninstallerWithoutAFirstComponentToTakeIt) {
+  const fs::path uninstaller = source_.Write("build/UnInstal.exe", "MZ uninstaller");
+  const struct {
+    const char* Name;
+    std::string Manifest;
+    std::function<void()> Prepare;
+    fs::path Uninstaller;
+    bool ManifestLine;  // the error names a line of the manifest
+    std::function<std::string(const fs::path& manifest)> Message;
+  } cases[] = {
+      {"no component", "modification = 1\n", nullptr, uninstaller, false,
+       [](const fs::path& manifest) {
+         return PathText(manifest) +
+                ": the uninstaller goes into the first component, and there is none";
+       }},
+      {"first component without files",
+       "modification = 1\n[[component]]\nname = \"a\"\narchive = \"a\"\nsize = 1\n"
+       "[[component]]\nname = \"b\"\narchive = \"b\"\nfiles = \"files/help\"\n",
+       nullptr, uninstaller, true,
+       [](const fs::path& manifest) {
+         return PathText(manifest) +
+                ":2: the uninstaller goes into the first component, which names no files to pack";
+       }},
+      {"first component has one already", Manifest(),
+       [&] { source_.Write("files/program/bin/uninstal.EXE", "old"); }, uninstaller, true,
+       [](const fs::path& manifest) {
+         // Beside "Bin" here; in "Bin" itself where names do not differ by case.
+#ifdef _WIN32
+         const char* const kFound = "files/program/Bin/uninstal.EXE";
+#else
+         const char* const kFound = "files/program/bin/uninstal.EXE";
+#endif
+         return PathText(manifest) + ":3: '" +
+                PathText(manifest.parent_path() / PathFromUtf8(kFound)) +
+                "' would be replaced by the uninstaller";
+       }},
+      {"missing uninstaller", Manifest(), nullptr, source_ / "nowhere/UnInstal.exe", false,
+       [&](const fs::path&) {
+         return "uninstaller '" + PathText(source_ / "nowhere/UnInstal.exe") + "' does not exist";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Prepare) c.Prepare();
+    const fs::path manifest = source_.Write("dist.toml", c.Manifest);
+    BuildOptions options;
+    options.Uninstaller = c.Uninstaller;
+    const auto build = [&] { BuildDistribution(ReadManifest(manifest), out_, options); };
+    if (c.ManifestLine)
+      ExpectError<EManifestError>(build, c.Message(manifest));
+    else
+      ExpectError<platform::Exception>(build, c.Message(manifest));
+    EXPECT_FALSE(fs::exists(out_));
+  }
+}
+
 TEST(TermsText, EndsEveryLineWithCrLfInCodePage1251) {
   const struct {
     std::string Utf8;

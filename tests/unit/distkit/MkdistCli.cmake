@@ -33,9 +33,11 @@ endfunction()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/setup.exe "stands in for the wizard")
+file(WRITE ${WORK}/UnInstal.exe "stands in for the uninstaller")
 
-# The demo builds, with the wizard copied in.
-mkdist(build ${DEMO} ${WORK}/demo --setup ${WORK}/setup.exe --level 6)
+# The demo builds, with the wizard copied in and the uninstaller packed.
+mkdist(build ${DEMO} ${WORK}/demo --setup ${WORK}/setup.exe --uninstaller ${WORK}/UnInstal.exe
+       --level 6)
 expect_success("build the demo")
 foreach(file setup.dat setup.txt setup.exe lirk.zlb help.zlb blocks.zlb docs.zlb)
   if(NOT EXISTS ${WORK}/demo/${file})
@@ -64,6 +66,13 @@ if(NOT err MATCHES "bad\\.toml:3: folder '")
 endif()
 if(EXISTS ${WORK}/bad-out)
   message(FATAL_ERROR "a failed build made its output folder")
+endif()
+
+# An uninstaller that is not there: nothing written.
+mkdist(build ${DEMO} ${WORK}/no-uninstaller --uninstaller ${WORK}/missing/UnInstal.exe)
+expect_failure("a missing uninstaller" "mkdist: uninstaller '")
+if(EXISTS ${WORK}/no-uninstaller)
+  message(FATAL_ERROR "a build without its uninstaller made its output folder")
 endif()
 
 file(WRITE ${WORK}/short.dat "123")
