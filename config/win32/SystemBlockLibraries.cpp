@@ -12,27 +12,16 @@
 #include "config/BlockLibrary.h"
 #include "config/LibInfoCall.h"
 #include "platform/Exceptions.h"
+#include "platform/SystemError.h"
 
 namespace config {
 
 namespace {
 
-// The system's text for a Win32 error code, without its trailing line break; the code itself
-// when the system has no text for it.
-std::string SystemErrorText(DWORD code) {
-  char* text = nullptr;
-  // With ALLOCATE_BUFFER the buffer argument is the address of the pointer to fill.
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message;
-  if (length != 0 && text) message.assign(text, length);
-  if (text) LocalFree(text);
-  while (!message.empty() &&
-         (message.back() == '\r' || message.back() == '\n' || message.back() == ' '))
-    message.pop_back();
-  if (message.empty()) message = "код ошибки " + std::to_string(code);
-  return message;
+// The system's text for a Win32 error code; the code itself when the system has no text for it.
+std::string LoadErrorText(DWORD code) {
+  const std::string message = platform::SystemErrorText(code);
+  return message.empty() ? "код ошибки " + std::to_string(code) : message;
 }
 
 // A plain file name: not empty, no folder part, no drive, not "." or "..". Anything else would
@@ -83,7 +72,7 @@ class SystemLibraryLoader final : public BlockLibraryLoader {
     if (!module) {
       const DWORD error = GetLastError();
       throw platform::Exception("Не удалось загрузить библиотеку блоков '" + path +
-                                "': " + SystemErrorText(error));
+                                "': " + LoadErrorText(error));
     }
     const FARPROC found = GetProcAddress(module, "GetLibInfo");
     if (!found) {
