@@ -67,7 +67,15 @@ constexpr char kArgumentsValue[] = "Аргументы";
 constexpr char kDisplayNameValue[] = "DisplayName";
 constexpr char kUninstallStringValue[] = "UninstallString";
 constexpr char kDisplayIconValue[] = "DisplayIcon";
-constexpr char kDisplayName[] = "Лирконика";
+constexpr char kInstallLocationValue[] = "InstallLocation";
+constexpr char kDisplayVersionValue[] = "DisplayVersion";
+constexpr char kPublisherValue[] = "Publisher";
+constexpr char kEstimatedSizeValue[] = "EstimatedSize";
+constexpr char kNoModifyValue[] = "NoModify";
+constexpr char kNoRepairValue[] = "NoRepair";
+constexpr char kQuietUninstallStringValue[] = "QuietUninstallString";
+// The uninstaller's switch for a removal without questions.
+constexpr char kSilentSwitch[] = "/S";
 
 // The sub-key of parameter `index` (from 0) below "Параметры": upper-case hexadecimal, at least
 // three digits (000, 001, ... 00A, ... 0FE).

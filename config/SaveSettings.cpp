@@ -188,13 +188,29 @@ class RegistryWriter : public setupdat::SettingsVisitor {
   std::string blockKey_;  // the key of the block being read
 };
 
+// The size the system's list of programs shows, in kilobytes, rounded up; a need figure that
+// wrapped past the 32-bit range counts as unknown (0).
+std::int32_t EstimatedKilobytes(std::int32_t needSize) {
+  return needSize <= 0 ? 0 : static_cast<std::int32_t>((std::int64_t{needSize} + 1023) / 1024);
+}
+
 // The system's uninstall entry. The key is not deleted first: values it holds besides these stay.
+// The uninstaller's path is quoted where it makes a command: unquoted, a path with blanks such as
+// "C:\Program Files\..." would let the system try "C:\Program.exe" first.
 void WriteUninstallEntry(platform::TRegistry& registry, const SettingsJob& job) {
   const std::string uninstaller = job.InstallDir + product::kUninstaller;
+  const std::string command = "\"" + uninstaller + "\"";
   OpenCreating(registry, product::kUninstallKey);
-  registry.WriteString(kDisplayNameValue, kDisplayName);
-  registry.WriteString(kUninstallStringValue, uninstaller);
+  registry.WriteString(kDisplayNameValue, product::kDisplayName);
+  registry.WriteString(kUninstallStringValue, command);
   registry.WriteString(kDisplayIconValue, uninstaller);
+  registry.WriteString(kInstallLocationValue, job.InstallDir);
+  registry.WriteString(kDisplayVersionValue, std::to_string(job.Modification));
+  registry.WriteString(kPublisherValue, product::kPublisher);
+  registry.WriteInteger(kEstimatedSizeValue, EstimatedKilobytes(job.NeedSize));
+  registry.WriteInteger(kNoModifyValue, 1);
+  registry.WriteInteger(kNoRepairValue, 1);
+  registry.WriteString(kQuietUninstallStringValue, command + " " + kSilentSwitch);
   registry.CloseKey();
 }
 

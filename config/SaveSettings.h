@@ -18,6 +18,7 @@ namespace config {
 struct SettingsJob {
   std::string InstallDir;          // FInstallDir, as chosen
   std::int32_t Modification = 0;   // the version number from the head of setup.dat
+  std::int32_t NeedSize = 0;       // bytes the checked components need (FNeedSize)
   bool RegisterLibraries = false;  // item 2 of the component list (block libraries) is checked
   bool RegisterHelpFiles = false;  // item 3 (documentation) is checked
 };

@@ -19,6 +19,9 @@ constexpr char kHelpShortcut[] = "Справка ЛИРК 3.0";
 constexpr char kDocumentationShortcut[] = "Документация ЛИРК 3.0";
 constexpr char kUninstallShortcut[] = "Удалить ЛИРК 3.0";
 constexpr char kShortcutDescription[] = "Лирконика";
+// The name the system's list of programs shows for the package, and its publisher.
+constexpr char kDisplayName[] = "Лирконика";
+constexpr char kPublisher[] = "Лирконика";
 
 // Files of an installation, relative to the installation folder.
 constexpr char kProgramFile[] = "\\Bin\\LIRK.exe";

@@ -64,6 +64,7 @@ void TSetupForm::RunInstallSequence() {
   config::SettingsJob settings;
   settings.InstallDir = FInstallDir;
   settings.Modification = FModification;
+  settings.NeedSize = FNeedSize;
   settings.RegisterLibraries = job.IsChecked(install::kLibrariesItem);
   settings.RegisterHelpFiles = job.IsChecked(install::kDocumentationItem);
   platform::TRegistry registry;

@@ -302,7 +302,14 @@ std::string DemoUninstallTree(const std::string& installDir) {
   return WithInstallDir(R"tree([Software\Microsoft\Windows\CurrentVersion\Uninstall\LIRK]
 "DisplayIcon"="{dir}\Bin\UnInstal.exe"
 "DisplayName"="Лирконика"
-"UninstallString"="{dir}\Bin\UnInstal.exe"
+"DisplayVersion"="30001"
+"EstimatedSize"=dword:{size}
+"InstallLocation"="{dir}"
+"NoModify"=dword:1
+"NoRepair"=dword:1
+"Publisher"="Лирконика"
+"QuietUninstallString"=""{dir}\Bin\UnInstal.exe" /S"
+"UninstallString"=""{dir}\Bin\UnInstal.exe""
 )tree", installDir);
 }
 

@@ -7,7 +7,8 @@
 namespace e2e {
 
 // The trees of HKLM\Software\LIRK and of the uninstall entry, as test_support::DumpRegistry
-// shows them, for an installation into `installDir`.
+// shows them, for an installation into `installDir`. The uninstall entry's "EstimatedSize"
+// stands as "{size}": it follows the sizes of the demo's files.
 std::string DemoProductTree(const std::string& installDir);
 std::string DemoUninstallTree(const std::string& installDir);
 

@@ -223,10 +223,24 @@ void ExpectTotalOfStandard(Wizard& w, const Expected& e) {
                                "% (seen " + std::to_string(total) + ")");
 }
 
-// The tree below HKLM\`key` against the one expected, line by line.
+// The tree below HKLM\`key` against the one expected, line by line. A "dword:{size}" line of the
+// expected tree stands for any positive figure.
 void ExpectMachineTree(const std::string& key, const std::string& expected) {
-  const std::string tree =
+  std::string tree =
       test_support::DumpRegistry(platform::SystemRegistry(), platform::RegistryRoot::LocalMachine, key);
+  const std::string sizeMark = "dword:{size}";
+  const std::size_t mark = expected.find(sizeMark);
+  if (mark != std::string::npos) {
+    const std::size_t lineStart = expected.rfind('\n', mark) + 1;
+    const std::string prefix = expected.substr(lineStart, mark - lineStart) + "dword:";
+    const std::size_t at = tree.find(prefix);
+    if (at != std::string::npos) {
+      const std::size_t figure = at + prefix.size();
+      const std::size_t end = tree.find('\n', figure);
+      Check(std::stol(tree.substr(figure, end - figure)) > 0, prefix + " a positive figure");
+      tree.replace(figure, end - figure, "{size}");
+    }
+  }
   if (tree == expected) {
     Report("  registry: HKLM\\" + key + " as expected");
     return;

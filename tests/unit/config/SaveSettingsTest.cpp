@@ -38,6 +38,7 @@ distkit::ParamTexts Texts(const std::string& stem) {
 }
 
 TEST_F(SettingsTest, EveryCountZeroStillMakesTheProductKeyAndTheUninstallEntry) {
+  job.NeedSize = 1025;
   ASSERT_TRUE(Run());
   const std::string dir = job.InstallDir;
   EXPECT_EQ(Tree(kProduct), Lines({
@@ -51,11 +52,20 @@ TEST_F(SettingsTest, EveryCountZeroStillMakesTheProductKeyAndTheUninstallEntry) 
       "[Software\\LIRK\\Палитра]",
       "@=\"\"",
   }));
+  // The uninstaller's path is quoted where it is a command.
+  const std::string uninstaller = dir + "\\Bin\\UnInstal.exe";
   EXPECT_EQ(Tree(kUninstall), Lines({
       "[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LIRK]",
-      "\"DisplayIcon\"=\"" + dir + "\\Bin\\UnInstal.exe\"",
+      "\"DisplayIcon\"=\"" + uninstaller + "\"",
       "\"DisplayName\"=\"Лирконика\"",
-      "\"UninstallString\"=\"" + dir + "\\Bin\\UnInstal.exe\"",
+      "\"DisplayVersion\"=\"300\"",
+      "\"EstimatedSize\"=dword:2",
+      "\"InstallLocation\"=\"" + dir + "\"",
+      "\"NoModify\"=dword:1",
+      "\"NoRepair\"=dword:1",
+      "\"Publisher\"=\"Лирконика\"",
+      "\"QuietUninstallString\"=\"\"" + uninstaller + "\" /S\"",
+      "\"UninstallString\"=\"\"" + uninstaller + "\"\"",
   }));
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"phase Сохранение настроек"});
   EXPECT_EQ(UnreadBytes(), 0u);
@@ -193,6 +203,7 @@ TEST_F(SettingsTest, AnEarlierProductKeyGoesWholeAndTheUninstallEntryKeepsOtherV
     ASSERT_TRUE(registry.OpenKey(kUninstall, true));
     registry.WriteString("DisplayName", "старое имя");
     registry.WriteString("Publisher", "Кто-то");
+    registry.WriteString("Comments", "оставлено");
   }
   ASSERT_TRUE(Run());
   EXPECT_FALSE(KeyExists(std::string(kProduct) + "\\Старое"));
@@ -201,11 +212,36 @@ TEST_F(SettingsTest, AnEarlierProductKeyGoesWholeAndTheUninstallEntryKeepsOtherV
   const std::string uninstaller = job.InstallDir + "\\Bin\\UnInstal.exe";
   EXPECT_EQ(Tree(kUninstall), Lines({
       "[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LIRK]",
+      "\"Comments\"=\"оставлено\"",
       "\"DisplayIcon\"=\"" + uninstaller + "\"",
       "\"DisplayName\"=\"Лирконика\"",
-      "\"Publisher\"=\"Кто-то\"",
-      "\"UninstallString\"=\"" + uninstaller + "\"",
+      "\"DisplayVersion\"=\"300\"",
+      "\"EstimatedSize\"=dword:0",
+      "\"InstallLocation\"=\"" + job.InstallDir + "\"",
+      "\"NoModify\"=dword:1",
+      "\"NoRepair\"=dword:1",
+      "\"Publisher\"=\"Лирконика\"",
+      "\"QuietUninstallString\"=\"\"" + uninstaller + "\" /S\"",
+      "\"UninstallString\"=\"\"" + uninstaller + "\"\"",
   }));
+}
+
+// The uninstall entry's size in kilobytes, rounded up; a wrapped need figure gives 0.
+TEST_F(SettingsTest, TheEstimatedSizeIsTheNeedInKilobytes) {
+  const struct {
+    std::int32_t need;
+    std::int32_t kilobytes;
+  } cases[] = {{0, 0}, {1, 1}, {1024, 1}, {1025, 2}, {2147483647, 2097152}, {-5, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.need);
+    store = std::make_shared<platform::MemoryRegistry>();
+    job.NeedSize = c.need;
+    ASSERT_TRUE(Run());
+    platform::TRegistry registry(store);
+    registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+    ASSERT_TRUE(registry.OpenKey(kUninstall, false));
+    EXPECT_EQ(registry.ReadInteger("EstimatedSize"), c.kilobytes);
+  }
 }
 
 TEST_F(SettingsTest, TheOverallBarFollowsEachBlockSection) {
