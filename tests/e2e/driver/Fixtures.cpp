@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 
 #include <aclapi.h>
+#include <algorithm>
 #include <shlobj.h>
 
 #include <vector>
@@ -29,7 +30,31 @@ HKEY OpenMachineKey(const std::string& key, REGSAM access) {
   return opened;
 }
 
+void ListTree(const std::string& folder, const std::string& relative, std::vector<std::string>& out) {
+  WIN32_FIND_DATAA found;
+  const HANDLE find = FindFirstFileA((folder + "\\" + relative + "*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      out.push_back(relative + name + "\\");
+      ListTree(folder, relative + name + "\\", out);
+    } else {
+      out.push_back(relative + name);
+    }
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+}
+
 }  // namespace
+
+std::vector<std::string> FolderTree(const std::string& folder) {
+  std::vector<std::string> tree;
+  ListTree(folder, "", tree);
+  std::sort(tree.begin(), tree.end());
+  return tree;
+}
 
 void CopyFolderFiles(const std::string& from, const std::string& to) {
   MakeFolder(to);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -19,6 +20,8 @@ void WriteTextFile(const std::string& file, const std::string& text);
 // Makes `folder` (and its parents) with `attributes` (FILE_ATTRIBUTE_HIDDEN and the like).
 void MakeFolder(const std::string& folder, DWORD attributes = 0);
 void RemoveTree(const std::string& folder);
+// Every file and folder under `folder`, relative to it and sorted; folders end with "\".
+std::vector<std::string> FolderTree(const std::string& folder);
 std::string CurrentFolder();
 
 // Shell folders

@@ -31,24 +31,6 @@ const std::vector<std::string> kDemoSources = {"files\\program", "files\\help",
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// Every file and folder under `folder`, relative to it; folders end with "\".
-void ListTree(const std::string& folder, const std::string& relative, std::vector<std::string>& out) {
-  WIN32_FIND_DATAA found;
-  const HANDLE find = FindFirstFileA((folder + "\\" + relative + "*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      out.push_back(relative + name + "\\");
-      ListTree(folder, relative + name + "\\", out);
-    } else {
-      out.push_back(relative + name);
-    }
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
-}
-
 std::string JoinLines(const std::vector<std::string>& items) {
   std::string joined;
   for (const std::string& item : items) joined += "\n    " + AnsiToUtf8(item);
@@ -115,9 +97,7 @@ void ExpectInstalled(const Expected& e) {
   }
   expectedTree.insert("Bin\\UnInstal.dat");
   for (const std::string& extra : e.Extra) expectedTree.insert(extra);
-  std::vector<std::string> tree;
-  ListTree(e.InstallDir, "", tree);
-  std::sort(tree.begin(), tree.end());
+  const std::vector<std::string> tree = FolderTree(e.InstallDir);
   const std::vector<std::string> expected(expectedTree.begin(), expectedTree.end());
   Check(tree == expected, "the installation folder holds exactly:" + JoinLines(expected) +
                               (tree == expected ? "" : "\n  seen:" + JoinLines(tree)));
@@ -135,9 +115,7 @@ void ExpectInstalled(const Expected& e) {
   std::vector<std::string> names;
   for (const ExpectedLink& link : links) names.push_back(link.Name);
   std::sort(names.begin(), names.end());
-  std::vector<std::string> inGroup;
-  ListTree(e.GroupDir, "", inGroup);
-  std::sort(inGroup.begin(), inGroup.end());
+  const std::vector<std::string> inGroup = FolderTree(e.GroupDir);
   Check(inGroup == names, "the program folder " + e.GroupDir + " holds the shortcuts" +
                               JoinLines(names) + (inGroup == names ? "" : "\n  seen:" + JoinLines(inGroup)));
   for (const ExpectedLink& link : links) {
