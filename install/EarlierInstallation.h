@@ -6,7 +6,9 @@
 //
 // The log lies in a folder the user can write, and its lines decide what is deleted with
 // administrator rights: it is read as untrusted. An entry that is not a plain relative name is
-// skipped; an installation folder that is empty, a drive root or a share root deletes nothing;
+// skipped; an installation folder (the log's first line) other than the folder that holds the
+// log's "Bin" deletes no entry and no fixed folder, nor does one that is empty, a drive root or a
+// share root;
 // shortcuts are touched only inside a Start-menu programs folder; nothing is deleted recursively
 // and a folder is removed only when it is empty.
 
@@ -60,7 +62,9 @@ EarlierInstallation CheckEarlierInstallation(platform::TRegistry& registry,
 // Removes what the uninstall log "UnInstal.dat" in `binFolder` lists: each entry's file and its
 // folder when left empty, the log itself, the four shortcuts in the program folder, then the
 // program folder and the installation's fixed folders when empty. `binFolder` becomes the current
-// folder. Raises EInOutError when the folder or the log cannot be entered or read.
+// folder; with RemoveInstallFolder the current folder moves on to the installation folder's
+// parent, since a folder a process stands in cannot be removed. Raises EInOutError when the
+// folder or the log cannot be entered or read.
 void RemoveLoggedFiles(const std::string& binFolder, const RemovalScope& scope);
 
 // Deletes the product key under HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER and the system's
