@@ -105,7 +105,7 @@ void TSetupForm::SpdBtn_NextClick() {
   const int leaving = ActivePageIndex();
   switch (leaving) {
     case 0:
-      if (CheckEarlierInstallation() == EarlierInstallation::WindowClosed) return;
+      if (CheckEarlierInstallation() == install::EarlierInstallation::WindowClosed) return;
       FillDefaultInstallPath();
       break;
     case 1: {
@@ -152,9 +152,33 @@ void TSetupForm::TabSheet_InstallShow() {
 
 void TSetupForm::TabSheet_FinalShow() { ShowWindow(SpdBtn_Exit, SW_SHOW); }
 
-// The earlier-installation check, run each time the terms page is left. It arrives with the
-// install issues; until then it finds nothing.
-EarlierInstallation TSetupForm::CheckEarlierInstallation() { return EarlierInstallation::None; }
+// The earlier-installation check, run each time the terms page is left. Finding, refusing and
+// removing are the installation's work; the window answers with its path field and its boxes,
+// and closes when the check says so.
+install::EarlierInstallation TSetupForm::CheckEarlierInstallation() {
+  install::RemovalScope scope;
+  scope.ProgramsFolders = {GetSpecialFolderPath(CSIDL_PROGRAMS),
+                           GetSpecialFolderPath(CSIDL_COMMON_PROGRAMS)};
+  platform::TRegistry registry;
+  const install::EarlierInstallation outcome =
+      install::CheckEarlierInstallation(registry, FModification, *this, scope);
+  if (outcome == install::EarlierInstallation::WindowClosed) Close();
+  return outcome;
+}
+
+void TSetupForm::ShowNewerVersionInstalled(const std::string& message) {
+  UserMessage(message, applicationTitle_, MB_OK);
+}
+
+bool TSetupForm::AskRemoveEarlier(const std::string& question) {
+  return UserMessage(question, "Удаление версии", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TSetupForm::SetInstallPath(const std::string& path) {
+  SetText(Edit_Path, path);
+}
+
+std::string TSetupForm::InstallPath() const { return Text(Edit_Path); }
 
 // An empty path field gets the program-files folder followed by the package's folder name. The
 // key is opened with full access, so where the user may only read it the fallback is used.

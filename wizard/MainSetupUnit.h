@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "archive/ZLIBArchive.h"
+#include "install/EarlierInstallation.h"
 #include "install/InstallView.h"
 #include "platform/FileStream.h"
 #include "wizard/FormIds.h"
@@ -25,16 +26,9 @@ struct FormDef;
 struct ControlDef;
 struct PageDef;
 
-// What the earlier-installation check reports to the page flow.
-enum class EarlierInstallation {
-  None,          // no earlier installation was found
-  Removed,       // it was removed; Edit_Path holds its folder
-  WindowClosed,  // a newer version is installed, or the user declined the removal
-};
-
 // The window is the installation's view: its progress page shows what the install sequence
-// reports (the InstallView part, below).
-class TSetupForm : private install::InstallView {
+// reports, and its path field and message boxes serve the earlier-installation check.
+class TSetupForm : private install::InstallView, private install::EarlierInstallationView {
  public:
   TSetupForm(HINSTANCE instance, std::string applicationTitle);
   ~TSetupForm();
@@ -88,8 +82,14 @@ class TSetupForm : private install::InstallView {
   void ShowProgressIfDue();
   void ShowProgress();
 
+  // The path field and the questions, as the earlier-installation check's view
+  void ShowNewerVersionInstalled(const std::string& message) override;
+  bool AskRemoveEarlier(const std::string& question) override;
+  void SetInstallPath(const std::string& path) override;
+  std::string InstallPath() const override;
+
   // Operations of the page flow
-  EarlierInstallation CheckEarlierInstallation();
+  install::EarlierInstallation CheckEarlierInstallation();
   void FillDefaultInstallPath();
   void SetSpaceFigures();
   void FillSummary();
