@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Fixtures.h"
+#include "EarlierScenarios.h"
 #include "InstallScenarios.h"
 #include "KeyboardScenario.h"
 #include "Steps.h"
@@ -575,6 +576,18 @@ const std::vector<ScenarioDef>& AllScenarios() {
       {.Name = "install_needs_setup_dat",
        .Summary = "setup.dat missing, cut or refused: Next on the summary repeats the error",
        .Body = InstallNeedsSetupDat, .Prefix = PrefixNeed::Own},
+      {.Name = "earlier_kept",
+       .Summary = "a newer installed version is refused; No to the removal keeps everything",
+       .Body = EarlierKept, .Prefix = PrefixNeed::Own},
+      {.Name = "earlier_removed",
+       .Summary = "Yes removes the earlier installation; the path field holds its folder",
+       .Body = EarlierRemoved, .Prefix = PrefixNeed::Own},
+      {.Name = "earlier_log_untrusted",
+       .Summary = "a tampered log deletes nothing outside the installation folder",
+       .Body = EarlierLogUntrusted, .Prefix = PrefixNeed::Own},
+      {.Name = "earlier_missing_bin",
+       .Summary = "a missing bin folder: the error after the keys are gone, then page 1",
+       .Body = EarlierMissingBin, .Prefix = PrefixNeed::Own},
       {.Name = "space_figures_one_line",
        .Summary = "free and need figures fit one line; need of 2^31 bytes is negative",
        .Body = SpaceFiguresOnOneLine},
