@@ -112,7 +112,11 @@ void Test(const std::string& archiveName) {
 }
 
 void Extract(const std::string& archiveName, const std::string& dest) {
+  // What the archive's event handlers use lives here, for the whole extraction: the handlers
+  // run inside ExtractAll, long after the block that installs them has ended.
   std::optional<ProgressBar> bar;
+  std::vector<zlb::TZLBFileRec> records;
+  std::size_t next = 0;  // the record the next OnFileBeingExtracted is about
   try {
     WithConsoleMessages([&] {
       const std::string destination = ArgumentToAnsi(dest);
@@ -123,16 +127,15 @@ void Extract(const std::string& archiveName, const std::string& dest) {
       archive.CheckCRC = true;
       archive.OpenArchive(ArgumentToAnsi(archiveName));
       if (StderrIsTerminal()) {
-        const std::vector<zlb::TZLBFileRec> records = Records(archive);
+        records = Records(archive);
         std::int64_t total = 0;
         for (const zlb::TZLBFileRec& record : records) total += record.FileSize;
         bar.emplace(total);
         // Entries are extracted in directory order and none is skipped (there is no
-        // OnReplaceFile handler), so a counter tells which record is being written.
-        int current = -1;
-        archive.OnFileBeingExtracted = [&, records](const std::string&) {
-          ++current;
-          const zlb::TZLBFileRec& record = records[static_cast<std::size_t>(current)];
+        // OnReplaceFile handler), so counting the starts tells which record is being written.
+        archive.OnFileBeingExtracted = [&](const std::string&) {
+          if (next >= records.size()) return;
+          const zlb::TZLBFileRec& record = records[next++];
           bar->StartEntry(EntryName(record), record.FileSize);
         };
         // One report per 4096 bytes of the entry being written; the bar caps the last one.
