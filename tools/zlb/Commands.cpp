@@ -145,7 +145,11 @@ void Extract(const std::string& archiveName, const std::string& dest) {
       archive.ExtractAll(platform::IncludeTrailingBackslash(destination));
     });
   } catch (...) {
-    if (bar) bar->Close();
+    // The extraction's own failure is the one to report; the display cannot replace it.
+    try {
+      if (bar) bar->Close();
+    } catch (...) {
+    }
     throw;
   }
   if (bar) bar->Close();

@@ -31,7 +31,7 @@ ProgressBar::ProgressBar(std::int64_t totalBytes) : total_(totalBytes) {}
 
 void ProgressBar::StartEntry(const std::string& name, std::int64_t size) {
   name_ = Fit(name);
-  entrySize_ = size;
+  entrySize_ = std::max<std::int64_t>(size, 0);
   entryDone_ = 0;
   Draw();
 }
@@ -56,7 +56,10 @@ void ProgressBar::Close() {
 
 void ProgressBar::Draw(bool force) {
   const std::int64_t done = doneBefore_ + entryDone_;
-  const int percent = total_ > 0 ? static_cast<int>(done * 100 / total_) : 100;
+  // A damaged archive can claim sizes that do not add up (a negative FileSize further on makes
+  // the total smaller than what the entries before it write): the bar then stays at 100 %.
+  const int percent =
+      total_ > 0 ? static_cast<int>(std::clamp<std::int64_t>(done * 100 / total_, 0, 100)) : 100;
   const auto now = std::chrono::steady_clock::now();
   const bool nameDue = name_ != shownName_ && now - drawnAt_ >= std::chrono::milliseconds(100);
   if (!force && percent == shownPercent_ && !nameDue) return;
