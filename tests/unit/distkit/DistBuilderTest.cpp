@@ -177,7 +177,8 @@ TEST_F(DistBuilderTest, PacksTheUninstallerIntoTheFirstComponentAsBinUnInstalExe
   Build(Manifest(), options);
 
   EXPECT_EQ(EntryNames(target_.AnsiPath("out\\lirk.zlb")),
-            (std::vector<std::string>{"Bin\\LIRK.exe", "Проекты\\Пример.prj", "Bin\\UnInstal.exe"}));
+            (std::vector<std::string>{"Bin\\LIRK.exe", "Проекты\\Пример.prj",
+                                      "Bin\\UnInstal.exe"}));
   EXPECT_EQ(EntryNames(target_.AnsiPath("out\\help.zlb")),
             std::vector<std::string>{"Bin\\LIRK.hlp"});
   EXPECT_EQ(LoadSetupDat(out_ / "setup.dat").Data.Components[0].Size, 7 + 8 + 14);
@@ -212,12 +213,13 @@ TEST_F(DistBuilderTest, RefusesAnUninstallerWithoutAFirstComponentToTakeIt) {
        [](const fs::path& manifest) {
          // Beside "Bin" here; in "Bin" itself where names do not differ by case.
 #ifdef _WIN32
-         const char* const kFound = "files/program/Bin/uninstal.EXE";
+         const char* const kFolder = "Bin";
 #else
-         const char* const kFound = "files/program/bin/uninstal.EXE";
+         const char* const kFolder = "bin";
 #endif
          return PathText(manifest) + ":3: '" +
-                PathText(manifest.parent_path() / PathFromUtf8(kFound)) +
+                PathText(manifest.parent_path() / PathFromUtf8("files/program") / kFolder /
+                         "uninstal.EXE") +
                 "' would be replaced by the uninstaller";
        }},
       {"missing uninstaller", Manifest(), nullptr, source_ / "nowhere/UnInstal.exe", false,
