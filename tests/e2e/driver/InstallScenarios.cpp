@@ -44,6 +44,7 @@ struct Expected {
   std::vector<int> Checked;          // list positions of the checked components
   std::vector<std::string> Sources;  // source folder of each component, by list position
   std::vector<std::string> Extra;    // files that were there before and stay, relative
+  std::string Uninstaller;  // when set: packed after component 0's files as Bin\UnInstal.exe
 };
 
 std::vector<ArchiveEntry> EntriesOf(const Expected& e, const std::vector<int>& items) {
@@ -51,6 +52,8 @@ std::vector<ArchiveEntry> EntriesOf(const Expected& e, const std::vector<int>& i
   for (int item : items) {
     const std::vector<ArchiveEntry> more = ArchiveEntriesOf(e.Sources.at(item));
     entries.insert(entries.end(), more.begin(), more.end());
+    if (item == 0 && !e.Uninstaller.empty())
+      entries.push_back({"Bin\\", "UnInstal.exe", e.Uninstaller});
   }
   return entries;
 }
@@ -230,7 +233,7 @@ void ExpectMachineTree(const std::string& key, const std::string& expected) {
 }  // namespace
 
 // The demo distribution with the default choice, into the default path.
-void InstallDemo(Scenario& s) {
+DemoInstallation InstallDemoAndCheck(Scenario& s) {
   const std::string groupDir = FreshGroupDir();
   const std::string defaultDir =
       MachineString("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir") + "\\ЛИРК 3.0";
@@ -251,6 +254,7 @@ void InstallDemo(Scenario& s) {
   InstallToEnd(w);
   Expected e{installDir, groupDir, {0, 1, 2, 3, 4}, {}, {}};
   for (const std::string& source : kDemoSources) e.Sources.push_back(s.Env().Sources + "\\" + source);
+  e.Uninstaller = s.Env().Sources + "\\uninstaller\\UnInstal.exe";
   ExpectInstalled(e);
   ExpectTotalFull(w);
   ExpectMachineTree("Software\\LIRK", DemoProductTree(installDir));
@@ -258,7 +262,10 @@ void InstallDemo(Scenario& s) {
                     DemoUninstallTree(installDir));
   w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
+  return {installDir, groupDir};
 }
+
+void InstallDemo(Scenario& s) { InstallDemoAndCheck(s); }
 
 // setup.exe and the archives in one folder; setup.dat and setup.txt in the current folder.
 void InstallSplitFolders(Scenario& s) {

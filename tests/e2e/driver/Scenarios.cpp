@@ -11,6 +11,7 @@
 #include "InstallScenarios.h"
 #include "KeyboardScenario.h"
 #include "Steps.h"
+#include "UninstallerScenarios.h"
 
 namespace e2e {
 
@@ -591,6 +592,14 @@ const std::vector<ScenarioDef>& AllScenarios() {
       {.Name = "space_figures_one_line",
        .Summary = "free and need figures fit one line; need of 2^31 bytes is negative",
        .Body = SpaceFiguresOnOneLine},
+      {.Name = "uninstall_demo",
+       .Summary =
+           "UninstallString: No keeps everything; Yes removes files, shortcuts, keys; user files stay",
+       .Body = UninstallDemo, .Prefix = PrefixNeed::Own, .Distribution = DistributionNeed::Demo},
+      {.Name = "uninstall_demo_silent",
+       .Summary = "QuietUninstallString (/S): removes without a message, exit code 0",
+       .Body = UninstallDemoSilently, .Prefix = PrefixNeed::Own,
+       .Distribution = DistributionNeed::Demo},
   };
   return scenarios;
 }

@@ -1,0 +1,17 @@
+#pragma once
+// Scenarios of the uninstaller: the demo is installed, then the command of the system's
+// uninstall entry is run as the system's list of programs runs it, and what the removal leaves
+// is checked: the installed files, the shortcuts and the registry keys gone, the user's own
+// files and the folders holding them still there, and the uninstaller's copy in the temporary
+// folder marked for deletion at the next start of Windows.
+
+#include "Scenario.h"
+
+namespace e2e {
+
+// UninstallString: the question answered No (nothing goes), then Yes, then the final message.
+void UninstallDemo(Scenario& s);
+// QuietUninstallString (with /S): no message at all, exit code 0.
+void UninstallDemoSilently(Scenario& s);
+
+}  // namespace e2e
