@@ -92,7 +92,8 @@ std::vector<std::string> Arguments(const char* commandLine) {
     while (at < text.size() && text[at] != ' ' && text[at] != '\t') {
       if (text[at] == '"') {
         const std::size_t end = text.find('"', at + 1);
-        argument += text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+        const std::size_t length = end == std::string::npos ? std::string::npos : end - at - 1;
+        argument += text.substr(at + 1, length);
         at = end == std::string::npos ? text.size() : end + 1;
       } else {
         argument += text[at++];
@@ -280,8 +281,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return errors.empty() ? 0 : 1;
   }
 
-  if (!options.Silent &&
-      MessageBoxA(nullptr, kQuestion, kCaption, MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) != IDYES)
+  if (!options.Silent && MessageBoxA(nullptr, kQuestion, kCaption,
+                                     MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) != IDYES)
     return 0;
   try {
     StartCopy(options.Silent);
