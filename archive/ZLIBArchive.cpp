@@ -31,8 +31,15 @@ static_assert(kBlockSize % kProgressStep == 0);
 // Deflate produces at most 258 bytes from a 1-bit length code and a 1-bit distance code, so
 // one byte of a zlib stream inflates to at most 1032 bytes.
 constexpr std::int64_t kMaxInflateRatio = 1032;
-// The most memory set aside for a compressed directory before its bytes have been inflated.
-constexpr std::int64_t kDirectoryReserveLimit = 64 * 1024 * 1024;
+// How large a directory may be against the file that holds it. Every record names a file of
+// the distribution, whose name and data take room in the archive; beyond a directory of
+// kSmallDirectory bytes (about 15,700 records, which any archive may have), each record must
+// be backed by at least 532 / kMaxDirectoryRatio = 33 bytes of the file. Archives of real
+// files come nowhere near (their data alone take far more); a directory of millions of
+// records in a file of a few megabytes describes no distribution, and holding it would take
+// memory and time out of all proportion to the file.
+constexpr std::int64_t kSmallDirectory = 8 * 1024 * 1024;
+constexpr std::int64_t kMaxDirectoryRatio = 16;
 
 const char* const kMsgArchiveNotFound = "Не найден файл архива";
 const char* const kMsgArchiveDamaged = "Файл архива поврежден";
@@ -86,25 +93,27 @@ bool JoinedEqualsIgnoringLatinCase(std::string_view prefix, std::string_view res
          platform::SameTextLatin(key.substr(prefix.size()), rest);
 }
 
-// Moves `total` bytes from `read` to `consume` through `block` (kBlockSize bytes, so a step
-// never straddles two blocks), many steps per call of `read`, and calls
-// `reportStep(n)` once for every kProgressStep bytes (n is the step's size), as reading one
-// step at a time would. When reading or a report fails inside a block, the steps reported
+// Moves `total` bytes from `read` to `consume` in blocks of `blockSize` bytes (a multiple of
+// kProgressStep, so a step never straddles two blocks), many steps per call of `read`, and
+// calls `reportStep(n)` once for every kProgressStep bytes (n is the step's size), as reading
+// one step at a time would. When reading or a report fails inside a block, the steps reported
 // before the failure are consumed first, so `consume` gets exactly what a step-by-step copy
 // would have delivered; then the failure goes on.
+//   place(moved): where the block that starts `moved` bytes into the transfer is read to
 //   read(buffer, count, produced): exactly `count` bytes, or raises with `produced` set
 //   consume(bytes, count)
-template <class Read, class Consume, class ReportStep>
-void MoveInSteps(std::int64_t total, std::vector<char>& block, Read&& read, Consume&& consume,
-                 ReportStep&& reportStep) {
+template <class Place, class Read, class Consume, class ReportStep>
+void MoveInSteps(std::int64_t total, std::size_t blockSize, Place&& place, Read&& read,
+                 Consume&& consume, ReportStep&& reportStep) {
   std::int64_t remaining = total;
   while (remaining > 0) {
     const std::size_t size = static_cast<std::size_t>(
-        std::min<std::int64_t>(remaining, static_cast<std::int64_t>(block.size())));
+        std::min<std::int64_t>(remaining, static_cast<std::int64_t>(blockSize)));
+    char* const buffer = place(total - remaining);
     std::size_t produced = 0;
     std::exception_ptr readFailure;
     try {
-      read(block.data(), size, produced);
+      read(buffer, size, produced);
     } catch (...) {
       readFailure = std::current_exception();
     }
@@ -117,10 +126,10 @@ void MoveInSteps(std::int64_t total, std::vector<char>& block, Read&& read, Cons
         reported += step;
       }
     } catch (...) {
-      consume(block.data(), reported);
+      consume(buffer, reported);
       throw;
     }
-    consume(block.data(), reported);
+    consume(buffer, reported);
     if (readFailure) std::rethrow_exception(readFailure);
     remaining -= static_cast<std::int64_t>(size);
   }
@@ -209,9 +218,10 @@ bool TZLBArchive::OpenArchive(const std::string& name) {
   return true;
 }
 
-// Reads EntryCount records at DirOffset, plain or inflated. A directory that could not fit in
-// the file fails before anything large is allocated; a compressed one is collected as it
-// inflates, so memory follows the bytes actually there, not the count the trailer claims.
+// Reads EntryCount records at DirOffset, plain or inflated, straight into FEntries: the
+// directory is held once. A directory that could not fit in the file, or that is larger than
+// the file could back with entries (kMaxDirectoryRatio), fails before anything is allocated,
+// so memory stays within a small multiple of the file's size.
 void TZLBArchive::LoadDirectory(BlockReader& input, std::int64_t archiveSize) {
   const std::int64_t count = FTrailer.EntryCount;
   if (count < 0) Raise(kMsgDirectoryUnreadable);
@@ -224,43 +234,37 @@ void TZLBArchive::LoadDirectory(BlockReader& input, std::int64_t archiveSize) {
   const bool compressed = FTrailer.DirCompressed != 0;
   if (directorySize > (compressed ? available * kMaxInflateRatio : available))
     Raise(kMsgDirectoryUnreadable);
+  if (directorySize > std::max(kSmallDirectory, kMaxDirectoryRatio * archiveSize))
+    Raise(kMsgDirectoryUnreadable);
 
   input.Seek(offset);
-  std::vector<char> records;
-  if (!compressed) {
-    records.resize(static_cast<std::size_t>(directorySize));
-    if (input.Read(records.data(), records.size()) != records.size())
-      Raise(kMsgDirectoryUnreadable);
-  } else {
-    InflateStream inflater(input);
-    FPhase = kPhaseDirectory;
-    FProgressTotal = static_cast<std::int32_t>(directorySize);
-    FProgressDone = 0;
-    FProgressMsg = kMsgReadingDirectory;
-    // Room for the whole directory up front saves copying it at every growth; a count that
-    // only claims a large directory gets no more than kDirectoryReserveLimit before its
-    // bytes actually arrive.
-    records.reserve(static_cast<std::size_t>(std::min(directorySize, kDirectoryReserveLimit)));
-    std::vector<char> block(kBlockSize);
-    MoveInSteps(
-        directorySize, block,
-        [&](char* buffer, std::size_t size, std::size_t& produced) {
-          inflater.Read(buffer, size, produced);
-        },
-        [&](const char* bytes, std::size_t size) {
-          records.insert(records.end(), bytes, bytes + size);
-        },
-        [&](std::size_t step) {
-          FProgressDone += static_cast<std::int32_t>(step);
-          DoProgress();
-        });
-  }
   FEntries.resize(static_cast<std::size_t>(count));
-  std::memcpy(FEntries.data(), records.data(), records.size());
+  char* const records = reinterpret_cast<char*>(FEntries.data());
+  if (!compressed) {
+    if (input.Read(records, static_cast<std::size_t>(directorySize)) !=
+        static_cast<std::size_t>(directorySize))
+      Raise(kMsgDirectoryUnreadable);
+    return;
+  }
+  InflateStream inflater(input);
+  FPhase = kPhaseDirectory;
+  FProgressTotal = static_cast<std::int32_t>(directorySize);
+  FProgressDone = 0;
+  FProgressMsg = kMsgReadingDirectory;
+  MoveInSteps(
+      directorySize, kBlockSize, [&](std::int64_t moved) { return records + moved; },
+      [&](char* buffer, std::size_t size, std::size_t& produced) {
+        inflater.Read(buffer, size, produced);
+      },
+      [](const char*, std::size_t) {},  // the bytes are in place already
+      [&](std::size_t step) {
+        FProgressDone += static_cast<std::int32_t>(step);
+        DoProgress();
+      });
 }
 
 void TZLBArchive::CloseArchive() {
-  FEntries.clear();
+  std::vector<TZLBFileRec>().swap(FEntries);  // gives the memory back, not only the records
   FTrailer = {};
   FArchiveName.clear();
   FPhase = kPhaseIdle;
@@ -391,7 +395,7 @@ std::uint32_t TZLBArchive::CopyEntryData(const TZLBFileRec& record, EntryReader&
                                          FileStream& out, std::vector<char>& block) {
   std::uint32_t crc = 0;
   MoveInSteps(
-      record.FileSize, block,
+      record.FileSize, block.size(), [&](std::int64_t) { return block.data(); },
       [&](char* buffer, std::size_t size, std::size_t& produced) {
         entries.Read(buffer, size, produced);
       },

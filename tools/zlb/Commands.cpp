@@ -31,10 +31,12 @@ void WithConsoleMessages(Work&& work) {
   }
 }
 
-std::vector<zlb::TZLBFileRec> Records(const zlb::TZLBArchive& archive) {
-  std::vector<zlb::TZLBFileRec> records(static_cast<std::size_t>(archive.FileCount()));
-  for (std::size_t i = 0; i < records.size(); ++i) archive.GetFileRec(static_cast<int>(i), records[i]);
-  return records;
+// Record `index` of an open archive. The commands fetch records one at a time rather than
+// copying the directory, which the archive component already holds.
+zlb::TZLBFileRec Record(const zlb::TZLBArchive& archive, std::size_t index) {
+  zlb::TZLBFileRec record;
+  archive.GetFileRec(static_cast<int>(index), record);
+  return record;
 }
 
 std::string EntryName(const zlb::TZLBFileRec& record) {
@@ -63,13 +65,14 @@ void List(const std::string& archiveName) {
     zlb::TZLBArchive archive;
     archive.OpenArchive(ArgumentToAnsi(archiveName));
     std::int64_t total = 0;
-    const std::vector<zlb::TZLBFileRec> records = Records(archive);
-    for (const zlb::TZLBFileRec& record : records) {
+    const std::size_t count = static_cast<std::size_t>(archive.FileCount());
+    for (std::size_t i = 0; i < count; ++i) {
+      const zlb::TZLBFileRec record = Record(archive, i);
       std::printf("%12d  %-10s  %s\n", record.FileSize,
                   record.Stored ? "stored" : "compressed", EntryName(record).c_str());
       total += record.FileSize;
     }
-    std::printf("%12lld  %zu entries\n", static_cast<long long>(total), records.size());
+    std::printf("%12lld  %zu entries\n", static_cast<long long>(total), count);
   });
 }
 
@@ -78,13 +81,13 @@ void Test(const std::string& archiveName) {
     zlb::TZLBArchive archive;  // opening checks the archive's CRC and reads its directory
     const std::string name = ArgumentToAnsi(archiveName);
     archive.OpenArchive(name);
-    const std::vector<zlb::TZLBFileRec> records = Records(archive);
+    const std::size_t count = static_cast<std::size_t>(archive.FileCount());
     platform::FileStream file(name, platform::FileStream::Mode::OpenReadDenyWrite);
     zlb::EntryReader entries(file);
     std::vector<char> block(zlb::BlockReader::kDefaultBlockSize);
     std::int64_t total = 0;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      const zlb::TZLBFileRec& record = records[i];
+    for (std::size_t i = 0; i < count; ++i) {
+      const zlb::TZLBFileRec record = Record(archive, i);
       if (!zlb::IsSafeEntryName(record.FilePath.Text(), record.FileName.Text()))
         throw ToolError(EntryLabel(i, record) + ": a name that could leave the destination folder");
       if (!zlb::EntryReader::DataInside(record, entries.ArchiveSize()))
@@ -106,7 +109,7 @@ void Test(const std::string& archiveName) {
       if (crc != record.FileCRC) throw ToolError(EntryLabel(i, record) + ": CRC differs");
       total += record.FileSize;
     }
-    std::printf("%s: OK, %zu entries, %lld bytes\n", archiveName.c_str(), records.size(),
+    std::printf("%s: OK, %zu entries, %lld bytes\n", archiveName.c_str(), count,
                 static_cast<long long>(total));
   });
 }
@@ -115,7 +118,6 @@ void Extract(const std::string& archiveName, const std::string& dest) {
   // What the archive's event handlers use lives here, for the whole extraction: the handlers
   // run inside ExtractAll, long after the block that installs them has ended.
   std::optional<ProgressBar> bar;
-  std::vector<zlb::TZLBFileRec> records;
   std::size_t next = 0;  // the record the next OnFileBeingExtracted is about
   try {
     WithConsoleMessages([&] {
@@ -127,15 +129,15 @@ void Extract(const std::string& archiveName, const std::string& dest) {
       archive.CheckCRC = true;
       archive.OpenArchive(ArgumentToAnsi(archiveName));
       if (StderrIsTerminal()) {
-        records = Records(archive);
+        const std::size_t count = static_cast<std::size_t>(archive.FileCount());
         std::int64_t total = 0;
-        for (const zlb::TZLBFileRec& record : records) total += record.FileSize;
+        for (std::size_t i = 0; i < count; ++i) total += Record(archive, i).FileSize;
         bar.emplace(total);
         // Entries are extracted in directory order and none is skipped (there is no
         // OnReplaceFile handler), so counting the starts tells which record is being written.
-        archive.OnFileBeingExtracted = [&](const std::string&) {
-          if (next >= records.size()) return;
-          const zlb::TZLBFileRec& record = records[next++];
+        archive.OnFileBeingExtracted = [&archive, &bar, &next, count](const std::string&) {
+          if (next >= count) return;
+          const zlb::TZLBFileRec record = Record(archive, next++);
           bar->StartEntry(EntryName(record), record.FileSize);
         };
         // One report per 4096 bytes of the entry being written; the bar caps the last one.

@@ -183,6 +183,41 @@ TEST_F(ArchiveOpenTest, AcceptsValidArchivesAndRejectsDamagedOnes) {
   }
 }
 
+struct DirectorySizeCase {
+  std::int32_t Records;  // zero-filled records in one compressed directory
+  std::size_t Padding;   // bytes of the file before the directory
+  bool Opens;
+};
+
+// A directory is held in memory whole, so it may be at most 16 times the size of the file
+// that holds it, or 8 MiB (15768 records) whatever the file. Zero-filled records compress at
+// about 1000:1: without the bound a file of a few megabytes could claim gigabytes.
+TEST_F(ArchiveOpenTest, DirectoryLargerThanTheFileCanBackIsRefused) {
+  const DirectorySizeCase cases[] = {
+      {15768, 0, true},           // 8 MiB at most: opens whatever the file's size
+      {15769, 0, false},          // one record more
+      {40000, 1400000, true},     // 21.3 MB of directory in a file of 1.4 MB
+      {40000, 1250000, false},    // the same in a file of 1.26 MB
+  };
+  for (const DirectorySizeCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Records) + " records after " + std::to_string(c.Padding) +
+                 " bytes");
+    const std::string directory =
+        Deflate(std::string(static_cast<std::size_t>(c.Records) * 532, '\0'));
+    WriteWholeFile(AnsiPath("a.zlb"),
+                   Sealed(std::string(c.Padding, 'p') + directory, c.Records,
+                          static_cast<std::int32_t>(c.Padding), 1));
+    zlb::TZLBArchive archive;
+    if (c.Opens) {
+      archive.OpenArchive(AnsiPath("a.zlb"));
+      EXPECT_EQ(archive.FileCount(), c.Records);
+    } else {
+      ExpectError<platform::Exception>([&] { archive.OpenArchive(AnsiPath("a.zlb")); },
+                                       kUnreadable);
+    }
+  }
+}
+
 using DamagedEntryTest = ScratchFolderTest;
 
 struct EntryCase {
