@@ -1,7 +1,12 @@
 # Compiler settings shared by every target of the project.
 
-# Texts are single-byte Windows-1251 strings; sources are UTF-8.
-add_compile_options(-fexec-charset=CP1251 -Wall -Wextra -Wno-unused-parameter)
+# Texts are single-byte Windows-1251 strings; sources are UTF-8. (The fuzzing build, below,
+# keeps UTF-8.)
+if(LIRK_FUZZ)
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+else()
+  add_compile_options(-fexec-charset=CP1251 -Wall -Wextra -Wno-unused-parameter)
+endif()
 
 if(WIN32)
   # ANSI build: the *A functions of Windows take the 1251 bytes as they are.
@@ -14,6 +19,17 @@ endif()
 
 if(LIRK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The fuzzing build (clang): every library gets the fuzzer's coverage hooks and both sanitizers,
+# and undefined behaviour stops the run so that the fuzzer counts it as a crash; the targets in
+# fuzz/ link the fuzzer itself. Clang has no execution character set but UTF-8, so there the
+# Russian literals stay UTF-8: they are only messages, status lines and registry names, which
+# no reader compares input with (fuzz/CMakeLists.txt).
+if(LIRK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
