@@ -600,6 +600,10 @@ const std::vector<ScenarioDef>& AllScenarios() {
        .Summary = "QuietUninstallString (/S): removes without a message, exit code 0",
        .Body = UninstallDemoSilently, .Prefix = PrefixNeed::Own,
        .Distribution = DistributionNeed::Demo},
+      {.Name = "uninstall_without_log",
+       .Summary = "UnInstal.dat deleted: /S exits 1 silently, else an error; files stay, keys go",
+       .Body = UninstallWithoutLog, .Prefix = PrefixNeed::Own,
+       .Distribution = DistributionNeed::Demo},
   };
   return scenarios;
 }

@@ -212,7 +212,8 @@ void ExpectCopyMarkedForDeletion(DWORD original) {
         names[i + 1].empty())
       marked = true;
   }
-  Check(marked, "the uninstaller's copy (" + name.substr(1) + "N.exe) is deleted at the next start" +
+  Check(marked, "the uninstaller's copy (" + name.substr(1) +
+                    "N.exe) is deleted at the next start" +
                     (marked ? "" : "; PendingFileRenameOperations:" + listed));
 }
 
@@ -283,6 +284,37 @@ void UninstallDemoSilently(Scenario& s) {
   Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0, showing nothing");
   ExpectRemoved(d);
   ExpectCopyMarkedForDeletion(id);
+}
+
+// Without its log the files cannot be told: they stay, the keys go all the same (an entry whose
+// uninstaller can never succeed would stay in the list of programs for good), and the failure
+// is the copy's exit code with /S, an error message without it.
+void UninstallWithoutLog(Scenario& s) {
+  const DemoInstallation d = InstallDemoAndCheck(s);
+  RemoveFile(d.InstallDir + "\\Bin\\UnInstal.dat");
+  const std::string uninstaller = d.InstallDir + "\\Bin\\UnInstal.exe";
+  {
+    std::optional<Process> original;
+    const DWORD id = Run(MachineString(kUninstallKey, "QuietUninstallString"), original);
+    const Process copy(CopyStartedBy(id, *original));
+    Check(original->WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
+    Check(copy.WaitForEnd("the copy", true) == 1,
+          "the copy ended with exit code 1, showing nothing");
+    Check(Exists(uninstaller) && Exists(d.InstallDir + "\\Bin\\LIRK.exe") && Exists(d.GroupDir),
+          "the installed files and the shortcuts stay");
+    Check(!MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
+          "the product key and the uninstall entry are gone");
+  }
+  std::optional<Process> original;
+  const DWORD id = Run(Quote(uninstaller), original);
+  AnswerBox(s,
+            {kCaption, "Удалить ЛИРК 3.0 со всеми его компонентами?", MessageIcon::Question,
+             MessageButtons::YesNo},
+            IDYES, "question");
+  const Process copy(CopyStartedBy(id, *original));
+  AnswerBox(s, {kCaption, "File not found", MessageIcon::Error, MessageButtons::Ok}, IDOK, "error");
+  Check(copy.WaitForEnd("the copy", true) == 1, "the copy ended with exit code 1");
+  Check(Exists(uninstaller), "Bin\\UnInstal.exe stays");
 }
 
 }  // namespace e2e

@@ -13,5 +13,8 @@ namespace e2e {
 void UninstallDemo(Scenario& s);
 // QuietUninstallString (with /S): no message at all, exit code 0.
 void UninstallDemoSilently(Scenario& s);
+// The log deleted: with /S exit code 1 and nothing shown, without it an error message; the
+// files stay, the keys go.
+void UninstallWithoutLog(Scenario& s);
 
 }  // namespace e2e
