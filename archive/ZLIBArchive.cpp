@@ -85,6 +85,22 @@ int RoundedPercentage(std::int32_t done, std::int32_t total) {
   return even % 2 == 0 ? even : even + 1;
 }
 
+// Whether the records' sizes can be the sizes of entries whose data lie in `body` bytes (the
+// file before its trailer). No writer of the format shares data between entries, so their
+// data lie apart: a stored entry takes its FileSize bytes, a compressed one at least
+// FileSize / kMaxInflateRatio. Records that claim more (say, thousands pointing at one
+// stream, with correct CRCs) would make a small file write without end. Negative sizes are
+// left to the extractor, which refuses such an entry by itself.
+bool ClaimsFit(const std::vector<TZLBFileRec>& records, std::int64_t body) {
+  std::int64_t stored = 0;      // at most 2^22 records of less than 2^31 bytes: no overflow
+  std::int64_t compressed = 0;
+  for (const TZLBFileRec& record : records) {
+    if (record.FileSize <= 0) continue;
+    (record.Stored != 0 ? stored : compressed) += record.FileSize;
+  }
+  return stored <= body && compressed <= (body - stored) * kMaxInflateRatio;
+}
+
 // Whether `prefix` followed by `rest` equals `key`, A..Z taken as a..z.
 bool JoinedEqualsIgnoringLatinCase(std::string_view prefix, std::string_view rest,
                                    std::string_view key) {
@@ -244,23 +260,24 @@ void TZLBArchive::LoadDirectory(BlockReader& input, std::int64_t archiveSize) {
     if (input.Read(records, static_cast<std::size_t>(directorySize)) !=
         static_cast<std::size_t>(directorySize))
       Raise(kMsgDirectoryUnreadable);
-    return;
+  } else {
+    InflateStream inflater(input);
+    FPhase = kPhaseDirectory;
+    FProgressTotal = static_cast<std::int32_t>(directorySize);
+    FProgressDone = 0;
+    FProgressMsg = kMsgReadingDirectory;
+    MoveInSteps(
+        directorySize, kBlockSize, [&](std::int64_t moved) { return records + moved; },
+        [&](char* buffer, std::size_t size, std::size_t& produced) {
+          inflater.Read(buffer, size, produced);
+        },
+        [](const char*, std::size_t) {},  // the bytes are in place already
+        [&](std::size_t step) {
+          FProgressDone += static_cast<std::int32_t>(step);
+          DoProgress();
+        });
   }
-  InflateStream inflater(input);
-  FPhase = kPhaseDirectory;
-  FProgressTotal = static_cast<std::int32_t>(directorySize);
-  FProgressDone = 0;
-  FProgressMsg = kMsgReadingDirectory;
-  MoveInSteps(
-      directorySize, kBlockSize, [&](std::int64_t moved) { return records + moved; },
-      [&](char* buffer, std::size_t size, std::size_t& produced) {
-        inflater.Read(buffer, size, produced);
-      },
-      [](const char*, std::size_t) {},  // the bytes are in place already
-      [&](std::size_t step) {
-        FProgressDone += static_cast<std::int32_t>(step);
-        DoProgress();
-      });
+  if (!ClaimsFit(FEntries, archiveSize - kZLBTrailerSize)) Raise(kMsgDirectoryUnreadable);
 }
 
 void TZLBArchive::CloseArchive() {

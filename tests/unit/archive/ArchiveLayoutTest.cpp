@@ -218,6 +218,87 @@ TEST_F(ArchiveOpenTest, DirectoryLargerThanTheFileCanBackIsRefused) {
   }
 }
 
+struct ClaimCase {
+  const char* What;
+  std::function<std::string()> Archive;
+  bool Opens;
+};
+
+// `data` followed by a plain directory of `records` and the trailer.
+std::string WithPlainDirectory(const std::string& data, const std::string& records) {
+  return Sealed(data + records, static_cast<std::int32_t>(records.size() / 532),
+                static_cast<std::int32_t>(data.size()), 0);
+}
+
+// The entries' data lie apart in the file before the trailer (the body): stored entries take
+// their FileSize bytes of it, compressed ones at least 1/1032 of their FileSize. Records that
+// claim more, such as many records pointing at one stream with correct CRCs, are refused when
+// the archive is opened.
+TEST_F(ArchiveOpenTest, RecordsClaimingMoreThanTheFileCanHoldAreRefused) {
+  const std::string kData = SampleBytes(1000, 7);
+  const std::string kZeros(1000000, '\0');
+  const std::string kZerosZlib = Deflate(kZeros);
+  const auto stored = [&](std::int32_t size, const char* name) {
+    return RecordBytes(name, "", size, 0, 0, 1);
+  };
+  const auto compressed = [&](std::int32_t size, const char* name) {
+    return RecordBytes(name, "", size, 0, 0, 0);
+  };
+  const std::int32_t body1 = 1000 + 532;      // kData and one record
+  const std::int32_t body2 = 1000 + 2 * 532;  // kData and two records
+  const ClaimCase cases[] = {
+      {"one entry inflating 1032 times the body",
+       [&] { return WithPlainDirectory(kData, compressed(1032 * body1, "a")); }, true},
+      {"one byte more",
+       [&] { return WithPlainDirectory(kData, compressed(1032 * body1 + 1, "a")); }, false},
+      {"stored entries as large as the body together",
+       [&] { return WithPlainDirectory(kData, stored(1000, "a") + stored(body2 - 1000, "b")); },
+       true},
+      {"one byte more",
+       [&] {
+         return WithPlainDirectory(kData, stored(1000, "a") + stored(body2 - 1000 + 1, "b"));
+       },
+       false},
+      {"stored bytes leave that much less to inflate from",
+       [&] {
+         return WithPlainDirectory(kData,
+                                   stored(1000, "a") + compressed(1032 * (body2 - 1000), "b"));
+       },
+       true},
+      {"one byte more to inflate",
+       [&] {
+         return WithPlainDirectory(
+             kData, stored(1000, "a") + compressed(1032 * (body2 - 1000) + 1, "b"));
+       },
+       false},
+      {"a negative FileSize claims nothing (the entry is refused when extracted)",
+       [&] { return WithPlainDirectory(kData, stored(-1, "a") + stored(-2000000000, "b")); },
+       true},
+      {"a hundred records sharing one stream, with correct CRCs",
+       [&] {
+         std::string records;
+         for (int i = 0; i < 100; ++i)
+           records += RecordBytes(std::to_string(i) + ".bin", "", 1000000, 0, Crc(kZeros), 0);
+         const std::string directory = Deflate(records);
+         return Sealed(kZerosZlib + directory, 100,
+                       static_cast<std::int32_t>(kZerosZlib.size()), 1);
+       },
+       false},
+  };
+  for (const ClaimCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteWholeFile(AnsiPath("a.zlb"), c.Archive());
+    zlb::TZLBArchive archive;
+    const auto open = [&] { archive.OpenArchive(AnsiPath("a.zlb")); };
+    if (c.Opens) {
+      EXPECT_NO_THROW(open());
+    } else {
+      ExpectError<platform::Exception>(open, kUnreadable);
+      EXPECT_EQ(archive.ArchiveName(), "");
+    }
+  }
+}
+
 using DamagedEntryTest = ScratchFolderTest;
 
 struct EntryCase {
@@ -241,7 +322,7 @@ TEST_F(DamagedEntryTest, RefusesOrFailsWithTheEntrysMessage) {
       {"negative FileSize", "", "a.txt", kStored, -1, 0, 1, kEntryDamaged, false},
       {"negative DataOffset", "", "a.txt", kStored, 4, -1, 1, kEntryDamaged, false},
       {"DataOffset past the end", "", "a.txt", kStored, 4, 100000, 0, kEntryDamaged, false},
-      {"stored data running past the end", "", "a.txt", kStored, 14 + 532 + 37, 0, 1,
+      {"stored data running past the end", "", "a.txt", kStored, 13, 13 + 532 + 30, 1,
        kEntryDamaged, false},
       {"a FilePath that climbs out", "..\\", "evil.txt", kStored, 4, 0, 1, kEntryDamaged, false},
       {"a FileName that climbs out", "", "..", kStored, 4, 0, 1, kEntryDamaged, false},
