@@ -31,6 +31,12 @@ std::string ExcludeTrailingBackslash(std::string_view path) {
 std::string CollapseBackslashes(std::string_view path) {
   std::string result;
   result.reserve(path.size());
+  // `\\server\share`: the pair that opens a network path is kept; further backslashes before
+  // the server's name are left out by the loop, as inside the path.
+  if (path.starts_with("\\\\")) {
+    result = "\\\\";
+    path.remove_prefix(2);
+  }
   for (char c : path) {
     if (c == '\\' && !result.empty() && result.back() == '\\') continue;
     result += c;

@@ -14,7 +14,8 @@ std::string ExtractFileName(std::string_view name);
 std::string IncludeTrailingBackslash(std::string_view path);
 // Drops one trailing `\`, if there is one.
 std::string ExcludeTrailingBackslash(std::string_view path);
-// Shrinks every run of backslashes to one, at the start of the text too.
+// Shrinks every run of backslashes to one, except the `\\` that opens a network path
+// (`\\server\share\LIRK\\Bin\` gives `\\server\share\LIRK\Bin\`); a single leading `\` stays.
 std::string CollapseBackslashes(std::string_view path);
 // Turns the letters A to Z into a to z and leaves every other byte as it is.
 char LowerCaseLatin(char c);

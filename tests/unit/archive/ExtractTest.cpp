@@ -156,9 +156,17 @@ TEST_F(ExtractTest, FilePathAndExtractWithPathDecideTheFolder) {
   EXPECT_TRUE(log.Contains("extracted " + AnsiPath("flat\\Doc\\Sub\\y.txt")));
 
 #ifndef _WIN32
-  // A dest that starts with two backslashes (a network path on Windows) loses one of them.
+  // A dest that starts with two backslashes (a network path on Windows) keeps them while the
+  // doubled backslash after it goes: the files go to the share, not to a folder of the current
+  // drive. (Here `\\` and an absolute POSIX name are the same folder: "//tmp" is "/tmp".)
+  archive.ExtractWithPath = true;
   archive.ExtractAll("\\" + AnsiPath("net\\"));
-  EXPECT_EQ(ReadWholeFile(AnsiPath("net\\x.exe")), "x");
+  std::vector<std::string> targets;
+  archive.OnReplaceFile = [&](const std::string& target, bool&) { targets.push_back(target); };
+  archive.ExtractAll("\\" + AnsiPath("net\\"));
+  EXPECT_EQ(targets, (std::vector<std::string>{"\\" + AnsiPath("net\\Bin\\x.exe"),
+                                               "\\" + AnsiPath("net\\Doc\\Sub\\y.txt")}));
+  EXPECT_EQ(ReadWholeFile(AnsiPath("net\\Bin\\x.exe")), "x");
 #endif
 }
 

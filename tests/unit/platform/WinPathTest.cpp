@@ -28,10 +28,17 @@ TEST(WinPath, TrailingBackslashIsAddedOnceAndDroppedOnce) {
   EXPECT_EQ(ExcludeTrailingBackslash("C:\\a"), "C:\\a");
 }
 
-TEST(WinPath, RunsOfBackslashesShrinkToOneEverywhere) {
+// Inside a path every run shrinks to one; the two backslashes that open a network path stay.
+TEST(WinPath, RunsOfBackslashesShrinkToOneInsideThePath) {
   EXPECT_EQ(CollapseBackslashes("C:\\Prog\\\\Bin\\"), "C:\\Prog\\Bin\\");
-  EXPECT_EQ(CollapseBackslashes("\\\\server\\share"), "\\server\\share");
   EXPECT_EQ(CollapseBackslashes("a\\\\\\b"), "a\\b");
+  EXPECT_EQ(CollapseBackslashes("\\Bin\\\\BMP\\"), "\\Bin\\BMP\\");
+  EXPECT_EQ(CollapseBackslashes("\\\\server\\share"), "\\\\server\\share");
+  EXPECT_EQ(CollapseBackslashes("\\\\server\\share\\LIRK\\\\Bin\\"),
+            "\\\\server\\share\\LIRK\\Bin\\");
+  EXPECT_EQ(CollapseBackslashes("\\\\\\server\\share"), "\\\\server\\share");
+  EXPECT_EQ(CollapseBackslashes(""), "");
+  EXPECT_EQ(CollapseBackslashes("\\\\"), "\\\\");
 }
 
 TEST(WinPath, LowerCaseTouchesOnlyLatinLetters) {
