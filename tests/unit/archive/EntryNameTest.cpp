@@ -25,8 +25,10 @@ TEST(EntryNameTest, AcceptsOnlyNamesInsideTheDestination) {
       {"", ".profile", true},
       {"a.b\\", "x..y", true},
       {"", "CONSOLE.txt", true},                    // only the exact device names are devices
-      {"", "COM0", true},
       {"", "LPT10", true},
+      {"", "COM", true},
+      {"", "CONIN", true},
+      {"", "CONOUT$$", true},
       {"", "AUXI", true},
       // Climbing out or vanishing components.
       {"..\\", "x", false},
@@ -66,6 +68,12 @@ TEST(EntryNameTest, AcceptsOnlyNamesInsideTheDestination) {
       {"", "com9.dat", false},
       {"", "LPT1", false},
       {"", "lpt9.x.y", false},
+      {"", "COM0", false},
+      {"", "lpt0.txt", false},
+      {"", "CONIN$", false},
+      {"", "conout$.log", false},
+      {"ConIn$ \\", "x", false},
+      {"Bin\\", "CONOUT$ .txt", false},
       {"CON\\", "x", false},
   };
   for (const NameCase& c : cases) {
