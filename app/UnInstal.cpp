@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "install/EarlierInstallation.h"
+#include "platform/DllSearch.h"
 #include "platform/Registry.h"
+#include "platform/SystemError.h"
 
 namespace {
 
@@ -50,32 +52,14 @@ class Failure : public std::exception {
   std::string message_;
 };
 
+// The system's wording of a Win32 error, or its number when the system has none.
 std::string SystemText(DWORD code) {
-  char* buffer = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text = length ? std::string(buffer, length) : "error " + std::to_string(code);
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-    text.pop_back();
-  return text;
+  const std::string text = platform::SystemErrorText(code);
+  return text.empty() ? "код ошибки " + std::to_string(code) : text;
 }
 
 Failure LastError(const std::string& doing) {
   return Failure(doing + ": " + SystemText(GetLastError()));
-}
-
-// System DLLs from the system folder only, as in setup.exe: the copy runs from the temporary
-// folder, where anyone's download may lie. SetDefaultDllDirectories is looked up at run time
-// (a Windows 7 without its DLL-search update lacks it).
-void RestrictDllSearch() {
-  using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-  const HMODULE kernel = GetModuleHandleA("kernel32.dll");
-  const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
-      reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
-  if (setDefaultDllDirectories && setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
-  SetDllDirectoryA("");
 }
 
 // The arguments after the program's name. An argument is a run of characters up to a space,
@@ -160,9 +144,9 @@ std::string CopyToTemporaryFolder(const std::string& program, const std::string&
     if (CopyFileA(program.c_str(), copy.c_str(), TRUE)) return copy;
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-      throw Failure("Cannot copy " + program + " to " + copy + ": " + SystemText(error));
+      throw Failure("Не удалось скопировать " + program + " в " + copy + ": " + SystemText(error));
   }
-  throw Failure("Cannot copy " + program + " to " + tempFolder);
+  throw Failure("Не удалось скопировать " + program + " в " + tempFolder + ".");
 }
 
 // The original's part: starts the copy and hands the removal over to it.
@@ -194,7 +178,7 @@ void StartCopy(bool silent) {
   CloseHandle(self);
   if (!started) {
     DeleteFileA(copy.c_str());
-    throw Failure("Cannot start " + copy + ": " + SystemText(error));
+    throw Failure("Не удалось запустить " + copy + ": " + SystemText(error));
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
@@ -270,7 +254,8 @@ void Show(const std::string& text, UINT icon) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  RestrictDllSearch();
+  // The copy runs from the temporary folder, where anyone's download may lie.
+  platform::RestrictDllSearch();
   const Options options = ReadOptions(Arguments(GetCommandLineA()));
 
   if (options.Original) {

@@ -4,23 +4,11 @@
 
 #include <objbase.h>
 
+#include "platform/DllSearch.h"
 #include "product/ProductTexts.h"
 #include "wizard/MainSetupUnit.h"
 
 namespace {
-
-// System DLLs come from the system folder only, never from the folder of setup.exe, where a
-// download may have put a DLL of the same name. SetDefaultDllDirectories is looked up at run
-// time: a Windows 7 without its DLL-search update lacks it, and a static import would keep the
-// program from starting there at all. Without it, the current folder at least leaves the search.
-void RestrictDllSearch() {
-  using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-  const HMODULE kernel = GetModuleHandleA("kernel32.dll");
-  const auto setDefaultDllDirectories = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
-      reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
-  if (setDefaultDllDirectories && setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
-  SetDllDirectoryA("");
-}
 
 void RunMessageLoop(wizard::TSetupForm& form) {
   MSG message;
@@ -37,7 +25,7 @@ void RunMessageLoop(wizard::TSetupForm& form) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  RestrictDllSearch();
+  platform::RestrictDllSearch();
 
   // The application object's part: COM in a single-threaded apartment for the GUI thread.
   const HRESULT com = CoInitialize(nullptr);

@@ -1,0 +1,13 @@
+#pragma once
+// Where the program's own DLL loads may look (Windows only).
+
+namespace platform {
+
+// System DLLs from the system folder only: not from the program's folder (a download folder, a
+// temporary folder), where anyone may have put a DLL of the same name. SetDefaultDllDirectories
+// is looked up at run time: a Windows 7 without its DLL-search update lacks it, and a static
+// import would keep the program from starting there at all. Without it, the current folder at
+// least leaves the search.
+void RestrictDllSearch();
+
+}  // namespace platform
