@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
@@ -25,6 +29,92 @@ int FromErrno(int error) {
     default: return error == 0 ? 1 : 1000 + error;
   }
 }
+
+// The files this process holds open through NativeFile, by device and inode, with the access and
+// the sharing of every open. POSIX has no share modes: without this a file being read could be
+// emptied by a CreateAlways of the same file (an archive extracted into its own folder replacing
+// itself). The check follows Windows: an open succeeds when what it asks to do is
+// allowed by the sharing of every open already held, and what those already do is allowed by
+// the sharing it asks for; otherwise it fails with ERROR_SHARING_VIOLATION. Other processes are
+// not covered: POSIX locks are advisory and the installer's readers never take them.
+constexpr int kSharingViolation = 32;  // ERROR_SHARING_VIOLATION
+
+constexpr unsigned kReadBit = 1;
+constexpr unsigned kWriteBit = 2;
+
+unsigned AccessBits(FileAccess access) {
+  return access == FileAccess::Read ? kReadBit : kReadBit | kWriteBit;
+}
+
+// What other opens may do while this one is held.
+unsigned ShareBits(FileShare share) {
+  switch (share) {
+    case FileShare::DenyNone: return kReadBit | kWriteBit;
+    case FileShare::DenyWrite: return kReadBit;
+    case FileShare::Exclusive: return 0;
+  }
+  return 0;
+}
+
+struct FileId {
+  dev_t Device;
+  ino_t Inode;
+  bool operator<(const FileId& other) const {
+    return Device != other.Device ? Device < other.Device : Inode < other.Inode;
+  }
+};
+
+struct HeldOpen {
+  int Fd;
+  unsigned Access;
+  unsigned Share;
+};
+
+class OpenFiles {
+ public:
+  // Takes `fd`, already open on `id`, into the registry when it may share the file with the opens
+  // held, emptying it first for CreateAlways; answers 0 or the error code. The check, the
+  // truncation and the registration are one step for all threads.
+  int Admit(int fd, FileId id, unsigned access, unsigned share, bool truncate) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<HeldOpen>& held = files_[id];
+    for (const HeldOpen& other : held) {
+      if ((access & ~other.Share) != 0 || (other.Access & ~share) != 0) return kSharingViolation;
+    }
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+      const int error = LastSystemErrorCode();
+      if (held.empty()) files_.erase(id);
+      return error;
+    }
+    held.push_back({fd, access, share});
+    byFd_[fd] = id;
+    return 0;
+  }
+
+  void Release(int fd) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto at = byFd_.find(fd);
+    if (at == byFd_.end()) return;
+    const auto file = files_.find(at->second);
+    if (file != files_.end()) {
+      std::erase_if(file->second, [fd](const HeldOpen& open) { return open.Fd == fd; });
+      if (file->second.empty()) files_.erase(file);
+    }
+    byFd_.erase(at);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<FileId, std::vector<HeldOpen>> files_;
+  std::unordered_map<int, FileId> byFd_;
+};
+
+// Never destroyed: files may still be closed by the destructors of other static objects.
+OpenFiles& Held() {
+  static OpenFiles* const files = new OpenFiles;
+  return *files;
+}
+
 }  // namespace
 
 int LastSystemErrorCode() { return FromErrno(errno); }
@@ -50,18 +140,31 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
   return *this;
 }
 
-int NativeFile::Open(const std::string& name, FileAccess access, FileShare /*share*/,
+int NativeFile::Open(const std::string& name, FileAccess access, FileShare share,
                      FileDisposition disposition) {
   Close();
+  // CreateAlways empties the file only once the sharing check has let it in (see OpenFiles).
   int flags = O_CLOEXEC | (access == FileAccess::Read ? O_RDONLY : O_RDWR);
-  if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT | O_TRUNC;
+  if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT;
   const int fd = ::open(ToNativePath(name).c_str(), flags, 0644);
   if (fd < 0) return LastSystemErrorCode();
-  // Opening a folder for reading succeeds on POSIX; Windows refuses it, and so do we.
   struct stat st{};
-  if (access == FileAccess::Read && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    const int error = LastSystemErrorCode();
+    ::close(fd);
+    return error;
+  }
+  // Opening a folder for reading succeeds on POSIX; Windows refuses it, and so do we.
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     return EInOutError::kAccessDenied;
+  }
+  const int admitted =
+      Held().Admit(fd, FileId{st.st_dev, st.st_ino}, AccessBits(access), ShareBits(share),
+                   disposition == FileDisposition::CreateAlways);
+  if (admitted != 0) {
+    ::close(fd);
+    return admitted;
   }
   fd_ = fd;
   return 0;
@@ -120,6 +223,7 @@ int NativeFile::Size(std::int64_t& size) const {
 
 int NativeFile::Close() {
   if (fd_ < 0) return 0;
+  Held().Release(fd_);
   const int rc = ::close(fd_);
   fd_ = -1;
   return rc == 0 ? 0 : LastSystemErrorCode();
