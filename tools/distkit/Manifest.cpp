@@ -2,7 +2,10 @@
 
 #include <toml++/toml.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <set>
+#include <vector>
 
 #include "DistText.h"
 #include "FileBytes.h"
@@ -292,6 +295,245 @@ Palette ReadPalette(TableReader& root) {
   return palette;
 }
 
+// The TOML library (toml++ 3.3, Debian's) must see only input it handles soundly. On some text
+// that is not TOML at all it reaches undefined behaviour: a character above U+009F where it
+// looks for white space (outside a string or a comment, or after a backslash in a multi-line
+// text) ends in an unreachable branch of its character tables; a table name that does not
+// start with a key character, a '}' in an array, and dates followed by something other than a
+// time break assumptions of its readers. Such text is refused here, with its line, before the library
+// sees it. Nothing refused is TOML that a manifest may hold: names are ASCII; control
+// characters other than tab and line breaks have no place anywhere; a table name starts with a
+// key character or a quote; outside texts, ':' belongs only to times, and a word that starts
+// with a digit holds '-' only as a date (or as a name that the schema does not have), and the
+// schema has no times or dates. The library stops at its first error, so the walk below has to
+// follow TOML exactly only as far as the text is sound.
+class TextGuard {
+ public:
+  TextGuard(std::string_view text, const std::string& sourceName)
+      : text_(text), sourceName_(sourceName) {}
+
+  void Check() {
+    CheckCharacters();
+    at_ = 0;
+    line_ = 1;
+    CheckLayout();
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& message) const {
+    throw EManifestError(sourceName_, line_, message);
+  }
+
+  bool AtEnd() const { return at_ >= text_.size(); }
+  unsigned char Byte(std::size_t ahead = 0) const {
+    return at_ + ahead < text_.size() ? static_cast<unsigned char>(text_[at_ + ahead]) : 0;
+  }
+  bool LooksAt(std::string_view what) const { return text_.substr(at_).starts_with(what); }
+  void Advance(std::size_t count = 1) {
+    for (; count > 0 && !AtEnd(); --count, ++at_)
+      if (text_[at_] == '\n') ++line_;
+  }
+
+  // Length of the well-formed UTF-8 sequence at the cursor, 0 when there is none.
+  std::size_t SequenceLength() const {
+    const unsigned char lead = Byte();
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // no overlong forms
+      if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    } else {
+      return 0;
+    }
+    if (text_.size() - at_ < length || Byte(1) < low || Byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+      if ((Byte(i) & 0xC0) != 0x80) return 0;
+    return length;
+  }
+
+  // "U+0416" for the character at the cursor, which is well formed.
+  std::string CharacterName() const {
+    const std::size_t length = SequenceLength();
+    std::uint32_t value = length == 1 ? Byte() : Byte() & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (Byte(i) & 0x3F);
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(value));
+    return name;
+  }
+
+  // UTF-8 throughout; no control character but tab, line feed, and carriage return before a
+  // line feed.
+  void CheckCharacters() {
+    while (!AtEnd()) {
+      const std::size_t length = SequenceLength();
+      if (length == 0) Fail("the line holds bytes that are not UTF-8");
+      const unsigned char c = Byte();
+      const bool control = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F ||
+                           (c == '\r' && Byte(1) != '\n');
+      if (control) Fail("the line holds the control character " + CharacterName());
+      Advance(length);
+    }
+  }
+
+  // Strings, comments, table names and brackets, on text already known to be well formed.
+  void CheckLayout() {
+    if (LooksAt("\xEF\xBB\xBF")) Advance(3);  // a byte order mark, which the library skips
+    std::vector<char> open;  // the arrays and inline tables open in a value, '[' or '{'
+    bool lineStart = true;  // nothing but white space yet on this line
+    while (!AtEnd()) {
+      const unsigned char c = Byte();
+      if (c == '\n') {
+        lineStart = true;
+        Advance();
+        continue;
+      }
+      if (c == ' ' || c == '\t' || c == '\r') {
+        Advance();
+        continue;
+      }
+      const bool first = lineStart;
+      lineStart = false;
+      if (c == '#') {
+        while (!AtEnd() && Byte() != '\n') Advance();
+      } else if (c == '"') {
+        SkipBasicString();
+      } else if (c == '\'') {
+        SkipLiteralString();
+      } else if (c >= 0x80 || c == ':') {
+        // ':' outside a text belongs only to times, which no manifest holds and which the
+        // library misreads in a date-time whose time does not start with a digit.
+        Fail("the character " + CharacterName() + " may stand only in a text or a comment");
+      } else if (c == '[' && first && open.empty()) {
+        CheckTableName();
+      } else if (((c >= '0' && c <= '9') || c == '+' || c == '-') && !AfterWordCharacter()) {
+        CheckWordStartingWithDigitOrSign();
+      } else {
+        // In an array the library takes a '}' for the start of a value and misreads it.
+        if (c == '}' && !open.empty() && open.back() == '[')
+          Fail("'}' stands in an array, where it closes nothing");
+        if (c == '[' || c == '{') open.push_back(static_cast<char>(c));
+        if ((c == ']' || c == '}') && !open.empty()) open.pop_back();
+        Advance();
+      }
+    }
+  }
+
+  // A bare word that starts with a digit or a sign. As a value the library scans it ahead to
+  // the next value terminator to tell its type, looking at every character on the way as
+  // possible white space: a character above U+007F there, even inside what would be a text, is
+  // refused, and so is ':'. A run that starts with a digit and holds '-' is a date (or a name
+  // the schema does not have, before '='); the library misreads a date followed by a space and
+  // a digit.
+  void CheckWordStartingWithDigitOrSign() {
+    const auto terminator = [](unsigned char c) {
+      return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ']' || c == '}' ||
+             c == ',' || c == '#';
+    };
+    std::size_t end = at_;
+    while (end < text_.size() && !terminator(static_cast<unsigned char>(text_[end]))) ++end;
+    const std::string_view run = text_.substr(at_, end - at_);
+    const std::string_view word = run.substr(0, run.find('='));
+    const bool digitFirst = Byte() >= '0' && Byte() <= '9';
+    if (digitFirst && run.find('-') != std::string_view::npos)
+      Fail("'" + std::string(run) + "' starts with a digit and holds '-': it is no integer, " +
+           "and dates have no place in a manifest");
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      const auto c = static_cast<unsigned char>(run[i]);
+      if (c >= 0x80 || c == ':') {
+        Advance(i);
+        Fail("the character " + CharacterName() + " may stand only in a text or a comment");
+      }
+    }
+    Advance(word.size());  // a key's '=' and its value are walked as usual
+  }
+
+  // At the '[' of a table header: the name must start with a key character or a quote (or
+  // be missing, which the library reports itself).
+  void CheckTableName() {
+    Advance();
+    const auto skipBlanks = [&] {
+      while (Byte() == ' ' || Byte() == '\t') Advance();
+    };
+    if (Byte() == '[') Advance();
+    skipBlanks();
+    if (AtEnd()) return;
+    const unsigned char c = Byte();
+    const bool keyCharacter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                              (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!keyCharacter && c != '"' && c != '\'' && c != ']')
+      Fail("a table name must start with a letter, a digit, '_', '-' or a quote");
+  }
+
+  void SkipBasicString() {
+    const bool multiLine = LooksAt("\"\"\"");
+    Advance(multiLine ? 3 : 1);
+    while (!AtEnd()) {
+      const unsigned char c = Byte();
+      if (c == '\n' && !multiLine) return;  // unterminated: the library says so
+      if (c == '\\') {
+        Advance();
+        if (Byte() >= 0x80) Fail("the escape '\\' is followed by the character " + CharacterName());
+        if (multiLine && IsBlank(Byte())) {
+          // A line-ending backslash: the text goes on at the next character that is no white
+          // space, which must not be one the library misreads as such.
+          while (!AtEnd() && IsBlank(Byte())) Advance();
+          if (Byte() >= 0x80)
+            Fail("the character " + CharacterName() + " cannot follow a line-ending '\\'");
+          continue;
+        }
+        Advance();
+      } else if (multiLine && LooksAt("\"\"\"")) {
+        Advance(3);
+        for (int extra = 0; extra < 2 && Byte() == '"'; ++extra) Advance();  // quotes of the text
+        return;
+      } else if (!multiLine && c == '"') {
+        Advance();
+        return;
+      } else {
+        Advance();
+      }
+    }
+  }
+
+  void SkipLiteralString() {
+    const bool multiLine = LooksAt("'''");
+    Advance(multiLine ? 3 : 1);
+    while (!AtEnd()) {
+      const unsigned char c = Byte();
+      if (c == '\n' && !multiLine) return;
+      if (multiLine && LooksAt("'''")) {
+        Advance(3);
+        for (int extra = 0; extra < 2 && Byte() == '\''; ++extra) Advance();
+        return;
+      }
+      Advance();
+      if (!multiLine && c == '\'') return;
+    }
+  }
+
+  bool AfterWordCharacter() const {
+    if (at_ == 0) return false;
+    const auto c = static_cast<unsigned char>(text_[at_ - 1]);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-' || c == '+' || c == '.';
+  }
+
+  static bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+  std::string_view text_;
+  const std::string& sourceName_;
+  std::size_t at_ = 0;
+  std::size_t line_ = 1;
+};
+
 std::vector<std::string> ReadLibraries(TableReader& root) {
   std::vector<std::string> libraries;
   if (const toml::array* array = root.Array("libraries")) {
@@ -309,6 +551,7 @@ std::vector<std::string> ReadLibraries(TableReader& root) {
 
 Manifest ParseManifest(std::string_view text, const std::string& sourceName,
                         const std::filesystem::path& baseFolder) {
+  TextGuard(text, sourceName).Check();
   toml::table root;
   try {
     root = toml::parse(text, std::string_view(sourceName));

@@ -204,6 +204,41 @@ TEST(DistText, NamesWhatCannotCrossInto1251) {
   }
 }
 
+// What is refused before the TOML library sees a manifest is never TOML: letters, quotes,
+// brackets and '#' in every kind of text, in comments and in quoted names pass and read as
+// they should, with a byte order mark and CR LF line ends.
+TEST(Manifest, TextsCommentsAndQuotedNamesMayHoldAnything) {
+  const std::string text = Utf8(R"(# Дистрибутив «ЛИРК»: "кавычки", 'апострофы', [скобки], \ и #
+modification = 1
+[[value]] # значение [1] 'а' "б"
+"type" = "string"
+'name' = 'Путь\n "в" #кавычках'
+value = """Ж""""
+[[value]]
+type = "string"
+name = "Ж\"#["
+value = """\
+    line Ж"""
+[[value]]
+type = "string"
+name = '''
+Ж'''''
+value = "\u0416 [ё]" # ]]
+)");
+  std::string crlf = "\xEF\xBB\xBF";
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+  const Manifest manifest = ParseManifest(crlf, "m.toml", "base");
+  const std::vector<ValueEntry>& values = manifest.Data.Settings.Values;
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_EQ(values[0].Name, "Путь\\n \"в\" #кавычках");
+  EXPECT_EQ(values[0].Text, "Ж\"");
+  EXPECT_EQ(values[1].Name, "Ж\"#[");
+  EXPECT_EQ(values[1].Text, "line Ж");
+  EXPECT_EQ(values[2].Name, "Ж''");
+  EXPECT_EQ(values[2].Text, "Ж [ё]");
+}
+
 // A manifest that is wrong in one place, and the error that names it.
 struct BadManifest {
   const char* Name;
@@ -295,6 +330,56 @@ TEST(Manifest, NamesTheLineOfEveryMistake) {
        "m.toml:2: 'palette' must be a table"},
       {"library not a text", "modification = 1\nlibraries = [\"a.dll\", 5]\n",
        "m.toml:2: 'libraries' must be a text"},
+      // Text that the TOML library would misread (undefined behaviour, a failed assertion) is
+      // refused before it gets there.
+      {"letter where a key belongs", "modification = 1\nЖ = 1\n",
+       "m.toml:2: the character U+0416 may stand only in a text or a comment"},
+      {"letter after a value", "modification = 1\n[[value]]\ntype = 7\nname = \"a\" ё\n",
+       "m.toml:4: the character U+0451 may stand only in a text or a comment"},
+      {"letter in a table name", "modification = 1\n[[component.ы]]\n",
+       "m.toml:2: the character U+044B may stand only in a text or a comment"},
+      {"ideographic comma after a key", "modification = 1\nterms\xE3\x80\x81 = \"a\"\n",
+       "m.toml:2: the character U+3001 may stand only in a text or a comment", true},
+      {"control character in a table name", "modification = 1\n[\x01]\n",
+       "m.toml:2: the line holds the control character U+0001"},
+      {"delete in a comment", "modification = 1 # \x7F\n",
+       "m.toml:1: the line holds the control character U+007F"},
+      {"carriage return alone", "modification = 1\r[[value]]\n",
+       "m.toml:1: the line holds the control character U+000D"},
+      {"bytes that are not UTF-8", "modification = 1\n\n# \xD0\x96\xFF\n",
+       "m.toml:3: the line holds bytes that are not UTF-8", true},
+      {"table name starting with '='", "modification = 1\n[[=]]\n",
+       "m.toml:2: a table name must start with a letter, a digit, '_', '-' or a quote"},
+      {"table name on the next line", "modification = 1\n[ \ncomponent]\n",
+       "m.toml:2: a table name must start with a letter, a digit, '_', '-' or a quote"},
+      {"escaped letter in a multi-line text",
+       "modification = 1\n[[value]]\nname = \"\"\"a\\Ж\"\"\"\n",
+       "m.toml:3: the escape '\\' is followed by the character U+0416"},
+      {"letter after a line-ending backslash",
+       "modification = 1\n[[value]]\nname = \"\"\"a \\\n\n  Ж\"\"\"\n",
+       "m.toml:5: the character U+0416 cannot follow a line-ending '\\'"},
+      {"time", "modification = 1\n[[value]]\nname = 07:x0\n",
+       "m.toml:3: the character U+003A may stand only in a text or a comment"},
+      {"date-time whose time starts with a letter",
+       "modification = 1\n[[value]]\nname = 1979-05-27Tx:00\n",
+       "m.toml:3: '1979-05-27Tx:00' starts with a digit and holds '-': it is no integer, and dates "
+       "have no place in a manifest"},
+      {"date followed by a number", "modification = 1\n[[value]]\nname = 1979-05-27 1\n",
+       "m.toml:3: '1979-05-27' starts with a digit and holds '-': it is no integer, and dates "
+       "have no place in a manifest"},
+      {"date-like value holding '='", "modification = 1\n[[value]]\nname = 0{{=-%2-2a 9\n",
+       "m.toml:3: '0{{=-%2-2a' starts with a digit and holds '-': it is no integer, and dates "
+       "have no place in a manifest"},
+      {"letter in a text that ends a number", "modification = 1\n[[value]]\nname = 1[\"Ж\"]\n",
+       "m.toml:3: the character U+0416 may stand only in a text or a comment"},
+      {"brace in an array", "modification = 1\nlibraries = [\n  \"a.dll\",\n}]\n",
+       "m.toml:4: '}' stands in an array, where it closes nothing"},
+      // What is TOML reaches the library and the schema: a name that starts with a digit, a
+      // bracket at the start of a line inside a value.
+      {"name starting with a digit before a multi-line text",
+       "modification = 1\n8a=\"\"\"\nЖ\"\"\"\n", "m.toml:2: unknown key '8a'"},
+      {"array in an array", "modification = 1\nlibraries = [\n  [\"Ж\"],\n]\n",
+       "m.toml:3: 'libraries' must be a text"},
   };
   for (const BadManifest& c : cases) {
     SCOPED_TRACE(c.Name);
