@@ -2,6 +2,7 @@
 // Texts cross from the manifest (UTF-8) into the distribution's files (Windows-1251) and back
 // out for `mkdist dump`. A failed conversion names the character that is the cause.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ class ETextConversion : public platform::Exception {
 // conversion has it so), so every counted string of a setup.dat can be dumped and rebuilt.
 std::string DistTextFromUtf8(std::string_view utf8);
 std::string Utf8FromDistText(std::string_view ansi);
+
+// Length of the well-formed UTF-8 sequence at the start of `text` (no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0 when there is none.
+std::size_t WellFormedSequenceLength(std::string_view text);
 
 // A path named by a UTF-8 text of a manifest, and a path as messages show it (UTF-8).
 std::filesystem::path PathFromUtf8(std::string_view utf8);

@@ -336,27 +336,7 @@ class TextGuard {
 
   // Length of the well-formed UTF-8 sequence at the cursor, 0 when there is none.
   std::size_t SequenceLength() const {
-    const unsigned char lead = Byte();
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;   // no overlong forms
-      if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return 0;
-    }
-    if (text_.size() - at_ < length || Byte(1) < low || Byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-      if ((Byte(i) & 0xC0) != 0x80) return 0;
-    return length;
+    return AtEnd() ? 0 : WellFormedSequenceLength(text_.substr(at_));
   }
 
   // "U+0416" for the character at the cursor, which is well formed.
