@@ -150,7 +150,7 @@ std::string FreshGroupDir() {
 }
 
 Expected StandardExpected(Scenario& s, const std::string& installDir, std::vector<int> checked) {
-  Expected e{installDir, ProgramsFolder() + "\\" + kGroupName, std::move(checked), {}, {}};
+  Expected e{installDir, ProgramsFolder() + "\\" + kGroupName, std::move(checked), {}, {}, {}};
   for (const std::string& source : kStandardSources) e.Sources.push_back(s.Env().Sources + "\\" + source);
   return e;
 }
@@ -252,7 +252,7 @@ DemoInstallation InstallDemoAndCheck(Scenario& s) {
   w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(4);
   InstallToEnd(w);
-  Expected e{installDir, groupDir, {0, 1, 2, 3, 4}, {}, {}};
+  Expected e{installDir, groupDir, {0, 1, 2, 3, 4}, {}, {}, {}};
   for (const std::string& source : kDemoSources) e.Sources.push_back(s.Env().Sources + "\\" + source);
   e.Uninstaller = s.Env().Sources + "\\uninstaller\\UnInstal.exe";
   ExpectInstalled(e);

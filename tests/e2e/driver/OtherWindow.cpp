@@ -1,25 +1,50 @@
 #include "OtherWindow.h"
 
+#include <future>
+
 #include "Report.h"
 
 namespace e2e {
 
 namespace {
+
 constexpr char kClass[] = "E2eOtherWindow";
+
+LRESULT CALLBACK OtherWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 OtherWindow::OtherWindow() {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = kClass;
-  RegisterClassA(&windowClass);  // fails harmlessly when an earlier one registered it
-  handle_ = CreateWindowExA(0, kClass, "Другое окно", WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0,
-                            160, 40, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (!handle_) throw ScenarioFailure("cannot show a window of the driver");
+  std::promise<HWND> shown;
+  std::future<HWND> handle = shown.get_future();
+  thread_ = std::thread([](std::promise<HWND> ready) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = OtherWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = kClass;
+    RegisterClassA(&windowClass);  // fails harmlessly when an earlier one registered it
+    const HWND window =
+        CreateWindowExA(0, kClass, "Другое окно", WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 160, 40,
+                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ready.set_value(window);
+    if (!window) return;
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+  }, std::move(shown));
+  handle_ = handle.get();
+  if (!handle_) {
+    thread_.join();
+    throw ScenarioFailure("cannot show a window of the driver");
+  }
 }
 
-OtherWindow::~OtherWindow() { DestroyWindow(handle_); }
+OtherWindow::~OtherWindow() {
+  PostMessageA(handle_, WM_CLOSE, 0, 0);
+  thread_.join();
+}
 
 }  // namespace e2e

@@ -12,6 +12,7 @@ namespace {
 
 constexpr DWORD kSettleTimeoutMs = 30000;
 constexpr DWORD kMessageTimeoutMs = 10000;
+constexpr DWORD kWindowSystemPauseMs = 300;
 constexpr DWORD kStartTimeoutMs = 60000;
 constexpr DWORD kAskTimeoutMs = 5000;
 constexpr char kWindowCaption[] = "Установка ЛИРК 3.0";
@@ -511,12 +512,16 @@ void Wizard::TypeKeys(const std::string& text) {
 
 // The system tells the wizard about its deactivation and activation with messages sent to its
 // thread, before the driver's own round trip: once that has come back, the wizard has handled
-// them.
+// them. Under X the focus also moves with events that reach each program on their own, later: a
+// focus-out event that reaches the wizard only after it has been activated again makes Wine hand
+// the activation to the desktop. A person pauses between two switches far longer than those
+// events take; the driver pauses as long as kWindowSystemPauseMs after each switch.
 void Wizard::SwitchAwayAndBack() {
   RequireNoMessage("switch to another window");
   if (!otherWindow_) otherWindow_ = std::make_unique<OtherWindow>();
   const HWND other = otherWindow_->Handle();
   SetForegroundWindow(other);
+  Sleep(kWindowSystemPauseMs);
   RoundTrip(window_, kSettleTimeoutMs);
   Check(GetForegroundWindow() == other, "another window is the active one");
   GUITHREADINFO info{};
@@ -524,6 +529,7 @@ void Wizard::SwitchAwayAndBack() {
   GetGUIThreadInfo(guiThread_, &info);
   Check(info.hwndActive == nullptr, "the wizard's window is no longer active");
   SetForegroundWindow(window_);
+  Sleep(kWindowSystemPauseMs);
   RoundTrip(window_, kSettleTimeoutMs);
   Check(GetForegroundWindow() == window_, "the wizard's window is the active one again");
   Settle();
