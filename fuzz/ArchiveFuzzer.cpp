@@ -9,11 +9,9 @@
 // Beyond "no crash, no sanitizer report, only the component's own errors", the target holds the
 // archive to two promises, and aborts when one breaks:
 //  - an archive that opens claims in all at most 1032 times its size (what deflate can make of
-//    it); larger claims are refused when it is opened ("shared-streams");
+//    it); larger claims are refused when it is opened;
 //  - extracting into the folder that holds the archive leaves the archive as it was; the
-//    extraction goes there for that reason ("own-folder").
-// LIRK_FUZZ_TOLERATE=shared-streams,own-folder steps around either while its fix is pending:
-// such an archive is then not extracted, or the archive's bytes are not compared.
+//    extraction goes there for that reason.
 
 #include <cstdint>
 #include <cstring>
@@ -101,12 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::int64_t claimed = 0;
     for (const zlb::TZLBFileRec& record : records) claimed += std::max(record.FileSize, 0);
-    if (claimed > kMaxInflateRatio * static_cast<std::int64_t>(bytes.size())) {
-      if (fuzz_support::Tolerated("shared-streams")) return 0;
+    if (claimed > kMaxInflateRatio * static_cast<std::int64_t>(bytes.size()))
       fuzz_support::Broken("an archive of " + std::to_string(bytes.size()) +
                            " bytes opened with records claiming " + std::to_string(claimed) +
                            " bytes, more than deflate can make of it");
-    }
 
     Test(name, records);
     try {
@@ -114,15 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const platform::Exception&) {
       // A damaged entry ends the extraction; the archive must still be as it was.
     }
-    if (!fuzz_support::Tolerated("own-folder")) {
-      std::string after;
-      {
-        platform::FileStream file(name, platform::FileStream::Mode::OpenReadDenyWrite);
-        after.resize(static_cast<std::size_t>(file.Size()));
-        file.ReadBuffer(after.data(), after.size());
-      }
-      if (after != bytes) fuzz_support::Broken("extracting changed the archive being read");
+    std::string after;
+    {
+      platform::FileStream file(name, platform::FileStream::Mode::OpenReadDenyWrite);
+      after.resize(static_cast<std::size_t>(file.Size()));
+      file.ReadBuffer(after.data(), after.size());
     }
+    if (after != bytes) fuzz_support::Broken("extracting changed the archive being read");
   } catch (const platform::Exception&) {
     // The component's own errors are the expected outcome of a damaged archive.
   }

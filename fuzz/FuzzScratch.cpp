@@ -50,17 +50,4 @@ void Broken(const std::string& what) {
   std::abort();
 }
 
-bool Tolerated(std::string_view fault) {
-  const char* list = std::getenv("LIRK_FUZZ_TOLERATE");
-  if (list == nullptr) return false;
-  std::string_view rest(list);
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    if (rest.substr(0, comma) == fault || rest.substr(0, comma) == "all") return true;
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
-  }
-  return false;
-}
-
 }  // namespace fuzz_support

@@ -45,8 +45,4 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
 // records as a crash with the input that did it.
 [[noreturn]] void Broken(const std::string& what);
 
-// Whether the environment variable LIRK_FUZZ_TOLERATE names `fault` (a comma-separated list),
-// so that the target steps around a known fault instead of stopping on it.
-bool Tolerated(std::string_view fault);
-
 }  // namespace fuzz_support
