@@ -1,5 +1,6 @@
 #include "DistText.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -32,7 +33,7 @@ std::string DescribeUnconvertible(std::string_view utf8) {
     if (length == 0) return "holds bytes that are not UTF-8";
     const std::string_view sequence = utf8.substr(pos, length);
     if (!platform::Utf8ToAnsi(sequence, kDistributionCodePage))
-      return "holds the character U+" + Hex(CodePoint(sequence), 4) +
+      return "holds the character " + CharacterName(sequence) +
              ", which code page 1251 cannot hold";
     pos += length;
   }
@@ -65,6 +66,8 @@ std::size_t WellFormedSequenceLength(std::string_view text) {
     if ((byte(i) & 0xC0) != 0x80) return 0;
   return length;
 }
+
+std::string CharacterName(std::string_view sequence) { return "U+" + Hex(CodePoint(sequence), 4); }
 
 std::string DistTextFromUtf8(std::string_view utf8) {
   std::optional<std::string> ansi = platform::Utf8ToAnsi(utf8, kDistributionCodePage);

@@ -28,6 +28,8 @@ std::string Utf8FromDistText(std::string_view ansi);
 // Length of the well-formed UTF-8 sequence at the start of `text` (no overlong forms, no
 // surrogates, nothing above U+10FFFF), or 0 when there is none.
 std::size_t WellFormedSequenceLength(std::string_view text);
+// "U+0416" for the character that the well-formed UTF-8 `sequence` encodes.
+std::string CharacterName(std::string_view sequence);
 
 // A path named by a UTF-8 text of a manifest, and a path as messages show it (UTF-8).
 std::filesystem::path PathFromUtf8(std::string_view utf8);

@@ -3,7 +3,6 @@
 #include <toml++/toml.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -341,12 +340,7 @@ class TextGuard {
 
   // "U+0416" for the character at the cursor, which is well formed.
   std::string CharacterName() const {
-    const std::size_t length = SequenceLength();
-    std::uint32_t value = length == 1 ? Byte() : Byte() & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (Byte(i) & 0x3F);
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(value));
-    return name;
+    return distkit::CharacterName(text_.substr(at_, SequenceLength()));
   }
 
   // UTF-8 throughout; no control character but tab, line feed, and carriage return before a
