@@ -13,4 +13,20 @@ bool ForceDirectories(const std::string& name) {
   return CreateDir(dir) || DirectoryExists(dir);
 }
 
+std::string FirstReparsePointBelow(const std::string& base, const std::string& relative) {
+  std::string path = ExcludeTrailingBackslash(base);
+  std::size_t at = 0;
+  while (at < relative.size()) {
+    std::size_t end = relative.find_first_of("\\/", at);
+    if (end == std::string::npos) end = relative.size();
+    if (end > at) {
+      path += '\\';
+      path.append(relative, at, end - at);
+      if (IsReparsePoint(path)) return path;
+    }
+    at = end + 1;
+  }
+  return {};
+}
+
 }  // namespace platform

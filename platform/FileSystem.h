@@ -34,6 +34,21 @@ bool RemoveFile(const std::string& name);    // deletes a file (DeleteFile is a 
 bool SetCurrentDir(const std::string& name);
 std::string GetCurrentDir();
 
+// Whether `name` itself is a reparse point (a junction, a symbolic link, a mount point; on POSIX
+// a symbolic link), without following it. False when it does not exist.
+bool IsReparsePoint(const std::string& name);
+// The first name on the way from `base` down through `relative` (names separated by `\` or `/`, `base`
+// itself not included) that is a reparse point, as `base` + `\` + that part of `relative`;
+// empty when there is none. What a name below `base` denotes depends only on `base` when this
+// is empty: no junction or link there sends a write or a delete elsewhere.
+std::string FirstReparsePointBelow(const std::string& base, const std::string& relative);
+
+// Whether two names denote the same folder or file, compared as the file system compares them:
+// each made a full path with its long names (where it exists) and without a trailing separator,
+// then compared as the system compares names (on Windows over UTF-16 without regard to case,
+// Cyrillic included; on POSIX byte for byte after symbolic links are resolved).
+bool SamePath(const std::string& a, const std::string& b);
+
 // Bytes available to the current user on the drive of the current directory, or -1.
 std::int64_t FreeBytesOnCurrentDrive();
 

@@ -41,6 +41,35 @@ bool SetCurrentDir(const std::string& name) {
   return !name.empty() && ::chdir(ToNativePath(name).c_str()) == 0;
 }
 
+bool IsReparsePoint(const std::string& name) {
+  struct stat st{};
+  return !name.empty() && ::lstat(ToNativePath(name).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+namespace {
+// The name as the system resolves it: symbolic links and "." and ".." resolved, separators
+// single; for a name that does not exist, its local form without trailing separators.
+std::string ResolvedPath(const std::string& name) {
+  std::string path = ToNativePath(name);
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    path = resolved;
+    std::free(resolved);
+    return path;
+  }
+  std::string single;
+  for (char c : path) {
+    if (c == '/' && !single.empty() && single.back() == '/') continue;
+    single += c;
+  }
+  while (single.size() > 1 && single.back() == '/') single.pop_back();
+  return single;
+}
+}  // namespace
+
+bool SamePath(const std::string& a, const std::string& b) {
+  return !a.empty() && !b.empty() && ResolvedPath(a) == ResolvedPath(b);
+}
+
 std::string GetCurrentDir() {
   char buffer[4096];
   if (!::getcwd(buffer, sizeof buffer)) return {};

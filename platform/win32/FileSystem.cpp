@@ -24,6 +24,62 @@ bool RemoveDir(const std::string& name) { return RemoveDirectoryA(name.c_str()) 
 bool RemoveFile(const std::string& name) { return ::DeleteFileA(name.c_str()) != 0; }
 bool SetCurrentDir(const std::string& name) { return SetCurrentDirectoryA(name.c_str()) != 0; }
 
+bool IsReparsePoint(const std::string& name) {
+  const DWORD a = Attributes(name);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+namespace {
+// The name in UTF-16, as the *A functions take it (the ANSI code page).
+std::wstring Wide(const std::string& name) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
+                                         nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
+  return wide;
+}
+
+// Calls `call(buffer, size)`, which answers the length it wrote or the size it needs, with a
+// buffer large enough; empty when it fails.
+template <class Call>
+std::wstring WithBuffer(Call&& call) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const DWORD length = call(buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) return buffer.substr(0, length);
+    buffer.resize(length + 1);
+  }
+  return {};
+}
+
+// The full path of `name` with its long names where it exists ("/" and doubled separators,
+// "." and "..", trailing dots and 8.3 names resolved), without a trailing separator.
+std::wstring CanonicalPath(const std::string& name) {
+  const std::wstring wide = Wide(name);
+  std::wstring full = WithBuffer([&](wchar_t* buffer, DWORD size) {
+    return GetFullPathNameW(wide.c_str(), size, buffer, nullptr);
+  });
+  if (full.empty()) return {};
+  const std::wstring longName = WithBuffer([&](wchar_t* buffer, DWORD size) {
+    return GetLongPathNameW(full.c_str(), buffer, size);
+  });
+  if (!longName.empty()) full = longName;
+  // "C:\" keeps its separator; any other folder loses it.
+  while (full.size() > 3 && full.back() == L'\\') full.pop_back();
+  return full;
+}
+}  // namespace
+
+bool SamePath(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  const std::wstring first = CanonicalPath(a);
+  const std::wstring second = CanonicalPath(b);
+  return !first.empty() && !second.empty() &&
+         CompareStringOrdinal(first.data(), static_cast<int>(first.size()), second.data(),
+                              static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+}
+
 std::string GetCurrentDir() {
   char buffer[MAX_PATH + 1] = {};
   const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
