@@ -29,7 +29,7 @@ bool FileExists(const std::string& name);       // a file, not a folder
 bool DirectoryExists(const std::string& name);
 bool CreateDir(const std::string& name);        // one level
 bool ForceDirectories(const std::string& name); // with every missing parent
-bool RemoveDir(const std::string& name);
+bool RemoveDir(const std::string& name);   // an empty folder, or a link to a folder (unlinked)
 bool RemoveFile(const std::string& name);    // deletes a file (DeleteFile is a macro of windows.h)
 bool SetCurrentDir(const std::string& name);
 std::string GetCurrentDir();

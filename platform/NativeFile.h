@@ -46,6 +46,13 @@ class NativeFile {
 // that returned a failure), in the run time's numbering; never 0.
 int LastSystemErrorCode();
 
+#ifndef _WIN32
+// Whether this process holds the file at `nativePath` open through NativeFile. Windows refuses to
+// delete a file open without delete sharing, which no open of the program grants; the POSIX
+// RemoveFile refuses such a file likewise, with the sharing violation.
+bool IsHeldOpen(const std::string& nativePath);
+#endif
+
 // The local form of an ANSI Windows path: unchanged on Windows; on POSIX `\` becomes `/` and
 // the name is converted from the ANSI code page to UTF-8.
 std::string ToNativePath(const std::string& ansiPath);

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,8 +35,24 @@ bool CreateDir(const std::string& name) {
   return !name.empty() && ::mkdir(ToNativePath(name).c_str(), 0755) == 0;
 }
 
-bool RemoveDir(const std::string& name) { return ::rmdir(ToNativePath(name).c_str()) == 0; }
-bool RemoveFile(const std::string& name) { return ::unlink(ToNativePath(name).c_str()) == 0; }
+// A symbolic link to a folder is removed itself, never its target, as Windows removes a
+// junction or a directory link; rmdir alone refuses a link.
+bool RemoveDir(const std::string& name) {
+  const std::string path = ToNativePath(name);
+  struct stat link{}, target{};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+    return ::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode) &&
+           ::unlink(path.c_str()) == 0;
+  return ::rmdir(path.c_str()) == 0;
+}
+bool RemoveFile(const std::string& name) {
+  const std::string path = ToNativePath(name);
+  if (IsHeldOpen(path)) {
+    errno = EBUSY;
+    return false;
+  }
+  return ::unlink(path.c_str()) == 0;
+}
 
 bool SetCurrentDir(const std::string& name) {
   return !name.empty() && ::chdir(ToNativePath(name).c_str()) == 0;

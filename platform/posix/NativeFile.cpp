@@ -26,6 +26,7 @@ int FromErrno(int error) {
     case EISDIR:
     case EROFS: return EInOutError::kAccessDenied;
     case ENOSPC: return 112;  // ERROR_DISK_FULL
+    case EBUSY: return 32;    // ERROR_SHARING_VIOLATION
     default: return error == 0 ? 1 : 1000 + error;
   }
 }
@@ -91,6 +92,11 @@ class OpenFiles {
     return 0;
   }
 
+  bool IsHeld(FileId id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return files_.count(id) != 0;
+  }
+
   void Release(int fd) {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto at = byFd_.find(fd);
@@ -118,6 +124,12 @@ OpenFiles& Held() {
 }  // namespace
 
 int LastSystemErrorCode() { return FromErrno(errno); }
+
+bool IsHeldOpen(const std::string& nativePath) {
+  struct stat st{};
+  // lstat: a link is deleted itself, whatever it leads to.
+  return ::lstat(nativePath.c_str(), &st) == 0 && Held().IsHeld(FileId{st.st_dev, st.st_ino});
+}
 
 std::string ToNativePath(const std::string& ansiPath) {
   std::string path = AnsiToUtf8(ansiPath);

@@ -1,0 +1,145 @@
+// Links seen without being followed, and two names compared as the file system compares them.
+// The same tables run natively and under Wine (where a Unix symbolic link to a folder stands for
+// a junction), so the POSIX answers are held to the Win32 ones.
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/WinPath.h"
+
+#include "support/FolderLink.h"
+#include "support/ScratchFolder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace platform {
+namespace {
+
+using test_support::MakeFolderLink;
+
+// A file with its folders, made through the platform layer by its ANSI name.
+void MakeFile(const std::string& ansiName) {
+  ASSERT_TRUE(ForceDirectories(ExtractFilePath(ansiName))) << ansiName;
+  test_support::WriteWholeFile(ansiName, "content");
+}
+
+// An installation folder whose Doc is a link to a folder outside it.
+class LinkedFolderTest : public test_support::ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    MakeFile(AnsiPath("Elsewhere\\x.dll"));
+    MakeFile(Install() + "\\Bin\\LIRK.exe");
+    ASSERT_TRUE(MakeFolderLink(Install() + "\\Doc", AnsiPath("Elsewhere")));
+  }
+  std::string Install() const { return AnsiPath("ЛИРК"); }
+};
+
+TEST_F(LinkedFolderTest, ReparsePointsAreSeenWithoutBeingFollowed) {
+  EXPECT_TRUE(IsReparsePoint(Install() + "\\Doc"));
+  EXPECT_TRUE(DirectoryExists(Install() + "\\Doc"));  // the link itself leads to a folder
+  EXPECT_FALSE(IsReparsePoint(Install() + "\\Doc\\x.dll"));
+  EXPECT_FALSE(IsReparsePoint(Install()));
+  EXPECT_FALSE(IsReparsePoint(Install() + "\\Bin\\LIRK.exe"));
+  EXPECT_FALSE(IsReparsePoint(Install() + "\\missing"));
+  EXPECT_FALSE(IsReparsePoint(""));
+
+  const struct {
+    const char* relative;
+    const char* found;  // below the installation folder; "" for none
+  } cases[] = {
+      {"Doc\\x.dll", "\\Doc"},
+      {"\\Doc\\x.dll", "\\Doc"},
+      {"Doc/x.dll", "\\Doc"},
+      {"Doc", "\\Doc"},
+      {"Doc\\Sub\\deeper\\x.dll", "\\Doc"},
+      {"Bin\\LIRK.exe", ""},
+      {"Bin\\\\LIRK.exe", ""},
+      {"Bin\\missing\\x.dll", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.relative);
+    const std::string expected = *c.found ? Install() + c.found : "";
+    EXPECT_EQ(FirstReparsePointBelow(Install(), c.relative), expected);
+    EXPECT_EQ(FirstReparsePointBelow(Install() + "\\", c.relative), expected);
+  }
+  // A base that is itself a link does not count: only what lies below it.
+  EXPECT_EQ(FirstReparsePointBelow(Install() + "\\Doc", "x.dll"), "");
+}
+
+TEST_F(LinkedFolderTest, RemovingALinkedFolderUnlinksItAndLeavesItsTarget) {
+  EXPECT_FALSE(RemoveDir(AnsiPath("Elsewhere")));  // not empty
+  EXPECT_TRUE(RemoveDir(Install() + "\\Doc"));
+  EXPECT_FALSE(IsReparsePoint(Install() + "\\Doc"));
+  EXPECT_FALSE(DirectoryExists(Install() + "\\Doc"));
+  EXPECT_TRUE(FileExists(AnsiPath("Elsewhere\\x.dll")));
+}
+
+class SamePathTest : public test_support::ScratchFolderTest {};
+
+TEST_F(SamePathTest, NamesOfOneFolderAreTheSameAndOthersAreNot) {
+  MakeFile(AnsiPath("ЛИРК 3.0\\Bin\\UnInstal.exe"));
+  MakeFile(AnsiPath("Другая\\Bin\\UnInstal.exe"));
+  const std::string folder = AnsiPath("ЛИРК 3.0");
+  const std::string root = AnsiPath();  // ends in a separator
+  const struct {
+    const char* what;
+    std::string other;
+    bool same;
+  } cases[] = {
+      {"itself", folder, true},
+      {"a trailing separator", folder + "\\", true},
+      {"a doubled separator", root + "\\ЛИРК 3.0", true},
+      {"through . and ..", folder + "\\Bin\\..\\.", true},
+      {"another folder", AnsiPath("Другая"), false},
+      {"its Bin", folder + "\\Bin", false},
+      {"its parent", root, false},
+      {"a folder that does not exist", AnsiPath("ЛИРК 3.1"), false},
+      {"nothing", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SamePath(folder, c.other), c.same);
+    EXPECT_EQ(SamePath(c.other, folder), c.same);
+  }
+  EXPECT_FALSE(SamePath("", ""));
+  // Names that do not exist compare by their text all the same.
+  EXPECT_TRUE(SamePath(AnsiPath("нет\\\\папки\\"), AnsiPath("нет\\папки")));
+}
+
+#ifdef _WIN32
+// What Windows takes for one name: letter case over the whole alphabet (Cyrillic too), `/` for
+// `\`, a trailing dot, and the short 8.3 name.
+TEST_F(SamePathTest, WindowsSpellingsOfOneFolderAreTheSame) {
+  MakeFile(AnsiPath("ЛИРК Установка\\Bin\\UnInstal.exe"));
+  const std::string folder = AnsiPath("ЛИРК Установка");
+  std::string slashes = folder;
+  for (char& c : slashes)
+    if (c == '\\') c = '/';
+  char shortName[MAX_PATH] = {};
+  ASSERT_NE(GetShortPathNameA(folder.c_str(), shortName, sizeof shortName), 0u);
+  const struct {
+    const char* what;
+    std::string other;
+  } cases[] = {
+      {"Cyrillic letters in the other case", AnsiPath("лирк установка")},
+      {"Latin and Cyrillic upper case", AnsiPath("ЛИРК УСТАНОВКА")},
+      {"forward slashes", slashes},
+      {"a trailing dot", folder + "."},
+      {"the short name", shortName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(SamePath(folder, c.other)) << c.other;
+    EXPECT_TRUE(SamePath(c.other + "\\Bin", folder + "\\BIN"));
+  }
+  EXPECT_FALSE(SamePath(folder, AnsiPath("ЛИРК Установкa")));  // a Latin a at the end
+}
+#endif
+
+}  // namespace
+}  // namespace platform
