@@ -77,10 +77,17 @@ std::size_t FullPathRootLength(std::string_view path) {
   return 0;
 }
 
+std::string RefusedMessage(const std::string& logInstallDir, const std::string& binFolder) {
+  return "Журнал удаления в папке «" + binFolder + "» называет папкой установки «" +
+         logInstallDir + "», а не папку, в которой он лежит. Ничего не удалено.";
+}
+
 // The installation folder of the log (line 1) without trailing separators, when entries may be
 // deleted below it: a full path that is neither empty nor a drive or share root, whose names are
-// plain ones, and which is the folder that holds `binFolder`, where the log itself lies. A log
-// that names any other folder is not this installation's and deletes nothing there.
+// plain ones, and which is the folder that holds `binFolder`, where the log itself lies, however
+// either is spelt (letter case, separators, short names). A log that names any other folder is
+// not this installation's and deletes nothing there; nor does one whose Bin is a junction or
+// link, which would put the log itself elsewhere.
 std::optional<std::string> TrustedInstallFolder(const std::string& logInstallDir,
                                                 const std::string& binFolder) {
   const std::string folder = WithoutTrailingSeparators(logInstallDir);
@@ -89,41 +96,116 @@ std::optional<std::string> TrustedInstallFolder(const std::string& logInstallDir
 
   const std::string bin = WithoutTrailingSeparators(binFolder);
   const std::size_t binName = bin.find_last_of("\\/");
-  if (binName == std::string::npos) return std::nullopt;
+  if (binName == std::string::npos || platform::IsReparsePoint(bin)) return std::nullopt;
   const std::string holder = WithoutTrailingSeparators(std::string_view(bin).substr(0, binName));
-  if (!platform::SameTextLatin(folder, holder)) return std::nullopt;
+  if (!platform::SamePath(folder, holder)) return std::nullopt;
   return folder;
 }
 
-// Whether the program folder of the log (line 2) lies strictly inside one of the Start-menu
-// programs folders, so that its shortcuts and the folder itself may be deleted.
-bool IsInsideProgramsFolder(const std::string& groupDir, const RemovalScope& scope) {
+// Where the program folder of the log (line 2) lies: inside one of the Start-menu programs
+// folders (the shortcuts and the folder may go), one of them itself (only the shortcuts may go),
+// or anywhere else (nothing there is touched).
+enum class GroupPlace { Elsewhere, ProgramsFolder, InsideProgramsFolder };
+
+GroupPlace PlaceOfGroup(const std::string& groupDir, const RemovalScope& scope) {
   const std::string group = WithoutTrailingSeparators(groupDir);
+  if (group.empty()) return GroupPlace::Elsewhere;
   for (const std::string& programsFolder : scope.ProgramsFolders) {
     const std::string parent = WithoutTrailingSeparators(programsFolder);
-    if (parent.empty() || group.size() <= parent.size() + 1) continue;
+    if (parent.empty()) continue;
+    if (platform::SamePath(group, parent)) return GroupPlace::ProgramsFolder;
+    if (group.size() <= parent.size() + 1) continue;
     if (!platform::SameTextLatin(std::string_view(group).substr(0, parent.size()), parent)) continue;
     if (!IsSeparator(group[parent.size()])) continue;
-    const std::string_view below = std::string_view(group).substr(parent.size() + 1);
-    if (!IsSeparator(below.front()) && IsPlainRelativeName(below)) return true;
+    const std::string below = group.substr(parent.size() + 1);
+    // A program folder reached through a junction or link is not inside the programs folder.
+    if (!IsSeparator(below.front()) && IsPlainRelativeName(below) &&
+        platform::FirstReparsePointBelow(parent, below).empty())
+      return GroupPlace::InsideProgramsFolder;
   }
-  return false;
+  return GroupPlace::Elsewhere;
 }
 
-// Deletes the file of one log entry and then its folder when that is left empty. The
-// installation folder is kept, and so is its Bin folder unless the scope removes it.
-void RemoveEntry(const std::string& installFolder, const std::string& entry,
-                 const RemovalScope& scope) {
-  if (!IsPlainRelativeName(entry)) return;
-  const std::string relative = IsSeparator(entry.front()) ? entry.substr(1) : entry;
-  platform::RemoveFile(installFolder + "\\" + relative);
+// Deletes `file`; one that is still there afterwards is reported as left.
+void DeleteFileOf(const std::string& file, RemovalReport& report) {
+  if (!platform::RemoveFile(file) && platform::FileExists(file)) report.Left.push_back(file);
+}
 
+// Whether `file` is the file the scope leaves for later. Names are compared by the file system
+// only when their last names agree, which spares a look at the disk for every other entry.
+bool IsDeferred(const std::string& file, const RemovalScope& scope) {
+  if (scope.DeferredFile.empty()) return false;
+  return platform::SameTextLatin(platform::ExtractFileName(file),
+                                 platform::ExtractFileName(scope.DeferredFile)) &&
+         platform::SamePath(file, scope.DeferredFile);
+}
+
+// Deletes the files of the log's entries, each followed by its folder when that is left empty.
+// The installation folder is kept, and so is its Bin folder unless the scope removes it. An
+// entry whose folders cross a junction or link is not deleted but reported as left: the delete
+// would land outside the installation.
+class EntryRemoval {
+ public:
+  EntryRemoval(const std::string& installFolder, const RemovalScope& scope, RemovalReport& report)
+      : installFolder_(installFolder), scope_(scope), report_(report) {}
+
+  void Remove(const std::string& entry) {
+    if (!IsPlainRelativeName(entry)) return;
+    const std::string relative = IsSeparator(entry.front()) ? entry.substr(1) : entry;
+    const std::string file = installFolder_ + "\\" + relative;
+    const std::size_t last = relative.find_last_of("\\/");
+    const std::string folder =
+        last == std::string::npos
+            ? std::string()
+            : WithoutTrailingSeparators(std::string_view(relative).substr(0, last));
+    if (CrossesLink(folder)) {
+      report_.Left.push_back(file);
+      return;
+    }
+    if (IsDeferred(file, scope_)) return;
+    DeleteFileOf(file, report_);
+
+    if (folder.empty()) return;  // straight in the installation folder
+    if (!scope_.RemoveInstallFolder && platform::SameTextLatin(folder, kBinFolder)) return;
+    platform::RemoveDir(installFolder_ + "\\" + folder);
+  }
+
+ private:
+  // Entries of one folder follow one another: the folder's answer is kept for the next one.
+  bool CrossesLink(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (folder != checkedFolder_) {
+      checkedFolder_ = folder;
+      crossesLink_ = !platform::FirstReparsePointBelow(installFolder_, folder).empty();
+    }
+    return crossesLink_;
+  }
+
+  const std::string& installFolder_;
+  const RemovalScope& scope_;
+  RemovalReport& report_;
+  std::string checkedFolder_;
+  bool crossesLink_ = false;
+};
+
+// Removes `folder` below the installation folder when it is empty, unless a junction or link
+// leads to it: a folder that is itself one is unlinked, never entered.
+void RemoveFixedFolder(const std::string& installFolder, std::string_view folder) {
+  const std::string_view relative = folder.substr(1);  // after the leading separator
   const std::size_t last = relative.find_last_of("\\/");
-  if (last == std::string::npos) return;  // straight in the installation folder
-  const std::string folder = WithoutTrailingSeparators(std::string_view(relative).substr(0, last));
-  if (folder.empty()) return;
-  if (!scope.RemoveInstallFolder && platform::SameTextLatin(folder, kBinFolder)) return;
-  platform::RemoveDir(installFolder + "\\" + folder);
+  if (last != std::string_view::npos &&
+      !platform::FirstReparsePointBelow(installFolder, std::string(relative.substr(0, last))).empty())
+    return;
+  platform::RemoveDir(installFolder + std::string(folder));
+}
+
+// Bin, then the installation folder, each when left empty; the current folder moves to the
+// installation folder's parent first, since a folder a process stands in cannot be removed.
+// An installation folder that is a junction or link was made so by the person and stays.
+void RemoveInstallFolders(const std::string& installFolder) {
+  platform::SetCurrentDir(platform::ExtractFilePath(installFolder));
+  platform::RemoveDir(installFolder + "\\" + kBinFolder);
+  if (!platform::IsReparsePoint(installFolder)) platform::RemoveDir(installFolder);
 }
 
 }  // namespace
@@ -155,37 +237,44 @@ EarlierInstallation CheckEarlierInstallation(platform::TRegistry& registry,
   return EarlierInstallation::Removed;
 }
 
-void RemoveLoggedFiles(const std::string& binFolder, const RemovalScope& scope) {
+RemovalReport RemoveLoggedFiles(const std::string& binFolder, const RemovalScope& scope) {
   if (!platform::SetCurrentDir(binFolder)) {
     throw platform::EInOutError(platform::LastSystemErrorCode());
   }
   const std::string logName = platform::ExtractFileName(product::kUninstallLog);
   const UninstallLogContents log = ReadUninstallLog(logName);
 
+  RemovalReport report;
   const std::optional<std::string> installFolder = TrustedInstallFolder(log.InstallDir, binFolder);
   if (installFolder) {
-    for (const std::string& entry : log.Entries) RemoveEntry(*installFolder, entry, scope);
+    report.InstallFolder = *installFolder;
+    EntryRemoval entries(*installFolder, scope, report);
+    for (const std::string& entry : log.Entries) entries.Remove(entry);
+  } else if (scope.RefuseForeignLog) {
+    throw RemovalRefused(RefusedMessage(log.InstallDir, binFolder));
   }
-  platform::RemoveFile(logName);
+  DeleteFileOf(logName, report);
 
-  const bool groupAllowed = IsInsideProgramsFolder(log.GroupDir, scope);
-  const std::string group = WithoutTrailingSeparators(log.GroupDir);
-  if (groupAllowed) {
-    for (const char* name : kShortcutNames) {
-      platform::RemoveFile(group + "\\" + name + kLinkExtension);
-    }
-    platform::RemoveDir(group);
+  const GroupPlace groupPlace = PlaceOfGroup(log.GroupDir, scope);
+  if (groupPlace != GroupPlace::Elsewhere) {
+    const std::string group = WithoutTrailingSeparators(log.GroupDir);
+    for (const char* name : kShortcutNames)
+      DeleteFileOf(group + "\\" + name + kLinkExtension, report);
+    if (groupPlace == GroupPlace::InsideProgramsFolder) platform::RemoveDir(group);
   }
 
-  if (!installFolder) return;
-  for (const char* folder : kFixedFolders) platform::RemoveDir(*installFolder + folder);
-  if (scope.RemoveInstallFolder) {
-    // The current folder is the Bin folder, which Windows does not remove while a process
-    // stands in it: step out to the folder above the installation first.
-    platform::SetCurrentDir(platform::ExtractFilePath(*installFolder));
-    platform::RemoveDir(*installFolder + "\\" + kBinFolder);
-    platform::RemoveDir(*installFolder);
-  }
+  if (!installFolder) return report;
+  for (const char* folder : kFixedFolders) RemoveFixedFolder(*installFolder, folder);
+  if (scope.RemoveInstallFolder && scope.DeferredFile.empty()) RemoveInstallFolders(*installFolder);
+  return report;
+}
+
+bool RemoveDeferred(const RemovalReport& report, const RemovalScope& scope) {
+  if (report.InstallFolder.empty() || scope.DeferredFile.empty()) return true;
+  platform::RemoveFile(scope.DeferredFile);
+  const bool removed = !platform::FileExists(scope.DeferredFile);
+  if (scope.RemoveInstallFolder) RemoveInstallFolders(report.InstallFolder);
+  return removed;
 }
 
 void RemoveRegistryKeys(platform::TRegistry& registry) {
@@ -198,6 +287,23 @@ void RemoveRegistryKeys(platform::TRegistry& registry) {
   }
   registry.SetRootKey(platform::RegistryRoot::LocalMachine);
   registry.DeleteKey(product::kUninstallKey);
+}
+
+bool RemoveRegistryKeysOf(platform::TRegistry& registry, const std::string& installFolder) {
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  if (registry.OpenKey(product::kProductKey, false)) {
+    std::string named;
+    try {
+      named = registry.ReadString(kInstallPathValue);
+    } catch (...) {
+      registry.CloseKey();
+      throw;
+    }
+    registry.CloseKey();
+    if (!named.empty() && !platform::SamePath(named, installFolder)) return false;
+  }
+  RemoveRegistryKeys(registry);
+  return true;
 }
 
 }  // namespace install

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "install/UninstallLog.h"
 #include "platform/Exceptions.h"
+#include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/Registry.h"
@@ -21,6 +23,7 @@
 #include "product/ProductTexts.h"
 #include "support/EventLog.h"
 #include "support/ExpectError.h"
+#include "support/FolderLink.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -524,7 +527,7 @@ TEST_F(EarlierInstallationTest, ShortcutsAreTouchedOnlyInsideAProgramsFolder) {
       {"Latin case and trailing backslashes differ", AnsiPath(kGroup) + "\\",
        {UpperCaseLatin(programs) + "\\\\"}, true},
       {"outside", AnsiPath("Elsewhere\\ЛИРК 3.0"), {programs}, false},
-      {"the programs folder itself", programs, {programs}, false},
+
       {"a folder whose name starts the same", programs + "2\\ЛИРК 3.0", {programs}, false},
       {"climbing out", programs + "\\..\\..\\Elsewhere\\ЛИРК 3.0", {programs}, false},
       {"no programs folders", AnsiPath(kGroup), {}, false},
@@ -544,6 +547,22 @@ TEST_F(EarlierInstallationTest, ShortcutsAreTouchedOnlyInsideAProgramsFolder) {
   }
 }
 
+TEST_F(EarlierInstallationTest, ShortcutsStraightInAProgramsFolderGoButTheFolderStays) {
+  // An empty program-folder name puts the shortcuts in the programs folder itself.
+  const std::string programs = AnsiPath(kPrograms);
+  for (const std::string& groupDir : {programs, programs + "\\", programs + "\\\\"}) {
+    SCOPED_TRACE(groupDir);
+    MakeInstalledCopy({}, installDir, groupDir);
+    MakeFile(programs + "\\Другая программа.lnk");
+    const install::RemovalReport report = install::RemoveLoggedFiles(InInstall("Bin"), scope);
+    EXPECT_EQ(report.Left, Lines{});
+    for (const std::string& link : kShortcutFiles)
+      EXPECT_FALSE(platform::FileExists(programs + "\\" + link)) << link;
+    EXPECT_TRUE(platform::FileExists(programs + "\\Другая программа.lnk"));
+    EXPECT_TRUE(platform::DirectoryExists(programs));
+  }
+}
+
 TEST_F(EarlierInstallationTest, RegistryKeysGoWholeWithOrWithoutTheUserKey) {
   MakeKeys(3);
   platform::TRegistry registry(store);
@@ -559,6 +578,160 @@ TEST_F(EarlierInstallationTest, RegistryKeysGoWholeWithOrWithoutTheUserKey) {
   }
   install::RemoveRegistryKeys(registry);
   EXPECT_EQ(Keys(), kNeighbours);
+}
+
+TEST_F(EarlierInstallationTest, NothingIsDeletedThroughAJunctionOrLink) {
+  // Outside the installation: files a planted link leads to, named as entries of the log.
+  const std::string outside = "Системная папка\\";
+  MakeFile(AnsiPath(outside + "x.dll"));
+  MakeFile(AnsiPath(outside + "manual.doc"));
+  MakeFile(AnsiPath(outside + "BMP\\open.bmp"));
+  MakeInstalledCopy(
+      {"\\Doc\\x.dll", "Doc\\manual.doc", "Bin\\LIRK.exe", "Pics\\BMP\\open.bmp", "readme.txt"});
+  // Doc and a new folder Pics become links to the folder outside; Projects to an empty one.
+  ASSERT_TRUE(platform::RemoveFile(InInstall("Doc\\manual.doc")));
+  ASSERT_TRUE(platform::RemoveDir(InInstall("Doc")));
+  ASSERT_TRUE(test_support::MakeFolderLink(InInstall("Doc"), AnsiPath("Системная папка")));
+  ASSERT_TRUE(test_support::MakeFolderLink(InInstall("Pics"), AnsiPath("Системная папка")));
+  ASSERT_TRUE(platform::ForceDirectories(AnsiPath("Пустая")));
+  ASSERT_TRUE(platform::RemoveDir(InInstall("Projects")));
+  ASSERT_TRUE(test_support::MakeFolderLink(InInstall("Projects"), AnsiPath("Пустая")));
+  MakeKeys(3);
+  scope.RemoveInstallFolder = true;
+
+  const install::RemovalReport report = install::RemoveLoggedFiles(InInstall("Bin"), scope);
+  // The entries behind the links are not deleted but reported as left, in the log's order.
+  EXPECT_EQ(report.Left, (Lines{InInstall("Doc\\x.dll"), InInstall("Doc\\manual.doc"),
+                                InInstall("Pics\\BMP\\open.bmp")}));
+  for (const char* file : {"x.dll", "manual.doc", "BMP\\open.bmp"})
+    EXPECT_TRUE(platform::FileExists(AnsiPath(outside + file))) << file;
+  EXPECT_FALSE(platform::FileExists(InInstall("Bin\\LIRK.exe")));
+  EXPECT_FALSE(platform::FileExists(InInstall("readme.txt")));
+  // The fixed folders that are links are unlinked, never entered; their targets stay.
+  EXPECT_FALSE(platform::IsReparsePoint(InInstall("Doc")));
+  EXPECT_FALSE(platform::IsReparsePoint(InInstall("Projects")));
+  EXPECT_TRUE(platform::DirectoryExists(AnsiPath("Пустая")));
+  EXPECT_TRUE(platform::DirectoryExists(AnsiPath("Системная папка\\BMP")));
+}
+
+TEST_F(EarlierInstallationTest, FilesThatCannotBeDeletedAreReportedAndTheRestGoes) {
+  MakeInstalledCopy(kLogEntries);
+  MakeKeys(3);
+  // LIRK.exe is running, say: held open without delete sharing.
+  std::optional<platform::FileStream> running;
+  running.emplace(InInstall("Bin\\LIRK.exe"), platform::FileStream::Mode::OpenReadDenyWrite);
+  const install::RemovalReport report = install::RemoveLoggedFiles(InInstall("Bin"), scope);
+  running.reset();
+  EXPECT_EQ(report.InstallFolder, installDir);
+  // Listed once though the log names another file twice (gone the second time: not left).
+  EXPECT_EQ(report.Left, Lines{InInstall("Bin\\LIRK.exe")});
+  EXPECT_TRUE(platform::FileExists(InInstall("Bin\\LIRK.exe")));
+  for (const std::string& file : kInstalledFiles) {
+    if (file != "Bin\\LIRK.exe") EXPECT_FALSE(platform::FileExists(InInstall(file))) << file;
+  }
+  EXPECT_FALSE(platform::FileExists(InInstall("Bin\\UnInstal.dat")));
+}
+
+// How the log may spell the folder that holds it, besides the way it was chosen.
+TEST_F(EarlierInstallationTest, LogNamingItsFolderInAnotherSpellingIsTrusted) {
+  std::string slashes = installDir;
+  for (char& c : slashes)
+    if (c == '\\') c = '/';
+  const struct {
+    const char* what;
+    std::string logInstallDir;
+  } cases[] = {
+      {"doubled separators", AnsiPath("Program Files\\\\ЛИРК 3.0")},
+      {"trailing separators", installDir + "\\\\"},
+      {"forward slashes", slashes},
+#ifdef _WIN32
+      {"Cyrillic letters in the other case", AnsiPath("Program Files\\лирк 3.0")},
+      {"a trailing dot", installDir + "."},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeInstalledCopy(kLogEntries, c.logInstallDir, AnsiPath(kGroup));
+    scope.RefuseForeignLog = true;
+    const install::RemovalReport report = install::RemoveLoggedFiles(InInstall("Bin"), scope);
+    EXPECT_EQ(report.Left, Lines{});
+    for (const std::string& file : kInstalledFiles)
+      EXPECT_FALSE(platform::FileExists(InInstall(file))) << file;
+  }
+}
+
+TEST_F(EarlierInstallationTest, UninstallerGivenAForeignLogDeletesNothingAndSaysWhy) {
+  const std::string other = AnsiPath("Program Files\\Copy");
+  for (const std::string& file : kInstalledFiles) MakeFile(other + "\\" + file);
+  MakeInstalledCopy(kLogEntries, other, AnsiPath(kGroup));
+  const Lines before = Tree();
+  scope.RefuseForeignLog = true;
+  scope.RemoveInstallFolder = true;
+  ExpectError<install::RemovalRefused>(
+      [&] { install::RemoveLoggedFiles(InInstall("Bin"), scope); },
+      "Журнал удаления в папке «" + InInstall("Bin") + "» называет папкой установки «" + other +
+          "», а не папку, в которой он лежит. Ничего не удалено.");
+  EXPECT_EQ(Tree(), before);
+}
+
+TEST_F(EarlierInstallationTest, DeferredFileStaysUntilItsTurnThenBinAndTheFolderGo) {
+  MakeInstalledCopy({"\\Bin\\UnInstal.exe", "Bin\\LIRK.exe", "readme.txt"});
+  MakeFile(InInstall("Bin\\UnInstal.exe"));
+  for (const std::string& file : kInstalledFiles) {
+    if (file != "Bin\\LIRK.exe" && file != "readme.txt") platform::RemoveFile(InInstall(file));
+  }
+  for (const char* folder : {"Bin\\BMP", "Doc", "Demo\\Pumps", "Demo"}) platform::RemoveDir(InInstall(folder));
+  scope.RemoveInstallFolder = true;
+  scope.RefuseForeignLog = true;
+  // Spelt otherwise than the log spells it, as the running program's name may be.
+  scope.DeferredFile = installDir + "\\Bin\\\\UnInstal.exe";
+
+  const install::RemovalReport report = install::RemoveLoggedFiles(InInstall("Bin"), scope);
+  EXPECT_EQ(report.Left, Lines{});
+  EXPECT_TRUE(platform::FileExists(InInstall("Bin\\UnInstal.exe")));
+  EXPECT_FALSE(platform::FileExists(InInstall("Bin\\LIRK.exe")));
+  EXPECT_TRUE(platform::DirectoryExists(installDir));
+
+  EXPECT_TRUE(install::RemoveDeferred(report, scope));
+  EXPECT_FALSE(platform::FileExists(InInstall("Bin\\UnInstal.exe")));
+  EXPECT_FALSE(platform::DirectoryExists(InInstall("Bin")));
+  EXPECT_FALSE(platform::DirectoryExists(installDir));
+}
+
+TEST_F(EarlierInstallationTest, UninstallerDeletesOnlyTheKeysOfItsOwnInstallation) {
+  const struct {
+    const char* what;
+    std::optional<std::string> installPath;  // the product key's value; none: no value at all
+    bool productKey;
+    bool removed;
+  } cases[] = {
+      {"its own folder", installDir, true, true},
+      {"its own folder with a trailing separator", installDir + "\\", true, true},
+      {"its own folder through . and doubled separators",
+       AnsiPath("Program Files\\\\.\\ЛИРК 3.0"), true, true},
+      {"another installation's folder", AnsiPath("Program Files\\Copy"), true, false},
+      {"a folder inside its own", InInstall("Bin"), true, false},
+      {"no InstallPath", std::nullopt, true, true},
+      {"no product key", std::nullopt, false, true},
+  };
+  MakeFile(InInstall("Bin\\UnInstal.exe"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store = std::make_shared<platform::MemoryRegistry>();
+    MakeKeys(3);
+    {
+      platform::TRegistry r(store);
+      r.SetRootKey(RegistryRoot::LocalMachine);
+      ASSERT_TRUE(r.OpenKey(product::kProductKey, false));
+      r.DeleteValue("InstallPath");
+      if (c.installPath) r.WriteString("InstallPath", *c.installPath);
+      if (!c.productKey) ASSERT_TRUE(r.DeleteKey(product::kProductKey));
+    }
+    const Lines before = Keys();
+    platform::TRegistry registry(store);
+    EXPECT_EQ(install::RemoveRegistryKeysOf(registry, installDir), c.removed);
+    EXPECT_EQ(Keys(), c.removed ? kNeighbours : before);
+  }
 }
 
 }  // namespace
