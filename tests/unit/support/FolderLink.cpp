@@ -42,38 +42,56 @@ std::string UnixName(UnixNameFunction toUnix, const std::filesystem::path& path)
   return text;
 }
 
-// `ln -s target link` run on the Unix side. A Wine process cannot wait for a Unix program it
-// started, so the link is waited for instead.
-bool LinkThroughWine(const std::filesystem::path& link, const std::filesystem::path& target) {
-  const auto toUnix = WineExport<UnixNameFunction>("wine_get_unix_file_name");
+// Runs a Unix program with `arguments` (Unix names), and waits until `done` holds: a Wine
+// process cannot wait for a Unix program it started. Wine splits the command line into the
+// program's arguments as Windows programs split theirs: double quotes hold the blanks.
+template <class Done>
+bool RunUnix(const char* program, const std::string& arguments, Done&& done) {
   const auto toDos = WineExport<DosNameFunction>("wine_get_dos_file_name");
-  if (!toUnix || !toDos) return false;
-  const std::string unixLink = UnixName(toUnix, link);
-  const std::string unixTarget = UnixName(toUnix, target);
-  wchar_t* const ln = toDos("/bin/ln");
-  if (unixLink.empty() || unixTarget.empty() || !ln) return false;
-  const std::wstring program = ln;
-  HeapFree(GetProcessHeap(), 0, ln);
-
+  wchar_t* const dosName = toDos ? toDos(program) : nullptr;
+  if (!dosName) return false;
+  const std::wstring dosProgram = dosName;
+  HeapFree(GetProcessHeap(), 0, dosName);
   // The Unix names are UTF-8.
-  const std::string command = "ln -s '" + unixTarget + "' '" + unixLink + "'";
+  const std::string command = std::string(program) + " " + arguments;
   std::wstring wideCommand(command.size() + 1, L'\0');
-  const int length = MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, wideCommand.data(),
-                                         static_cast<int>(wideCommand.size()));
-  if (length == 0) return false;
+  if (MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, wideCommand.data(),
+                          static_cast<int>(wideCommand.size())) == 0)
+    return false;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(program.c_str(), wideCommand.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  if (!CreateProcessW(dosProgram.c_str(), wideCommand.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &startup, &process))
     return false;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   for (int waited = 0; waited < 10000; waited += 20) {
-    if (IsReparsePoint(link)) return true;
+    if (done()) return true;
     Sleep(20);
   }
   return false;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+bool LinkThroughWine(const std::filesystem::path& link, const std::filesystem::path& target) {
+  const auto toUnix = WineExport<UnixNameFunction>("wine_get_unix_file_name");
+  if (!toUnix) return false;
+  const std::string unixLink = UnixName(toUnix, link);
+  const std::string unixTarget = UnixName(toUnix, target);
+  if (unixLink.empty() || unixTarget.empty()) return false;
+  return RunUnix("/bin/ln", "-s " + Quoted(unixTarget) + " " + Quoted(unixLink),
+                 [&] { return IsReparsePoint(link); });
+}
+
+void UnlinkThroughWine(const std::filesystem::path& link) {
+  const auto toUnix = WineExport<UnixNameFunction>("wine_get_unix_file_name");
+  const std::string unixLink = toUnix ? UnixName(toUnix, link) : std::string();
+  if (unixLink.empty()) return;
+  RunUnix("/bin/rm", "-f " + Quoted(unixLink), [&] {
+    return GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES;
+  });
 }
 
 }  // namespace
@@ -95,24 +113,37 @@ std::filesystem::path NativeName(const std::string& ansi) {
 }
 }  // namespace
 
-bool MakeFolderLink(const std::string& ansiLink, const std::string& ansiTarget) {
+FolderLink::FolderLink(const std::string& ansiLink, const std::string& ansiTarget)
+    : link_(ansiLink) {
   const std::filesystem::path link = NativeName(ansiLink);
-  const std::filesystem::path target = NativeName(ansiTarget);
   std::error_code error;
-  std::filesystem::create_directory_symlink(target, link, error);
+  std::filesystem::create_directory_symlink(NativeName(ansiTarget), link, error);
 #ifdef _WIN32
   // Wine answers success without making anything.
-  if (!IsReparsePoint(link) && !LinkThroughWine(link, target)) {
-    ADD_FAILURE() << "cannot make the folder link " << Utf8Text(link);
-    return false;
-  }
+  made_ = IsReparsePoint(link) || LinkThroughWine(link, NativeName(ansiTarget));
 #else
-  if (error) {
-    ADD_FAILURE() << "cannot make the folder link " << Utf8Text(link) << ": " << error.message();
-    return false;
-  }
+  made_ = !error;
 #endif
-  return true;
+  if (!made_)
+    ADD_FAILURE() << "cannot make the folder link " << Utf8Text(link)
+                  << (error ? ": " + error.message() : std::string());
+}
+
+FolderLink::~FolderLink() {
+  if (!made_) return;
+  const std::filesystem::path link = NativeName(link_);
+#ifdef _WIN32
+  if (!IsReparsePoint(link)) return;
+  // Windows removes a directory link with RemoveDirectory; Wine would remove what it leads to.
+  if (WineExport<UnixNameFunction>("wine_get_unix_file_name"))
+    UnlinkThroughWine(link);
+  else
+    RemoveDirectoryW(link.c_str());
+#else
+  std::error_code ignored;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(link, ignored)))
+    std::filesystem::remove(link, ignored);
+#endif
 }
 
 }  // namespace test_support
