@@ -82,12 +82,13 @@ std::string RefusedMessage(const std::string& logInstallDir, const std::string& 
          logInstallDir + "», а не папку, в которой он лежит. Ничего не удалено.";
 }
 
-// The installation folder of the log (line 1) without trailing separators, when entries may be
-// deleted below it: a full path that is neither empty nor a drive or share root, whose names are
-// plain ones, and which is the folder that holds `binFolder`, where the log itself lies, however
-// either is spelt (letter case, separators, short names). A log that names any other folder is
-// not this installation's and deletes nothing there; nor does one whose Bin is a junction or
-// link, which would put the log itself elsewhere.
+// The installation folder, as the folder that holds `binFolder` without trailing separators,
+// when the log's first line allows entries to be deleted below it: that line must be a full
+// path that is neither empty nor a drive or share root, whose names are plain ones, and which
+// names the folder that holds `binFolder`, where the log itself lies, however either is spelt
+// (letter case, separators, short names). A log that names any other folder is not this
+// installation's and deletes nothing there; nor does one whose Bin is a junction or link, which
+// would put the log itself elsewhere.
 std::optional<std::string> TrustedInstallFolder(const std::string& logInstallDir,
                                                 const std::string& binFolder) {
   const std::string folder = WithoutTrailingSeparators(logInstallDir);
@@ -99,7 +100,8 @@ std::optional<std::string> TrustedInstallFolder(const std::string& logInstallDir
   if (binName == std::string::npos || platform::IsReparsePoint(bin)) return std::nullopt;
   const std::string holder = WithoutTrailingSeparators(std::string_view(bin).substr(0, binName));
   if (!platform::SamePath(folder, holder)) return std::nullopt;
-  return folder;
+  // The log's spelling named the right folder; the removal works with the one it was found by.
+  return holder;
 }
 
 // Where the program folder of the log (line 2) lies: inside one of the Start-menu programs
