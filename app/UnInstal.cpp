@@ -3,22 +3,35 @@
 //
 //   UnInstal.exe [/S]        asks first (nothing is asked or shown with /S)
 //
+// Exit codes (of the program the caller started, which ends only when the removal is done):
+//   0  removed (the person's own files stay, with the folders that hold them); or the question
+//      was answered No and nothing was done
+//   1  nothing was removed: the log names another installation folder than its own (the log,
+//      the shortcuts and the keys stay for another try), the log is missing or unreadable (the
+//      files stay; the keys of this installation go, so that no entry is left in the list of
+//      programs that can never succeed), or the uninstaller could not run its copy
+//   2  removed in part: files that could not be deleted (in use, no right to) or that lie
+//      behind a junction or link stay, and the message names them
+//
 // A running program cannot delete its own file, and this one is listed in its own log. So the
-// program started from Bin copies itself to a fresh name in the temporary folder, starts that
-// copy and ends at once. The copy waits until the original has ended, does the removal (Bin's
-// UnInstal.exe goes with the other files now that no process runs it), and has its own file
-// deleted when Windows starts next.
+// program started from Bin (the original) copies itself into a new folder of its own, with an
+// unguessable name, in the temporary folder, starts that copy and waits for its result. The
+// copy removes everything but the original's file, reports its exit code to the original through
+// a pipe, waits until the original has ended, deletes the original's file and the emptied Bin
+// and installation folders, and has its own file and folder deleted when Windows starts next.
+// So the caller (a deployment tool waiting for the process) learns the real outcome, and only
+// the last deletions happen after the program it started has ended.
 //
 // The copy is started as
 //
-//   "<copy>" /after HANDLE "<Bin>\UnInstal.exe" [/S]
+//   "<copy>" /after PROCESS PIPE "<Bin>\UnInstal.exe" [/S]
 //
-// where HANDLE is an inherited handle of the original process: waiting on a handle, rather than
+// where PROCESS is an inherited handle of the original process (waiting on a handle, rather than
 // on a process id that may be reused once the original has ended, cannot wait for another
-// program. With /S the copy's exit code says how the removal went: 0 when everything went, 1
-// when something failed.
+// program) and PIPE the inherited writing end of the pipe that carries the exit code.
 #include <windows.h>
 
+#include <bcrypt.h>
 #include <shlobj.h>
 
 #include <cstdint>
@@ -33,11 +46,21 @@
 
 namespace {
 
+enum ExitCode : DWORD { kAllRemoved = 0, kNothingRemoved = 1, kPartlyRemoved = 2 };
+// The icon of the final message, by exit code.
+constexpr UINT kMessageIcons[] = {MB_ICONINFORMATION, MB_ICONERROR, MB_ICONWARNING};
+
 constexpr char kCaption[] = "Удаление ЛИРК 3.0";
 constexpr char kQuestion[] = "Удалить ЛИРК 3.0 со всеми его компонентами?";
-constexpr char kRemoved[] = "ЛИРК 3.0 удалён.";
+constexpr char kRemovedMessage[] = "ЛИРК 3.0 удалён.";
+constexpr char kOtherInstallationKeys[] =
+    "Параметры ЛИРК 3.0 в реестре относятся к установке в другой папке и оставлены.";
+constexpr char kCopyGone[] = "Копия программы удаления завершилась, не сообщив результата.";
 constexpr char kSilentOption[] = "/S";
 constexpr char kAfterOption[] = "/after";
+constexpr char kCopyFolderPrefix[] = "LIRK-";
+// How many of the files that stayed the message names.
+constexpr std::size_t kNamesShown = 5;
 // How long the copy waits for the original to end, and then for its file to be free.
 constexpr DWORD kOriginalEndMs = 60000;
 constexpr DWORD kFileFreeMs = 10000;
@@ -61,6 +84,27 @@ std::string SystemText(DWORD code) {
 Failure LastError(const std::string& doing) {
   return Failure(doing + ": " + SystemText(GetLastError()));
 }
+
+// A handle closed when it goes out of scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE Get() const { return handle_; }
+  void Reset(HANDLE handle) {
+    Close();
+    handle_ = handle;
+  }
+  void Close() {
+    if (handle_ && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = nullptr;
+  }
+
+ private:
+  HANDLE handle_;
+};
 
 // The arguments after the program's name. An argument is a run of characters up to a space,
 // or the text between double quotes (which no Windows path can hold).
@@ -92,6 +136,7 @@ std::vector<std::string> Arguments(const char* commandLine) {
 struct Options {
   bool Silent = false;
   HANDLE Original = nullptr;    // set in the copy: the original process
+  HANDLE ResultPipe = nullptr;  // set in the copy: where its exit code goes
   std::string OriginalProgram;  // set in the copy: the original's full file name
 };
 
@@ -106,15 +151,20 @@ HANDLE HandleNumber(const std::string& text) {
   return reinterpret_cast<HANDLE>(number);
 }
 
+std::string HandleText(HANDLE handle) {
+  return std::to_string(reinterpret_cast<std::uintptr_t>(handle));
+}
+
 Options ReadOptions(const std::vector<std::string>& arguments) {
   Options options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (lstrcmpiA(arguments[i].c_str(), kSilentOption) == 0) {
       options.Silent = true;
-    } else if (arguments[i] == kAfterOption && i + 2 < arguments.size()) {
+    } else if (arguments[i] == kAfterOption && i + 3 < arguments.size()) {
       options.Original = HandleNumber(arguments[i + 1]);
-      options.OriginalProgram = arguments[i + 2];
-      i += 2;
+      options.ResultPipe = HandleNumber(arguments[i + 2]);
+      options.OriginalProgram = arguments[i + 3];
+      i += 3;
     }
   }
   return options;
@@ -132,57 +182,177 @@ std::string FolderOf(const std::string& file) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash);
 }
 
+std::string NameOf(const std::string& file) { return file.substr(FolderOf(file).size() + 1); }
+
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// A copy of this program under a name of its own in the temporary folder. CopyFile refuses to
-// overwrite, so a name that is there already (another copy's, or someone's planted file) is
-// never used.
-std::string CopyToTemporaryFolder(const std::string& program, const std::string& tempFolder) {
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    const std::string copy = tempFolder + "LirkUnInstal-" + std::to_string(GetCurrentProcessId()) +
-                             "-" + std::to_string(attempt) + ".exe";
-    if (CopyFileA(program.c_str(), copy.c_str(), TRUE)) return copy;
-    const DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-      throw Failure("Не удалось скопировать " + program + " в " + copy + ": " + SystemText(error));
+// ---------------------------------------------------------------------------------------------
+// The original's part.
+
+// `count` bytes from the system's random number generator, as hexadecimal digits.
+std::string RandomHex(std::size_t count) {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_RNG_ALGORITHM, nullptr, 0)))
+    throw Failure("BCryptOpenAlgorithmProvider");
+  std::vector<unsigned char> bytes(count);
+  const NTSTATUS status =
+      BCryptGenRandom(algorithm, bytes.data(), static_cast<ULONG>(bytes.size()), 0);
+  BCryptCloseAlgorithmProvider(algorithm, 0);
+  if (!BCRYPT_SUCCESS(status)) throw Failure("BCryptGenRandom");
+  std::string text;
+  for (const unsigned char byte : bytes) {
+    text += "0123456789abcdef"[byte >> 4];
+    text += "0123456789abcdef"[byte & 15];
   }
-  throw Failure("Не удалось скопировать " + program + " в " + tempFolder + ".");
+  return text;
 }
 
-// The original's part: starts the copy and hands the removal over to it.
-void StartCopy(bool silent) {
-  const std::string program = ModuleFileName();
+// Everything `file` holds from where it stands.
+bool ReadToEnd(HANDLE file, std::string& bytes) {
+  char block[64 * 1024];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, block, sizeof block, &got, nullptr)) return false;
+    if (got == 0) return true;
+    bytes.append(block, got);
+  }
+}
+
+std::string ReadWholeFile(const std::string& name) {
+  const Handle file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string bytes;
+  if (file.Get() == INVALID_HANDLE_VALUE || !ReadToEnd(file.Get(), bytes))
+    throw LastError("Не удалось прочитать " + name);
+  return bytes;
+}
+
+// The copy of this program, in a folder of its own, held open so that nobody may change, rename
+// or delete it until it has been started. Any process of the same user may write in the
+// temporary folder, so the name alone protects nothing: the file is written, opened again
+// without write or delete sharing, and only then compared with this program's bytes; from then
+// on it is the file that runs.
+class ProgramCopy {
+ public:
+  ProgramCopy(const std::string& program, const std::string& tempFolder) {
+    for (int attempt = 0; folder_.empty(); ++attempt) {
+      const std::string folder = tempFolder + kCopyFolderPrefix + RandomHex(16);
+      if (CreateDirectoryA(folder.c_str(), nullptr)) {
+        folder_ = folder;
+      } else if (GetLastError() != ERROR_ALREADY_EXISTS || attempt == 10) {
+        throw LastError("Не удалось создать папку " + folder);
+      }
+    }
+    file_ = folder_ + "\\" + NameOf(program);
+    try {
+      const std::string bytes = ReadWholeFile(program);
+      Write(bytes);
+      held_.Reset(CreateFileA(file_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (held_.Get() == INVALID_HANDLE_VALUE) throw LastError("Не удалось открыть " + file_);
+      if (ReadHeld() != bytes) throw Failure("Копия " + file_ + " изменена посторонней программой.");
+    } catch (...) {
+      Discard();
+      throw;
+    }
+  }
+  ~ProgramCopy() { held_.Close(); }
+  ProgramCopy(const ProgramCopy&) = delete;
+  ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+  const std::string& File() const { return file_; }
+  const std::string& Folder() const { return folder_; }
+  // Lets go of the file once its process has started (and so holds it as its image).
+  void Release() { held_.Close(); }
+  // Deletes the copy and its folder; for when it could not be started.
+  void Discard() {
+    held_.Close();
+    DeleteFileA(file_.c_str());
+    RemoveDirectoryA(folder_.c_str());
+  }
+
+ private:
+  void Write(const std::string& bytes) {
+    const Handle out(CreateFileA(file_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (out.Get() == INVALID_HANDLE_VALUE) throw LastError("Не удалось создать " + file_);
+    DWORD written = 0;
+    if (!WriteFile(out.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size())
+      throw LastError("Не удалось записать " + file_);
+  }
+  std::string ReadHeld() const {
+    std::string bytes;
+    if (!ReadToEnd(held_.Get(), bytes)) throw LastError("Не удалось прочитать " + file_);
+    return bytes;
+  }
+
+  std::string folder_;
+  std::string file_;
+  Handle held_;
+};
+
+std::string TemporaryFolder() {
   char temp[MAX_PATH + 1] = {};
-  const DWORD tempLength = GetTempPathA(sizeof temp, temp);
-  if (tempLength == 0 || tempLength >= sizeof temp) throw LastError("GetTempPath");
-  const std::string tempFolder(temp, tempLength);
-  const std::string copy = CopyToTemporaryFolder(program, tempFolder);
+  const DWORD length = GetTempPathA(sizeof temp, temp);
+  if (length == 0 || length >= sizeof temp) throw LastError("GetTempPath");
+  return std::string(temp, length);
+}
+
+// Starts the copy, which does the removal, and returns its exit code once it has reported it.
+DWORD RunCopy(bool silent) {
+  const std::string program = ModuleFileName();
+  ProgramCopy copy(program, TemporaryFolder());
 
   HANDLE self = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
                        SYNCHRONIZE, TRUE, 0)) {
     const Failure failure = LastError("DuplicateHandle");
-    DeleteFileA(copy.c_str());
+    copy.Discard();
     throw failure;
   }
-  std::string commandLine = Quoted(copy) + " " + kAfterOption + " " +
-                            std::to_string(reinterpret_cast<std::uintptr_t>(self)) + " " +
-                            Quoted(program) + (silent ? std::string(" ") + kSilentOption : "");
+  const Handle ownProcess(self);
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) {
+    const Failure failure = LastError("CreatePipe");
+    copy.Discard();
+    throw failure;
+  }
+  const Handle resultIn(readEnd);
+  Handle resultOut(writeEnd);
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);  // only the copy's end goes over
+
+  std::string commandLine = Quoted(copy.File()) + " " + kAfterOption + " " + HandleText(self) +
+                            " " + HandleText(writeEnd) + " " + Quoted(program) +
+                            (silent ? std::string(" ") + kSilentOption : "");
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessA(copy.c_str(), commandLine.data(), nullptr, nullptr,
-                                      /*bInheritHandles=*/TRUE, 0, nullptr, tempFolder.c_str(),
-                                      &startup, &process);
+  const BOOL started = CreateProcessA(copy.File().c_str(), commandLine.data(), nullptr, nullptr,
+                                      /*bInheritHandles=*/TRUE, 0, nullptr,
+                                      copy.Folder().c_str(), &startup, &process);
   const DWORD error = GetLastError();
-  CloseHandle(self);
   if (!started) {
-    DeleteFileA(copy.c_str());
-    throw Failure("Не удалось запустить " + copy + ": " + SystemText(error));
+    copy.Discard();
+    throw Failure("Не удалось запустить " + copy.File() + ": " + SystemText(error));
   }
+  copy.Release();
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
+  // With this end closed here, the pipe breaks if the copy ends without a word.
+  resultOut.Close();
+
+  DWORD exitCode = kNothingRemoved;
+  DWORD got = 0;
+  if (!ReadFile(resultIn.Get(), &exitCode, sizeof exitCode, &got, nullptr) ||
+      got != sizeof exitCode)
+    throw Failure(kCopyGone);
+  return exitCode;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The copy's part.
 
 // Waits until no process runs `program` any more: a program's file stays mapped, and so cannot
 // be opened for writing, for a moment after its process has been signalled as ended.
@@ -208,47 +378,91 @@ std::string SpecialFolder(int folder) {
   return path;
 }
 
-// The copy's part: the removal itself. Returns the errors met, one a line; empty when none.
-std::string Remove(const Options& options) {
-  WaitForSingleObject(options.Original, kOriginalEndMs);
-  CloseHandle(options.Original);
-  WaitUntilFree(options.OriginalProgram);
+// What the removal came to: the exit code and what to tell the person.
+struct Outcome {
+  DWORD ExitCode = kAllRemoved;
+  std::string Message = kRemovedMessage;
+};
 
-  std::string errors;
+std::string LeftMessage(const std::vector<std::string>& left) {
+  std::string message = "ЛИРК 3.0 удалён не полностью: не удалось удалить файлов — " +
+                        std::to_string(left.size()) + ".";
+  for (std::size_t i = 0; i < left.size() && i < kNamesShown; ++i) message += "\r\n" + left[i];
+  if (left.size() > kNamesShown) message += "\r\n…";
+  return message;
+}
+
+// Removes the installation this copy's original belongs to, all but the original's own file
+// and the folders holding it (RemoveDeferred does those once the original has ended).
+Outcome Remove(const install::RemovalScope& scope, install::RemovalReport& report,
+               const std::string& installFolder) {
+  Outcome outcome;
+  try {
+    report = install::RemoveLoggedFiles(FolderOf(scope.DeferredFile), scope);
+  } catch (const install::RemovalRefused& refused) {
+    // Nothing was deleted: the log, the shortcuts and the keys stay for another try.
+    return {kNothingRemoved, refused.what()};
+  } catch (const std::exception& e) {
+    // The log could not be read, so the files cannot be told; the keys go all the same (below).
+    outcome = {kNothingRemoved, e.what()};
+  }
+  if (!report.Left.empty()) outcome = {kPartlyRemoved, LeftMessage(report.Left)};
+  try {
+    platform::TRegistry registry;
+    if (!install::RemoveRegistryKeysOf(registry, installFolder) && outcome.ExitCode == kAllRemoved)
+      outcome.Message += std::string("\r\n") + kOtherInstallationKeys;
+  } catch (const std::exception& e) {
+    if (outcome.ExitCode == kAllRemoved) outcome = {kPartlyRemoved, kRemovedMessage};
+    outcome.Message += "\r\n" + std::string(e.what());
+  }
+  return outcome;
+}
+
+void Show(const std::string& text, UINT icon) {
+  MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK | icon | MB_SETFOREGROUND);
+}
+
+// Tells the original the exit code; the original ends on it.
+void SendExitCode(HANDLE pipe, DWORD exitCode) {
+  DWORD written = 0;
+  WriteFile(pipe, &exitCode, sizeof exitCode, &written, nullptr);
+  CloseHandle(pipe);
+}
+
+// This copy's own file and folder, deleted when Windows starts next (MoveFileEx needs
+// administrator rights for that, which the uninstaller's manifest asks for), the file first.
+void DeleteSelfAtRestart() {
+  try {
+    const std::string self = ModuleFileName();
+    MoveFileExA(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    MoveFileExA(FolderOf(self).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  } catch (const std::exception&) {
+    // Left in the temporary folder: harmless.
+  }
+}
+
+int RunAsCopy(const Options& options) {
   install::RemovalScope scope;
   for (const int folder : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS}) {
     const std::string path = SpecialFolder(folder);
     if (!path.empty()) scope.ProgramsFolders.push_back(path);
   }
   scope.RemoveInstallFolder = true;
-  try {
-    install::RemoveLoggedFiles(FolderOf(options.OriginalProgram), scope);
-  } catch (const std::exception& e) {
-    errors = e.what();
-  }
-  // The keys go even when the log could not be read: an entry in the system's list of programs
-  // whose uninstaller can never succeed would stay there for good.
-  try {
-    platform::TRegistry registry;
-    install::RemoveRegistryKeys(registry);
-  } catch (const std::exception& e) {
-    errors += (errors.empty() ? "" : "\r\n") + std::string(e.what());
-  }
-  return errors;
-}
+  scope.RefuseForeignLog = true;
+  scope.DeferredFile = options.OriginalProgram;
+  const std::string installFolder = FolderOf(FolderOf(options.OriginalProgram));
 
-// This copy's own file, deleted when Windows starts next (MoveFileEx needs administrator
-// rights for that, which the uninstaller's manifest asks for).
-void DeleteSelfAtRestart() {
-  try {
-    MoveFileExA(ModuleFileName().c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-  } catch (const std::exception&) {
-    // Left in the temporary folder: harmless.
-  }
-}
+  install::RemovalReport report;
+  const Outcome outcome = Remove(scope, report, installFolder);
+  if (!options.Silent) Show(outcome.Message, kMessageIcons[outcome.ExitCode]);
+  SendExitCode(options.ResultPipe, outcome.ExitCode);
 
-void Show(const std::string& text, UINT icon) {
-  MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK | icon | MB_SETFOREGROUND);
+  WaitForSingleObject(options.Original, kOriginalEndMs);
+  CloseHandle(options.Original);
+  WaitUntilFree(options.OriginalProgram);
+  install::RemoveDeferred(report, scope);
+  DeleteSelfAtRestart();
+  return static_cast<int>(outcome.ExitCode);
 }
 
 }  // namespace
@@ -257,23 +471,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // The copy runs from the temporary folder, where anyone's download may lie.
   platform::RestrictDllSearch();
   const Options options = ReadOptions(Arguments(GetCommandLineA()));
-
-  if (options.Original) {
-    const std::string errors = Remove(options);
-    DeleteSelfAtRestart();
-    if (!options.Silent)
-      Show(errors.empty() ? kRemoved : errors, errors.empty() ? MB_ICONINFORMATION : MB_ICONERROR);
-    return errors.empty() ? 0 : 1;
-  }
+  if (options.Original) return RunAsCopy(options);
 
   if (!options.Silent && MessageBoxA(nullptr, kQuestion, kCaption,
                                      MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) != IDYES)
-    return 0;
+    return kAllRemoved;
   try {
-    StartCopy(options.Silent);
+    return static_cast<int>(RunCopy(options.Silent));
   } catch (const std::exception& e) {
     if (!options.Silent) Show(e.what(), MB_ICONERROR);
-    return 1;
+    return kNothingRemoved;
   }
-  return 0;
 }

@@ -96,6 +96,17 @@ void WriteByte(const std::string& file, std::int64_t offset, std::uint8_t value)
     throw ScenarioFailure("cannot patch " + file + LastError());
 }
 
+std::string ReadWholeFile(const std::string& file) {
+  FileHandle f{CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr)};
+  if (f.Value == INVALID_HANDLE_VALUE) throw ScenarioFailure("cannot read " + file + LastError());
+  std::string bytes;
+  char block[4096];
+  DWORD got = 0;
+  while (ReadFile(f.Value, block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
+  return bytes;
+}
+
 void WriteTextFile(const std::string& file, const std::string& text) {
   FileHandle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)};
   DWORD written = 0;

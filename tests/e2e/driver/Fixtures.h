@@ -16,6 +16,7 @@ void CopyFolderFiles(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& file);
 void CutFile(const std::string& file, std::int64_t size);
 void WriteByte(const std::string& file, std::int64_t offset, std::uint8_t value);
+std::string ReadWholeFile(const std::string& file);
 void WriteTextFile(const std::string& file, const std::string& text);
 // Makes `folder` (and its parents) with `attributes` (FILE_ATTRIBUTE_HIDDEN and the like).
 void MakeFolder(const std::string& folder, DWORD attributes = 0);

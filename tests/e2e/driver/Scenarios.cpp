@@ -604,6 +604,19 @@ const std::vector<ScenarioDef>& AllScenarios() {
        .Summary = "UnInstal.dat deleted: /S exits 1 silently, else an error; files stay, keys go",
        .Body = UninstallWithoutLog, .Prefix = PrefixNeed::Own,
        .Distribution = DistributionNeed::Demo},
+      {.Name = "uninstall_refused_log",
+       .Summary = "a log naming another folder deletes nothing and exits 1; its own folder "
+                  "spelt otherwise removes",
+       .Body = UninstallRefusedLog, .Prefix = PrefixNeed::Own,
+       .Distribution = DistributionNeed::Demo},
+      {.Name = "uninstall_other_folder",
+       .Summary = "a leftover uninstaller elsewhere removes its copy, keeps the installed one's keys",
+       .Body = UninstallOtherFolder, .Prefix = PrefixNeed::Own,
+       .Distribution = DistributionNeed::Demo},
+      {.Name = "uninstall_file_in_use",
+       .Summary = "a file held open stays and is named; the rest goes; exit code 2",
+       .Body = UninstallFileInUse, .Prefix = PrefixNeed::Own,
+       .Distribution = DistributionNeed::Demo},
   };
   return scenarios;
 }

@@ -188,10 +188,20 @@ void AddUserFiles(const std::string& installDir) {
   }
 }
 
-// The copy in the temporary folder that the original `original` started is marked for deletion
-// when Windows starts next.
-void ExpectCopyMarkedForDeletion(DWORD original) {
-  const std::string name = "\\LirkUnInstal-" + std::to_string(original) + "-";
+// Whether `name` is a copy of the uninstaller in a folder of its own in the temporary folder:
+// "LIRK-" and 32 hexadecimal digits of the system's random numbers, then "UnInstal.exe".
+bool IsCopyName(const std::string& name) {
+  const std::string file = "\\UnInstal.exe";
+  if (!name.ends_with(file)) return false;
+  const std::string folder = name.substr(0, name.size() - file.size());
+  const std::string folderName = folder.substr(folder.rfind('\\') + 1);
+  return folderName.size() == 5 + 32 && folderName.starts_with("LIRK-") &&
+         folderName.find_first_not_of("0123456789abcdef", 5) == std::string::npos;
+}
+
+// The scenario's one copy of the uninstaller lies in a folder of its own with a random name,
+// and the copy and then its folder are marked for deletion when Windows starts next.
+void ExpectCopyMarkedForDeletion() {
   std::vector<char> value(64 * 1024);
   DWORD size = static_cast<DWORD>(value.size());
   const LONG read = RegGetValueA(HKEY_LOCAL_MACHINE,
@@ -204,16 +214,23 @@ void ExpectCopyMarkedForDeletion(DWORD original) {
   if (read == ERROR_SUCCESS)
     for (const char* at = value.data(); at < value.data() + size; at += names.back().size() + 1)
       names.emplace_back(at, strnlen(at, value.data() + size - at));
-  bool marked = false;
+  std::vector<std::string> deleted;
   std::string listed;
   for (std::size_t i = 0; i + 1 < names.size(); i += 2) {
     listed += "\n    " + AnsiToUtf8(names[i]) + " -> " + AnsiToUtf8(names[i + 1]);
-    if (names[i].find(name) != std::string::npos && names[i].ends_with(".exe") &&
-        names[i + 1].empty())
-      marked = true;
+    if (names[i + 1].empty()) deleted.push_back(names[i]);
   }
-  Check(marked, "the uninstaller's copy (" + name.substr(1) +
-                    "N.exe) is deleted at the next start" +
+  std::size_t copies = 0;
+  bool folderNext = false;
+  for (std::size_t i = 0; i < deleted.size(); ++i) {
+    if (!IsCopyName(deleted[i])) continue;
+    ++copies;
+    const std::string folder = deleted[i].substr(0, deleted[i].rfind('\\'));
+    folderNext = i + 1 < deleted.size() && deleted[i + 1] == folder;
+  }
+  const bool marked = copies == 1 && folderNext;
+  Check(marked, "the copy (LIRK-<32 random hexadecimal digits>\\UnInstal.exe) and then its folder "
+                "are deleted at the next start" +
                     (marked ? "" : "; PendingFileRenameOperations:" + listed));
 }
 
@@ -232,6 +249,63 @@ void ExpectRemoved(const DemoInstallation& d) {
   Check(!Exists(d.GroupDir), "the program folder with the shortcuts is gone: " + d.GroupDir);
   Check(!MachineKeyExists(kProductKey), std::string("HKLM\\") + kProductKey + " is gone");
   Check(!MachineKeyExists(kUninstallKey), std::string("HKLM\\") + kUninstallKey + " is gone");
+}
+
+// What the removal has left of the demo installed as `d` with the user's files added, by the
+// time the program the caller started has ended: at most the original uninstaller's own file
+// and its Bin folder besides what stays for good (the copy deletes those two once the original
+// has ended, and may have done so already).
+void ExpectRemovedButTheUninstaller(const DemoInstallation& d) {
+  std::vector<std::string> expected = {"Doc\\", "Мои модели\\"};
+  expected.insert(expected.end(), kUserFiles.begin(), kUserFiles.end());
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> tree = FolderTree(d.InstallDir);
+  std::string seen;
+  for (const std::string& item : tree) seen += "\n    " + AnsiToUtf8(item);
+  std::erase_if(tree, [](const std::string& item) {
+    return item == "Bin\\" || item == "Bin\\UnInstal.exe";
+  });
+  Check(tree == expected, "when UnInstal.exe has ended, only its own file is left to remove" +
+                              (tree == expected ? "" : "; seen:" + seen));
+  Check(!Exists(d.GroupDir), "the program folder with the shortcuts is gone: " + d.GroupDir);
+  Check(!MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
+        "the product key and the uninstall entry are gone");
+}
+
+constexpr char kQuestionText[] = "Удалить ЛИРК 3.0 со всеми его компонентами?";
+
+// Runs the quiet uninstall command and returns the exit code of the program it started, which
+// must be the copy's; nothing may be shown.
+DWORD UninstallQuietly(const std::string& command) {
+  std::optional<Process> original;
+  const DWORD id = Run(command, original);
+  const Process copy(CopyStartedBy(id, *original));
+  const DWORD code = original->WaitForEnd("UnInstal.exe", true);
+  Check(copy.WaitForEnd("the copy", true) == code,
+        "UnInstal.exe ended with its copy's exit code " + std::to_string(code));
+  return code;
+}
+
+// `text` with its letters in lower case, as the ANSI code page has them (Cyrillic too).
+std::string LowerCase(std::string text) {
+  CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+// The log with its first line (the installation folder) replaced by `installDir`.
+void RewriteLogInstallFolder(const std::string& log, const std::string& installDir) {
+  const std::string text = ReadWholeFile(log);
+  WriteTextFile(log, installDir + text.substr(text.find("\r\n")));
+}
+
+// Everything an installation is known by: its files, its shortcuts and its keys.
+std::string InstallationState(const DemoInstallation& d) {
+  std::string state;
+  for (const std::string& item : FolderTree(d.InstallDir)) state += item + "\n";
+  for (const std::string& item : FolderTree(d.GroupDir)) state += "group " + item + "\n";
+  state += MachineKeyExists(kProductKey) ? "product key\n" : "";
+  state += MachineKeyExists(kUninstallKey) ? "uninstall entry\n" : "";
+  return state;
 }
 
 }  // namespace
@@ -258,17 +332,18 @@ void UninstallDemo(Scenario& s) {
           "the installation is still there");
   }
 
-  // Yes: the copy removes the installation and says so.
+  // Yes: the copy removes the installation and says so; the program started ends after that,
+  // with the copy's exit code.
   std::optional<Process> original;
   const DWORD id = Run(command, original);
   AnswerBox(s, question, IDYES, "question");
   const Process copy(CopyStartedBy(id, *original));
-  Check(original->WaitForEnd("UnInstal.exe", false) == 0, "UnInstal.exe ended with exit code 0");
   AnswerBox(s, {kCaption, "ЛИРК 3.0 удалён.", MessageIcon::Information, MessageButtons::Ok}, IDOK,
             "removed");
+  Check(original->WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
   Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0");
   ExpectRemoved(d);
-  ExpectCopyMarkedForDeletion(id);
+  ExpectCopyMarkedForDeletion();
 }
 
 void UninstallDemoSilently(Scenario& s) {
@@ -277,13 +352,16 @@ void UninstallDemoSilently(Scenario& s) {
   const std::string command = MachineString(kUninstallKey, "QuietUninstallString");
   Check(command == MachineString(kUninstallKey, "UninstallString") + " /S",
         "QuietUninstallString is UninstallString with /S");
+  // As a deployment tool does: run the command, wait for it, read its exit code, and find the
+  // uninstall entry gone.
   std::optional<Process> original;
   const DWORD id = Run(command, original);
   const Process copy(CopyStartedBy(id, *original));
   Check(original->WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
+  ExpectRemovedButTheUninstaller(d);
   Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0, showing nothing");
   ExpectRemoved(d);
-  ExpectCopyMarkedForDeletion(id);
+  ExpectCopyMarkedForDeletion();
 }
 
 // Without its log the files cannot be told: they stay, the keys go all the same (an entry whose
@@ -297,9 +375,9 @@ void UninstallWithoutLog(Scenario& s) {
     std::optional<Process> original;
     const DWORD id = Run(MachineString(kUninstallKey, "QuietUninstallString"), original);
     const Process copy(CopyStartedBy(id, *original));
-    Check(original->WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
-    Check(copy.WaitForEnd("the copy", true) == 1,
-          "the copy ended with exit code 1, showing nothing");
+    Check(original->WaitForEnd("UnInstal.exe", true) == 1,
+          "UnInstal.exe ended with the copy's exit code 1, showing nothing");
+    Check(copy.WaitForEnd("the copy", true) == 1, "the copy ended with exit code 1");
     Check(Exists(uninstaller) && Exists(d.InstallDir + "\\Bin\\LIRK.exe") && Exists(d.GroupDir),
           "the installed files and the shortcuts stay");
     Check(!MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
@@ -313,8 +391,98 @@ void UninstallWithoutLog(Scenario& s) {
             IDYES, "question");
   const Process copy(CopyStartedBy(id, *original));
   AnswerBox(s, {kCaption, "File not found", MessageIcon::Error, MessageButtons::Ok}, IDOK, "error");
+  Check(original->WaitForEnd("UnInstal.exe", true) == 1, "UnInstal.exe ended with exit code 1");
   Check(copy.WaitForEnd("the copy", true) == 1, "the copy ended with exit code 1");
   Check(Exists(uninstaller), "Bin\\UnInstal.exe stays");
+}
+
+
+// A log that names another installation folder deletes nothing: the files, the log, the
+// shortcuts and the keys stay for another try, and the uninstaller says why and fails. A log
+// that names its own folder in another spelling (letter case of Cyrillic names, `/`, doubled
+// separators) removes the installation.
+void UninstallRefusedLog(Scenario& s) {
+  const DemoInstallation d = InstallDemoAndCheck(s);
+  const std::string log = d.InstallDir + "\\Bin\\UnInstal.dat";
+  const std::string other = d.InstallDir + " (другая)";
+  RewriteLogInstallFolder(log, other);
+  const std::string before = InstallationState(d);
+  Check(UninstallQuietly(MachineString(kUninstallKey, "QuietUninstallString")) == 1,
+        "a log naming another folder: exit code 1");
+  Check(InstallationState(d) == before, "nothing was deleted: files, log, shortcuts and keys stay");
+
+  std::optional<Process> original;
+  Run(MachineString(kUninstallKey, "UninstallString"), original);
+  AnswerBox(s, {kCaption, kQuestionText, MessageIcon::Question, MessageButtons::YesNo}, IDYES,
+            "question");
+  AnswerBox(s,
+            {kCaption,
+             "Журнал удаления в папке «" + d.InstallDir + "\\Bin» называет папкой установки «" +
+                 other + "», а не папку, в которой он лежит. Ничего не удалено.",
+             MessageIcon::Error, MessageButtons::Ok},
+            IDOK, "refused");
+  Check(original->WaitForEnd("UnInstal.exe", true) == 1, "UnInstal.exe ended with exit code 1");
+  Check(InstallationState(d) == before, "nothing was deleted the second time either");
+
+  // "C:\Program Files\ЛИРК 3.0" as "c:/program files//лирк 3.0".
+  std::string respelt = LowerCase(d.InstallDir);
+  for (char& c : respelt)
+    if (c == '\\') c = '/';
+  respelt.insert(respelt.rfind('/'), "/");
+  RewriteLogInstallFolder(log, respelt);
+  Check(UninstallQuietly(MachineString(kUninstallKey, "QuietUninstallString")) == 0,
+        "the log naming its folder as " + Quote(respelt) + ": exit code 0");
+  Check(!Exists(d.InstallDir), "the installation folder is gone");
+  Check(!Exists(d.GroupDir) && !MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
+        "the shortcuts and the keys are gone");
+}
+
+// A leftover uninstaller of an earlier copy in another folder removes its own copy and leaves
+// the keys of the installation that the registry names.
+void UninstallOtherFolder(Scenario& s) {
+  const DemoInstallation d = InstallDemoAndCheck(s);
+  const std::string leftover = d.InstallDir + " старая";
+  MakeFolder(leftover + "\\Bin");
+  CopyFileA((d.InstallDir + "\\Bin\\UnInstal.exe").c_str(),
+            (leftover + "\\Bin\\UnInstal.exe").c_str(), FALSE);
+  WriteTextFile(leftover + "\\Bin\\old.txt", "старый файл\r\n");
+  WriteTextFile(leftover + "\\Bin\\UnInstal.dat", leftover + "\r\n" + d.GroupDir + " старая\r\n" +
+                                                      "\\Bin\\UnInstal.exe\r\n\\Bin\\old.txt\r\n");
+  const std::string before = InstallationState(d);
+  Check(UninstallQuietly(Quote(leftover + "\\Bin\\UnInstal.exe") + " /S") == 0,
+        "the leftover uninstaller: exit code 0");
+  Check(!Exists(leftover), "the leftover installation is gone");
+  Check(InstallationState(d) == before,
+        "the installation the registry names keeps its files, shortcuts, product key and entry");
+}
+
+// A file that cannot be deleted (held open by a running program) stays; the rest goes, and the
+// uninstaller names what stayed and fails.
+void UninstallFileInUse(Scenario& s) {
+  const DemoInstallation d = InstallDemoAndCheck(s);
+  const std::string program = d.InstallDir + "\\Bin\\LIRK.exe";
+  const HANDLE running = CreateFileA(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+  if (running == INVALID_HANDLE_VALUE) throw ScenarioFailure("cannot open " + program);
+  std::optional<Process> original;
+  const DWORD id = Run(MachineString(kUninstallKey, "UninstallString"), original);
+  AnswerBox(s, {kCaption, kQuestionText, MessageIcon::Question, MessageButtons::YesNo}, IDYES,
+            "question");
+  const Process copy(CopyStartedBy(id, *original));
+  AnswerBox(s,
+            {kCaption,
+             "ЛИРК 3.0 удалён не полностью: не удалось удалить файлов — 1.\r\n" + program,
+             MessageIcon::Warning, MessageButtons::Ok},
+            IDOK, "left");
+  const DWORD code = original->WaitForEnd("UnInstal.exe", true);
+  Check(copy.WaitForEnd("the copy", true) == code, "the copy ended with the same exit code");
+  CloseHandle(running);
+  Check(code == 2, "UnInstal.exe ended with exit code 2");
+  const std::vector<std::string> tree = FolderTree(d.InstallDir);
+  Check(tree == std::vector<std::string>{"Bin\\", "Bin\\LIRK.exe"},
+        "only the file in use stays, in its Bin folder");
+  Check(!Exists(d.GroupDir) && !MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
+        "the shortcuts and the keys are gone");
 }
 
 }  // namespace e2e

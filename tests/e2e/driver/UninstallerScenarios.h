@@ -11,10 +11,18 @@ namespace e2e {
 
 // UninstallString: the question answered No (nothing goes), then Yes, then the final message.
 void UninstallDemo(Scenario& s);
-// QuietUninstallString (with /S): no message at all, exit code 0.
+// QuietUninstallString (with /S), as a deployment tool runs it: no message at all, exit code
+// 0, and everything but the uninstaller's own file gone when the program started has ended.
 void UninstallDemoSilently(Scenario& s);
 // The log deleted: with /S exit code 1 and nothing shown, without it an error message; the
 // files stay, the keys go.
 void UninstallWithoutLog(Scenario& s);
+// The log's installation folder another one: nothing goes, exit code 1 and the reason; the same
+// folder spelt otherwise: removed.
+void UninstallRefusedLog(Scenario& s);
+// An uninstaller left in another folder than the registry's "InstallPath": the keys stay.
+void UninstallOtherFolder(Scenario& s);
+// A file held open stays and is named in the message; exit code 2.
+void UninstallFileInUse(Scenario& s);
 
 }  // namespace e2e
