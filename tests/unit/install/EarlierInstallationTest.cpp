@@ -720,15 +720,11 @@ TEST_F(EarlierInstallationTest, UninstallerDeletesOnlyTheKeysOfItsOwnInstallatio
     SCOPED_TRACE(c.what);
     store = std::make_shared<platform::MemoryRegistry>();
     MakeKeys(3);
-    {
+    SetProductValue("InstallPath", c.installPath ? &*c.installPath : nullptr, nullptr);
+    if (!c.productKey) {
       platform::TRegistry r(store);
       r.SetRootKey(RegistryRoot::LocalMachine);
-      ASSERT_TRUE(r.OpenKey(product::kProductKey, false));
-      r.DeleteValue("InstallPath");
-      if (c.installPath) r.WriteString("InstallPath", *c.installPath);
-      if (!c.productKey) {
-        ASSERT_TRUE(r.DeleteKey(product::kProductKey));
-      }
+      ASSERT_TRUE(r.DeleteKey(product::kProductKey));
     }
     const Lines before = Keys();
     platform::TRegistry registry(store);
