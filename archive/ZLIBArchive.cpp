@@ -395,6 +395,10 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
     std::uint32_t writtenCRC = 0;
     try {
       writtenCRC = CopyEntryData(record, run.entries, *out, run.block);
+    } catch (const platform::EInOutError& error) {
+      // A full disk is no damage of the archive: the person must learn that space ran out.
+      if (error.ErrorCode() == platform::EInOutError::kDiskFull) throw;
+      Raise(EntryDamagedMessage(index));
     } catch (...) {
       Raise(EntryDamagedMessage(index));
     }
