@@ -358,7 +358,7 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
     Raise(EntryDamagedMessage(index));
 
   const std::string reportedName = dest + filePath + fileName;
-  if (OnFileBeingExtracted) OnFileBeingExtracted(reportedName);
+  if (OnFileBeingExtracted) OnFileBeingExtracted(reportedName, index);
 
   std::string folder = platform::CollapseBackslashes(ExtractWithPath ? dest + filePath : dest);
   if (!folder.empty() && folder.back() == '\\') folder.pop_back();
@@ -407,7 +407,7 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
     // stands, the value that reading the file back would give.
     if (CheckCRC && writtenCRC != record.FileCRC) Raise(EntryDamagedMessage(index));
   }
-  if (OnFileExtracted) OnFileExtracted(reportedName);
+  if (OnFileExtracted) OnFileExtracted(reportedName, index);
 }
 
 // Moves the entry's FileSize bytes from the archive to `out` in large blocks, with one

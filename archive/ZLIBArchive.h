@@ -101,7 +101,9 @@ enum TFileCompressionLevel : std::uint8_t { fcNone, fcFastest, fcDefault, fcMaxi
 // Bound callbacks; an empty one is simply not called.
 using TNotifyEvent = std::function<void(TZLBArchive& Sender)>;
 using TReplaceFileEvent = std::function<void(const std::string& Filename, bool& Replace)>;
-using TFileExtractedEvent = std::function<void(const std::string& filename)>;
+// `filename` is dest + FilePath + FileName as they stand; `index` is the record's place in the
+// directory, so that a handler needs no lookup by name (two records may carry one name).
+using TFileExtractedEvent = std::function<void(const std::string& filename, int index)>;
 using TErrorLogEvent = std::function<void(const std::string& Msg)>;
 using TProgressEvent = std::function<void(const std::string& Msg, int Percentage)>;
 

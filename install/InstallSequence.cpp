@@ -65,10 +65,12 @@ InstallSequence::InstallSequence(zlb::TZLBArchive& archive, InstallView& view, S
   archive_.OnProgress = [this](const std::string& msg, int percentage) {
     ZLBArchiveProgress(msg, percentage);
   };
-  archive_.OnFileBeingExtracted = [this](const std::string& name) {
+  archive_.OnFileBeingExtracted = [this](const std::string& name, int) {
     ZLBArchiveFileBeingExtracted(name);
   };
-  archive_.OnFileExtracted = [this](const std::string& name) { ZLBArchiveFileExtracted(name); };
+  archive_.OnFileExtracted = [this](const std::string& name, int index) {
+    ZLBArchiveFileExtracted(name, index);
+  };
 }
 
 InstallSequence::~InstallSequence() {
@@ -129,13 +131,12 @@ void InstallSequence::ZLBArchiveFileBeingExtracted(const std::string& filename) 
   view_.ShowCurrentEntry(filename);
 }
 
-// `filename` is the destination (the installation folder and a backslash) followed by the
-// entry's FilePath and FileName: the rest is the name the archive knows the entry by.
-void InstallSequence::ZLBArchiveFileExtracted(const std::string& filename) {
-  const std::size_t destination = job_->InstallDir.size() + 1;
-  const std::string relative = filename.size() > destination ? filename.substr(destination) : "";
+// The event names the record extracted, so it is not looked for again by name: a lookup would
+// find the first record of that name (two records may carry one) and cost a pass over the
+// directory per entry.
+void InstallSequence::ZLBArchiveFileExtracted(const std::string&, int index) {
   zlb::TZLBFileRec record;
-  archive_.GetFileRec(archive_.IndexOfFile(relative), record);
+  archive_.GetFileRec(index, record);
   doneSize_ = setupdat::AddSize(doneSize_, record.FileSize);
   view_.ShowTotalPercent(TotalPercent(doneSize_, job_->NeedSize));
 }

@@ -47,7 +47,9 @@ class InstallSequence {
   // The archive component's events.
   void ZLBArchiveProgress(const std::string& Msg, int Percentage);
   void ZLBArchiveFileBeingExtracted(const std::string& filename);
-  void ZLBArchiveFileExtracted(const std::string& filename);
+  // `index` is the record extracted: its own FileSize counts, even when another record carries
+  // the same name.
+  void ZLBArchiveFileExtracted(const std::string& filename, int index);
 
  private:
   void MakeFolderTree();

@@ -194,6 +194,22 @@ TEST_F(InstallSequenceTest, ProgramFolderThatCannotBeMadeEndsItAfterTheLog) {
   EXPECT_TRUE(events_.LinesStartingWith("link ").empty());
 }
 
+// Two records of one archive, or records of two archives, that name the same file: each is
+// logged, and each counts its own size as done (not the size of the first record of the name).
+TEST_F(InstallSequenceTest, RecordsNamingTheSameFileAreEachLoggedAndCounted) {
+  MakeArchive("prog", {{"Bin\\", "x.dll", std::string(1000, 'a')},
+                       {"Bin\\", "x.dll", std::string(3000, 'b')}});
+  MakeArchive("libs", {{"Bin\\", "x.dll", std::string(6000, 'c')}});
+  job_.Components = {{true, "prog"}, {false, "help"}, {true, "libs"}};
+  job_.NeedSize = 10000;
+  Run();
+  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir +
+                       "\r\nBin\\x.dll\r\nBin\\x.dll\r\nBin\\x.dll\r\n");
+  EXPECT_EQ(events_.NumbersAfter("total "), (std::vector<int>{10, 40, 100}));
+  EXPECT_EQ(doneSize_, 10000);
+  EXPECT_EQ(Installed("Bin\\x.dll"), std::string(6000, 'c'));
+}
+
 TEST(TotalPercentTest, SixtyFourBitAndHeldBetweenZeroAndFull) {
   const struct {
     std::int64_t done, need;
