@@ -8,7 +8,6 @@
 #include "platform/FileSystem.h"
 #include "platform/NativeFile.h"
 #include "product/ProductTexts.h"
-#include "setupdat/SetupTypeUnit.h"
 
 namespace install {
 
@@ -59,6 +58,8 @@ int TotalPercent(std::int64_t done, std::int64_t need) {
   if (need == 0) return 100;
   return static_cast<int>(std::clamp<std::int64_t>(done * 100 / need, 0, 100));
 }
+
+std::int64_t NeedBytes(std::int32_t needSize) { return static_cast<std::uint32_t>(needSize); }
 
 InstallSequence::InstallSequence(zlb::TZLBArchive& archive, InstallView& view, ShellLinks& links)
     : archive_(archive), view_(view), links_(links) {
@@ -137,8 +138,8 @@ void InstallSequence::ZLBArchiveFileBeingExtracted(const std::string& filename) 
 void InstallSequence::ZLBArchiveFileExtracted(const std::string&, int index) {
   zlb::TZLBFileRec record;
   archive_.GetFileRec(index, record);
-  doneSize_ = setupdat::AddSize(doneSize_, record.FileSize);
-  view_.ShowTotalPercent(TotalPercent(doneSize_, job_->NeedSize));
+  doneSize_ += record.FileSize;
+  view_.ShowTotalPercent(TotalPercent(doneSize_, NeedBytes(job_->NeedSize)));
 }
 
 }  // namespace install

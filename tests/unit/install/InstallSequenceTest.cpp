@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/Crc32.h"
 #include "archive/ZLBWriter.h"
 #include "install/InstallSequence.h"
 #include "InstallRecorder.h"
@@ -71,7 +72,7 @@ class InstallSequenceTest : public test_support::ScratchFolderTest {
   test_support::EventLog events_;
   install_test::RecordingView view_{events_};
   install_test::RecordingLinks links_{events_};
-  std::int32_t doneSize_ = -1;
+  std::int64_t doneSize_ = -1;
 };
 
 const std::string kProgram(5000, 'p');
@@ -208,6 +209,73 @@ TEST_F(InstallSequenceTest, RecordsNamingTheSameFileAreEachLoggedAndCounted) {
   EXPECT_EQ(events_.NumbersAfter("total "), (std::vector<int>{10, 40, 100}));
   EXPECT_EQ(doneSize_, 10000);
   EXPECT_EQ(Installed("Bin\\x.dll"), std::string(6000, 'c'));
+}
+
+// An archive whose directory claims entries of the given sizes, backed by enough bytes that the
+// reader takes the claims (a zlib stream may inflate a thousandfold); its data are never read.
+void WriteClaimingArchive(const std::string& name, const std::vector<std::int32_t>& sizes) {
+  std::string bytes(4 << 20, '\0');
+  const std::int32_t dirOffset = static_cast<std::int32_t>(bytes.size());
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    zlb::TZLBFileRec record{};
+    record.FileName.Assign("big" + std::to_string(i) + ".dat");
+    record.FilePath.Assign("Bin\\");
+    record.FileSize = sizes[i];
+    bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+  }
+  zlb::TZLBTrailer trailer{};
+  trailer.ArchiveCRC = zlb::Crc32(0, bytes.data(), bytes.size());
+  trailer.EntryCount = static_cast<std::int32_t>(sizes.size());
+  trailer.DirOffset = dirOffset;
+  bytes.append(reinterpret_cast<const char*>(&trailer), sizeof trailer);
+  test_support::WriteWholeFile(name, bytes);
+}
+
+// Past 2 GiB the sum of the extracted sizes and the need figure (a 32-bit sum that has wrapped by
+// then) are counted in 64 bits: the overall bar keeps growing. The entries are far larger than a
+// test can write, so their extraction is reported to the handler as ExtractAll reports it.
+TEST_F(InstallSequenceTest, OverallProgressPastTwoGigabytes) {
+  const struct {
+    std::int64_t need;
+    std::vector<std::int32_t> sizes;
+    std::vector<int> totals;
+  } cases[] = {
+      {3'000'000'000, {1'500'000'000, 1'500'000'000}, {50, 100}},
+      {4'000'000'000, {2'000'000'000, 1'000'000'000, 500'000'000}, {50, 75, 87}},
+      {2'100'000'000, {1'000'000'000, 1'000'000'000, 100'000'000}, {47, 95, 100}},
+      {2'000'000'000, {2'000'000'000, 2'000'000'000}, {100, 100}},  // more than the need
+  };
+  job_.Components = {};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.need);
+    events_.Clear();
+    job_.NeedSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.need));
+    install::InstallSequence sequence(archive_, view_, links_);
+    sequence.Run(job_);  // nothing checked: the sequence is set up and its sum starts at 0
+    WriteClaimingArchive(job_.SourceFolder + "big.zlb", c.sizes);
+    ASSERT_TRUE(archive_.OpenArchive(job_.SourceFolder + "big.zlb"));
+    for (int i = 0; i < archive_.FileCount(); ++i)
+      sequence.ZLBArchiveFileExtracted(job_.InstallDir + "\\Bin\\big" + std::to_string(i) + ".dat", i);
+    EXPECT_EQ(events_.NumbersAfter("total "), c.totals);
+    std::int64_t sum = 0;
+    for (std::int32_t size : c.sizes) sum += size;
+    EXPECT_EQ(sequence.DoneSize(), sum);
+  }
+}
+
+TEST(NeedBytesTest, AFigureThatWrappedIsTakenBack) {
+  const struct {
+    std::int32_t figure;
+    std::int64_t bytes;
+  } cases[] = {
+      {0, 0},
+      {40'000'000, 40'000'000},
+      {2'147'483'647, 2'147'483'647},
+      {-2'147'483'648, 2'147'483'648},
+      {-1'294'967'296, 3'000'000'000},
+      {-1, 4'294'967'295},
+  };
+  for (const auto& c : cases) EXPECT_EQ(install::NeedBytes(c.figure), c.bytes) << c.figure;
 }
 
 TEST(TotalPercentTest, SixtyFourBitAndHeldBetweenZeroAndFull) {
