@@ -133,8 +133,9 @@ class TZLBArchive {
   void GetFileRec(int index, TZLBFileRec& record) const;
   // Index of the record whose FilePath + FileName equals `name` ignoring the case of A..Z; -1.
   int IndexOfFile(const std::string& name) const;
-  // Extracts every entry, in directory order, under `dest`. A write that finds the disk full
-  // raises the platform's EInOutError "Disk full", not the damaged-entry message.
+  // Extracts every entry, in directory order, under `dest`. Refuses to write through a reparse
+  // point below `dest` (ReparsePointGuard.h); a write that finds the disk full raises the
+  // platform's EInOutError "Disk full", not the damaged-entry message.
   void ExtractAll(const std::string& dest);
 
   // Building aids; nothing in the installer calls them.

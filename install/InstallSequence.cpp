@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "archive/ReparsePointGuard.h"
 #include "install/UninstallLog.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -83,6 +84,8 @@ InstallSequence::~InstallSequence() {
 void InstallSequence::Run(const InstallJob& job) {
   job_ = &job;
   MakeFolderTree();
+  // A link planted as the log would send the write elsewhere.
+  zlb::RefuseReparsePointBelow(job.InstallDir, product::kUninstallLog);
   UninstallLogWriter log(job.InstallDir + product::kUninstallLog, job.InstallDir, job.GroupDir);
   doneSize_ = 0;
   for (const ComponentChoice& component : job.Components)
@@ -92,8 +95,13 @@ void InstallSequence::Run(const InstallJob& job) {
   MakeShortcuts();
 }
 
+// The installation folder itself may be a junction or a link (to another drive, say); a folder
+// below it that is one is refused before anything is made or written through it.
 void InstallSequence::MakeFolderTree() {
-  for (const char* tail : kFolderTree) EnsureFolder(job_->InstallDir + tail);
+  for (const char* tail : kFolderTree) {
+    zlb::RefuseReparsePointBelow(job_->InstallDir, tail);
+    EnsureFolder(job_->InstallDir + tail);
+  }
 }
 
 // Waits until the archive is there, extracts it under the installation folder, then logs its

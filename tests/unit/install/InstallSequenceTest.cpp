@@ -2,6 +2,7 @@
 // what it reports and of the shortcuts it makes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,67 @@ TEST_F(InstallSequenceTest, ProgramFolderThatCannotBeMadeEndsItAfterTheLog) {
   EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\n");
   EXPECT_TRUE(events_.LinesStartingWith("link ").empty());
 }
+
+#ifndef _WIN32
+// The installation folder's native name (the literals of this file are 1251 text).
+const std::filesystem::path kInstallFolder(u8"ЛИРК 3.0");
+
+// A junction or a symbolic link planted below the installation folder (here a POSIX symbolic
+// link, which the POSIX file layer reports as a reparse point) is refused before anything is
+// written through it: by the folder tree, by the log and by the extraction.
+TEST_F(InstallSequenceTest, NothingIsWrittenThroughALinkBelowTheInstallationFolder) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* link;  // below the installation folder, `/` between folders
+    bool toFolder;     // a link to the folder "outside", else to the file outside/victim
+    const char* refused;
+  } cases[] = {
+      {"Bin", true, "Bin"},
+      {"Bin/BMP", true, "Bin\\BMP"},
+      {"Doc", true, "Doc"},
+      {"Projects", true, "Projects"},
+      {"Bin/UnInstal.dat", false, "Bin\\UnInstal.dat"},
+      {"Samples", true, "Samples"},  // a folder of an entry, not of the fixed tree
+      {"Bin/LIRK.exe", false, "Bin\\LIRK.exe"},
+  };
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}, {"Samples\\", "a.prj", "a"}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 5001;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    fs::remove_all(*this / kInstallFolder);
+    fs::remove_all(*this / "outside");
+    Write("outside/victim", "the system's own");
+    const fs::path link = *this / kInstallFolder / c.link;
+    fs::create_directories(link.parent_path());
+    if (c.toFolder)
+      fs::create_directory_symlink(*this / "outside", link);
+    else
+      fs::create_symlink(*this / "outside" / "victim", link);
+    test_support::ExpectError<platform::Exception>(
+        [&] { Run(); }, "Невозможно записать через ссылку на другое место (" + job_.InstallDir +
+                            "\\" + c.refused + ")");
+    std::vector<std::string> outside;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*this / "outside"))
+      outside.push_back(entry.path().filename().string());
+    EXPECT_EQ(outside, std::vector<std::string>{"victim"});
+    EXPECT_EQ(Read("outside/victim"), "the system's own");
+  }
+}
+
+// The installation folder itself may be a link (a person may put the package on another drive
+// that way): everything goes through it.
+TEST_F(InstallSequenceTest, TheInstallationFolderItselfMayBeALink) {
+  std::filesystem::create_directory(*this / "drive");
+  std::filesystem::create_directory_symlink(*this / "drive", *this / kInstallFolder);
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 5000;
+  Run();
+  EXPECT_EQ(Read("drive/Bin/LIRK.exe"), kProgram);
+  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\nBin\\LIRK.exe\r\n");
+}
+#endif  // _WIN32
 
 // Two records of one archive, or records of two archives, that name the same file: each is
 // logged, and each counts its own size as done (not the size of the first record of the name).
