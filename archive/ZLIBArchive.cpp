@@ -11,6 +11,7 @@
 #include "archive/EntryName.h"
 #include "archive/EntryReader.h"
 #include "archive/InflateStream.h"
+#include "archive/ReparsePointGuard.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
@@ -99,6 +100,24 @@ bool ClaimsFit(const std::vector<TZLBFileRec>& records, std::int64_t body) {
     (record.Stored != 0 ? stored : compressed) += record.FileSize;
   }
   return stored <= body && compressed <= (body - stored) * kMaxInflateRatio;
+}
+
+// Refuses `folder`, made of the destination folder `destFolder` and an entry's FilePath, when a
+// name on its way below `destFolder` is a reparse point; `destFolder` itself may be one. A
+// destination given without its trailing `\` glues its last name to the entry's first folder
+// (a folder beside it): that folder is then looked at from the destination's parent.
+void RefuseReparsePointsOf(const std::string& folder, const std::string& destFolder) {
+  if (folder.size() <= destFolder.size()) return;  // the destination folder itself
+  if (folder[destFolder.size()] == '\\') {
+    RefuseReparsePointBelow(destFolder, folder.substr(destFolder.size() + 1));
+    return;
+  }
+  const std::size_t parentEnd =
+      destFolder.empty() ? std::string::npos : folder.rfind('\\', destFolder.size() - 1);
+  if (parentEnd == std::string::npos)
+    RefuseReparsePointBelow(".", folder);
+  else
+    RefuseReparsePointBelow(folder.substr(0, parentEnd), folder.substr(parentEnd + 1));
 }
 
 // Whether `prefix` followed by `rest` equals `key`, A..Z taken as a..z.
@@ -316,12 +335,21 @@ int TZLBArchive::IndexOfFile(const std::string& name) const {
 }
 
 // What one ExtractAll keeps from entry to entry: the reader over the archive, the transfer
-// buffer, and the folder the previous entry went into.
+// buffer, the destination as a folder name, and the folder the previous entry went into.
 struct TZLBArchive::ExtractionRun {
-  explicit ExtractionRun(FileStream& archive) : entries(archive) {}
+  ExtractionRun(FileStream& archive, const std::string& dest)
+      : entries(archive), destFolder(WithoutTrailingBackslash(dest)) {}
+
+  // `path` with its backslashes collapsed as the entries' folders are, less a trailing `\`.
+  static std::string WithoutTrailingBackslash(const std::string& path) {
+    std::string folder = platform::CollapseBackslashes(path);
+    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return folder;
+  }
 
   EntryReader entries;
   std::vector<char> block = std::vector<char>(kBlockSize);
+  std::string destFolder;  // below it no write passes through a reparse point
   std::string lastFolder;
 };
 
@@ -329,7 +357,7 @@ void TZLBArchive::ExtractAll(const std::string& dest) {
   if (FArchiveName.empty()) Raise(kMsgNotOpen);
   std::optional<FileStream> archive(OpenForReading(FArchiveName));
   try {
-    ExtractionRun run(*archive);
+    ExtractionRun run(*archive, dest);
     const int count = FileCount();
     for (int i = 0; i < count; ++i) {
       TZLBFileRec record;
@@ -358,18 +386,27 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
     Raise(EntryDamagedMessage(index));
 
   const std::string reportedName = dest + filePath + fileName;
-  if (OnFileBeingExtracted) OnFileBeingExtracted(reportedName);
+  if (OnFileBeingExtracted) OnFileBeingExtracted(reportedName, index);
 
-  std::string folder = platform::CollapseBackslashes(ExtractWithPath ? dest + filePath : dest);
-  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  const std::string folder =
+      ExtractionRun::WithoutTrailingBackslash(ExtractWithPath ? dest + filePath : dest);
+  // The folders below dest are looked at before anything is made in them: a junction or a link
+  // planted there would send the write elsewhere.
+  const auto makeFolder = [&] {
+    RefuseReparsePointsOf(folder, run.destFolder);
+    MakeFolder(folder);
+  };
   // Entries of one folder usually follow one another, and the folder of the previous entry
-  // exists: it is made again only when creating the file fails, which gives the same outcome
-  // as making it first every time (see below) without a look at the disk per entry.
+  // exists and was looked at: it is made again only when creating the file fails, which gives
+  // the same outcome as making it first every time (see below) without a look at the disk per
+  // entry.
   const bool folderKnown = !folder.empty() && folder == run.lastFolder;
-  if (!folderKnown) MakeFolder(folder);
+  if (!folderKnown) makeFolder();
   run.lastFolder = folder;
 
   const std::string target = folder + "\\" + fileName;
+  // A link planted in the target's place would be followed by the create.
+  RefuseReparsePoint(target);
   bool replace = true;
   if (OnReplaceFile && platform::FileExists(target)) {
     replace = false;
@@ -384,7 +421,8 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
       out.emplace(target, FileStream::Mode::CreateExclusive);
     } catch (const platform::EFCreateError&) {
       if (!folderKnown) throw;
-      MakeFolder(folder);  // the folder went away since the previous entry
+      makeFolder();  // the folder went away since the previous entry
+      RefuseReparsePoint(target);
       out.emplace(target, FileStream::Mode::CreateExclusive);
     }
     run.entries.Start(record);
@@ -395,6 +433,10 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
     std::uint32_t writtenCRC = 0;
     try {
       writtenCRC = CopyEntryData(record, run.entries, *out, run.block);
+    } catch (const platform::EInOutError& error) {
+      // A full disk is no damage of the archive: the person must learn that space ran out.
+      if (error.ErrorCode() == platform::EInOutError::kDiskFull) throw;
+      Raise(EntryDamagedMessage(index));
     } catch (...) {
       Raise(EntryDamagedMessage(index));
     }
@@ -403,7 +445,7 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
     // stands, the value that reading the file back would give.
     if (CheckCRC && writtenCRC != record.FileCRC) Raise(EntryDamagedMessage(index));
   }
-  if (OnFileExtracted) OnFileExtracted(reportedName);
+  if (OnFileExtracted) OnFileExtracted(reportedName, index);
 }
 
 // Moves the entry's FileSize bytes from the archive to `out` in large blocks, with one

@@ -101,7 +101,9 @@ enum TFileCompressionLevel : std::uint8_t { fcNone, fcFastest, fcDefault, fcMaxi
 // Bound callbacks; an empty one is simply not called.
 using TNotifyEvent = std::function<void(TZLBArchive& Sender)>;
 using TReplaceFileEvent = std::function<void(const std::string& Filename, bool& Replace)>;
-using TFileExtractedEvent = std::function<void(const std::string& filename)>;
+// `filename` is dest + FilePath + FileName as they stand; `index` is the record's place in the
+// directory, so that a handler needs no lookup by name (two records may carry one name).
+using TFileExtractedEvent = std::function<void(const std::string& filename, int index)>;
 using TErrorLogEvent = std::function<void(const std::string& Msg)>;
 using TProgressEvent = std::function<void(const std::string& Msg, int Percentage)>;
 
@@ -131,7 +133,9 @@ class TZLBArchive {
   void GetFileRec(int index, TZLBFileRec& record) const;
   // Index of the record whose FilePath + FileName equals `name` ignoring the case of A..Z; -1.
   int IndexOfFile(const std::string& name) const;
-  // Extracts every entry, in directory order, under `dest`.
+  // Extracts every entry, in directory order, under `dest`. Refuses to write through a reparse
+  // point below `dest` (ReparsePointGuard.h); a write that finds the disk full raises the
+  // platform's EInOutError "Disk full", not the damaged-entry message.
   void ExtractAll(const std::string& dest);
 
   // Building aids; nothing in the installer calls them.

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "archive/ReparsePointGuard.h"
 #include "install/UninstallLog.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/NativeFile.h"
 #include "product/ProductTexts.h"
-#include "setupdat/SetupTypeUnit.h"
 
 namespace install {
 
@@ -60,15 +60,19 @@ int TotalPercent(std::int64_t done, std::int64_t need) {
   return static_cast<int>(std::clamp<std::int64_t>(done * 100 / need, 0, 100));
 }
 
+std::int64_t NeedBytes(std::int32_t needSize) { return static_cast<std::uint32_t>(needSize); }
+
 InstallSequence::InstallSequence(zlb::TZLBArchive& archive, InstallView& view, ShellLinks& links)
     : archive_(archive), view_(view), links_(links) {
   archive_.OnProgress = [this](const std::string& msg, int percentage) {
     ZLBArchiveProgress(msg, percentage);
   };
-  archive_.OnFileBeingExtracted = [this](const std::string& name) {
+  archive_.OnFileBeingExtracted = [this](const std::string& name, int) {
     ZLBArchiveFileBeingExtracted(name);
   };
-  archive_.OnFileExtracted = [this](const std::string& name) { ZLBArchiveFileExtracted(name); };
+  archive_.OnFileExtracted = [this](const std::string& name, int index) {
+    ZLBArchiveFileExtracted(name, index);
+  };
 }
 
 InstallSequence::~InstallSequence() {
@@ -80,6 +84,8 @@ InstallSequence::~InstallSequence() {
 void InstallSequence::Run(const InstallJob& job) {
   job_ = &job;
   MakeFolderTree();
+  // A link planted as the log would send the write elsewhere.
+  zlb::RefuseReparsePointBelow(job.InstallDir, product::kUninstallLog);
   UninstallLogWriter log(job.InstallDir + product::kUninstallLog, job.InstallDir, job.GroupDir);
   doneSize_ = 0;
   for (const ComponentChoice& component : job.Components)
@@ -89,8 +95,13 @@ void InstallSequence::Run(const InstallJob& job) {
   MakeShortcuts();
 }
 
+// The installation folder itself may be a junction or a link (to another drive, say); a folder
+// below it that is one is refused before anything is made or written through it.
 void InstallSequence::MakeFolderTree() {
-  for (const char* tail : kFolderTree) EnsureFolder(job_->InstallDir + tail);
+  for (const char* tail : kFolderTree) {
+    zlb::RefuseReparsePointBelow(job_->InstallDir, tail);
+    EnsureFolder(job_->InstallDir + tail);
+  }
 }
 
 // Waits until the archive is there, extracts it under the installation folder, then logs its
@@ -129,15 +140,14 @@ void InstallSequence::ZLBArchiveFileBeingExtracted(const std::string& filename) 
   view_.ShowCurrentEntry(filename);
 }
 
-// `filename` is the destination (the installation folder and a backslash) followed by the
-// entry's FilePath and FileName: the rest is the name the archive knows the entry by.
-void InstallSequence::ZLBArchiveFileExtracted(const std::string& filename) {
-  const std::size_t destination = job_->InstallDir.size() + 1;
-  const std::string relative = filename.size() > destination ? filename.substr(destination) : "";
+// The event names the record extracted, so it is not looked for again by name: a lookup would
+// find the first record of that name (two records may carry one) and cost a pass over the
+// directory per entry.
+void InstallSequence::ZLBArchiveFileExtracted(const std::string&, int index) {
   zlb::TZLBFileRec record;
-  archive_.GetFileRec(archive_.IndexOfFile(relative), record);
-  doneSize_ = setupdat::AddSize(doneSize_, record.FileSize);
-  view_.ShowTotalPercent(TotalPercent(doneSize_, job_->NeedSize));
+  archive_.GetFileRec(index, record);
+  doneSize_ += record.FileSize;
+  view_.ShowTotalPercent(TotalPercent(doneSize_, NeedBytes(job_->NeedSize)));
 }
 
 }  // namespace install

@@ -25,6 +25,11 @@ std::string DiskMessage(const std::string& archive);
 // 0 and 100 (full past the end). With nothing needed there is nothing left to do: full.
 int TotalPercent(std::int64_t done, std::int64_t need);
 
+// The need figure (FNeedSize) as the overall bar counts it. The figure is a signed 32-bit sum of
+// the components' sizes, which are never negative, so a negative figure is a sum that wrapped
+// past 2 GiB: it is taken back as the unsigned 32-bit count it stands for (exact below 4 GiB).
+std::int64_t NeedBytes(std::int32_t needSize);
+
 // The settings of the wizard's archive component: entries go into their stored folders, every
 // entry's CRC is checked.
 void ApplyInstallSettings(zlb::TZLBArchive& archive);
@@ -41,13 +46,16 @@ class InstallSequence {
   // Steps 1 to 8 of the installation: folders, log, archives, program folder, shortcuts.
   void Run(const InstallJob& job);
 
-  // Bytes of the files extracted so far (the wizard's FDoneSize): signed 32-bit, like the need.
-  std::int32_t DoneSize() const { return doneSize_; }
+  // Bytes of the files extracted so far (the wizard's FDoneSize), in 64 bits: an installation
+  // may hold more than 2 GiB.
+  std::int64_t DoneSize() const { return doneSize_; }
 
   // The archive component's events.
   void ZLBArchiveProgress(const std::string& Msg, int Percentage);
   void ZLBArchiveFileBeingExtracted(const std::string& filename);
-  void ZLBArchiveFileExtracted(const std::string& filename);
+  // `index` is the record extracted: its own FileSize counts, even when another record carries
+  // the same name.
+  void ZLBArchiveFileExtracted(const std::string& filename, int index);
 
  private:
   void MakeFolderTree();
@@ -58,7 +66,7 @@ class InstallSequence {
   InstallView& view_;
   ShellLinks& links_;
   const InstallJob* job_ = nullptr;
-  std::int32_t doneSize_ = 0;
+  std::int64_t doneSize_ = 0;
 };
 
 }  // namespace install

@@ -5,8 +5,24 @@
 namespace platform {
 
 namespace {
+// The system's codes for a write that found no room: ERROR_DISK_FULL (the POSIX layer's ENOSPC
+// too) and ERROR_HANDLE_DISK_FULL.
+constexpr int kErrorDiskFull = 112;
+constexpr int kErrorHandleDiskFull = 39;
+
 void Check(int errorCode) {
   if (errorCode != 0) throw EInOutError(errorCode);
+}
+
+// A write that failed for lack of room is the run time's "Disk full" (whichever of its codes
+// the system gave), so that the person learns that space ran out rather than some other fault.
+bool IsDiskFull(int errorCode) {
+  return errorCode == kErrorDiskFull || errorCode == kErrorHandleDiskFull;
+}
+
+void CheckWrite(int errorCode) {
+  if (IsDiskFull(errorCode)) throw EInOutError(EInOutError::kDiskFull);
+  Check(errorCode);
 }
 }  // namespace
 
@@ -33,7 +49,9 @@ void FileStream::ReadBuffer(void* buffer, std::size_t count) {
 
 void FileStream::WriteBuffer(const void* buffer, std::size_t count) {
   std::size_t done = 0;
-  if (file_.Write(buffer, count, done) != 0 || done != count) throw Exception("Stream write error");
+  const int errorCode = file_.Write(buffer, count, done);
+  if (IsDiskFull(errorCode)) throw EInOutError(EInOutError::kDiskFull);
+  if (errorCode != 0 || done != count) throw Exception("Stream write error");
 }
 
 void FileStream::Seek(std::int64_t position) { Check(file_.Seek(position)); }
@@ -73,7 +91,7 @@ void UntypedFile::BlockRead(void* buffer, std::size_t count) {
 void UntypedFile::BlockWrite(const void* buffer, std::size_t count) {
   RequireOpen();
   std::size_t done = 0;
-  Check(file_.Write(buffer, count, done));
+  CheckWrite(file_.Write(buffer, count, done));
   if (done != count) throw EInOutError(EInOutError::kDiskFull);
 }
 

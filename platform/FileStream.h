@@ -4,6 +4,7 @@
 //    "Cannot create file %s"; Read returns what it got, ReadBuffer/WriteBuffer insist.
 //  - UntypedFile: a checked untyped file of record size 1; every failure raises EInOutError
 //    with the run time's code ("Read beyond end of file", "I/O error 103" for a file not open).
+// In both, a write that finds no room on the disk raises EInOutError 101, "Disk full".
 
 #include <cstddef>
 #include <cstdint>

@@ -171,9 +171,11 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
     ::close(fd);
     return EInOutError::kAccessDenied;
   }
+  // Only a regular file is emptied: a device (/dev/full, /dev/null) is written as it is, as
+  // O_TRUNC and Windows' CREATE_ALWAYS leave it.
   const int admitted =
       Held().Admit(fd, FileId{st.st_dev, st.st_ino}, AccessBits(access), ShareBits(share),
-                   disposition == FileDisposition::CreateAlways);
+                   disposition == FileDisposition::CreateAlways && S_ISREG(st.st_mode));
   if (admitted != 0) {
     ::close(fd);
     return admitted;

@@ -118,7 +118,6 @@ void Extract(const std::string& archiveName, const std::string& dest) {
   // What the archive's event handlers use lives here, for the whole extraction: the handlers
   // run inside ExtractAll, long after the block that installs them has ended.
   std::optional<ProgressBar> bar;
-  std::size_t next = 0;  // the record the next OnFileBeingExtracted is about
   try {
     WithConsoleMessages([&] {
       const std::string destination = ArgumentToAnsi(dest);
@@ -133,16 +132,13 @@ void Extract(const std::string& archiveName, const std::string& dest) {
         std::int64_t total = 0;
         for (std::size_t i = 0; i < count; ++i) total += Record(archive, i).FileSize;
         bar.emplace(total);
-        // Entries are extracted in directory order and none is skipped (there is no
-        // OnReplaceFile handler), so counting the starts tells which record is being written.
-        archive.OnFileBeingExtracted = [&archive, &bar, &next, count](const std::string&) {
-          if (next >= count) return;
-          const zlb::TZLBFileRec record = Record(archive, next++);
+        archive.OnFileBeingExtracted = [&archive, &bar](const std::string&, int index) {
+          const zlb::TZLBFileRec record = Record(archive, static_cast<std::size_t>(index));
           bar->StartEntry(EntryName(record), record.FileSize);
         };
         // One report per 4096 bytes of the entry being written; the bar caps the last one.
         archive.OnProgress = [&](const std::string&, int) { bar->Advance(4096); };
-        archive.OnFileExtracted = [&](const std::string&) { bar->FinishEntry(); };
+        archive.OnFileExtracted = [&](const std::string&, int) { bar->FinishEntry(); };
       }
       archive.ExtractAll(platform::IncludeTrailingBackslash(destination));
     });

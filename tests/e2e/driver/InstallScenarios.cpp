@@ -77,10 +77,9 @@ struct ExpectedLink {
   std::string Target;  // relative to the installation folder
 };
 
-void ExpectInstalled(const Expected& e) {
-  const std::vector<ArchiveEntry> entries = EntriesOf(e, e.Checked);
-
-  // UnInstal.dat: the two head lines, then one line per entry.
+// UnInstal.dat: the two head lines, then one line per entry of the components `items`.
+void ExpectUninstallLog(const Expected& e, const std::vector<int>& items) {
+  const std::vector<ArchiveEntry> entries = EntriesOf(e, items);
   std::string uninstal = e.InstallDir + "\r\n" + e.GroupDir + "\r\n";
   for (const ArchiveEntry& entry : entries) uninstal += entry.FilePath + entry.FileName + "\r\n";
   const std::string uninstalFile = e.InstallDir + "\\Bin\\UnInstal.dat";
@@ -89,6 +88,11 @@ void ExpectInstalled(const Expected& e) {
                               std::to_string(entries.size()) + " entry lines, each ending CR LF" +
                               (seen == uninstal ? "" : "\n  expected:\n" + AnsiToUtf8(uninstal) +
                                                            "\n  seen:\n" + AnsiToUtf8(seen)));
+}
+
+void ExpectInstalled(const Expected& e) {
+  const std::vector<ArchiveEntry> entries = EntriesOf(e, e.Checked);
+  ExpectUninstallLog(e, e.Checked);
 
   // The tree: the made folders, the entries with their folders, UnInstal.dat and what was there.
   std::set<std::string> expectedTree(kMadeFolders.begin(), kMadeFolders.end());
@@ -350,7 +354,10 @@ void InstallMissingArchive(Scenario& s) {
 }
 
 // A damaged archive, then an archive whose entry fails its check, both of the last checked
-// component: the error, page 5 without buttons, the earlier components' files stay.
+// component: the error, page 5 without buttons, the earlier components' files stay. The log
+// holds its head and the lines of the components extracted whole (a component's lines are
+// written after its extraction); the program folder, the shortcuts and the settings phase come
+// after the archives, so there is no program folder and nothing in the registry.
 void InstallDamaged(Scenario& s) {
   struct Case {
     const char* What;
@@ -390,6 +397,10 @@ void InstallDamaged(Scenario& s) {
       Check(Exists(file) && ReadFileBytes(file) == ReadFileBytes(docs[index].Source),
             "the entry before the failing one was extracted: " + docs[index].FileName);
     }
+    ExpectUninstallLog(e, {0, 1});
+    Check(!Exists(e.GroupDir), "no program folder was made: " + e.GroupDir);
+    ExpectMachineTree("Software\\LIRK", "");
+    ExpectMachineTree("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LIRK", "");
     w.CloseWindow();
     w.ExpectExit();
   }

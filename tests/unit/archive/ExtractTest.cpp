@@ -42,11 +42,16 @@ TEST_F(ExtractTest, OpenAndExtractFireTheirEventsInOrder) {
   archive.CheckCRC = true;
   EventLog log;
   RecordEvents(archive, log);
-  // Handlers may look records up while ExtractAll runs, as the installer's does.
-  archive.OnFileExtracted = [&](const std::string& file) {
+  // The events name the record they are about; handlers may look it up while ExtractAll runs,
+  // as the installer's does.
+  archive.OnFileBeingExtracted = [&](const std::string& file, int index) {
+    log.Add("being " + file + " #" + std::to_string(index));
+  };
+  archive.OnFileExtracted = [&](const std::string& file, int index) {
     zlb::TZLBFileRec record;
-    archive.GetFileRec(archive.IndexOfFile(file.substr(AnsiPath("out\\").size())), record);
-    log.Add("extracted " + file + " " + std::to_string(record.FileSize));
+    archive.GetFileRec(index, record);
+    log.Add("extracted " + file + " #" + std::to_string(index) + " " +
+            std::to_string(record.FileSize));
   };
 
   ASSERT_TRUE(archive.OpenArchive(name));
@@ -57,12 +62,12 @@ TEST_F(ExtractTest, OpenAndExtractFireTheirEventsInOrder) {
       "progress Extracting archive registry 100",
       "opened",
       "progress " + name + " 0",
-      "being " + AnsiPath("out\\a.txt"),
+      "being " + AnsiPath("out\\a.txt") + " #0",
       "progress " + Extracting("a.txt") + " 82",
       "progress " + Extracting("a.txt") + " 100",
-      "extracted " + AnsiPath("out\\a.txt") + " 5000",
-      "being " + AnsiPath("out\\\\Bin\\empty.txt"),
-      "extracted " + AnsiPath("out\\\\Bin\\empty.txt") + " 0",
+      "extracted " + AnsiPath("out\\a.txt") + " #0 5000",
+      "being " + AnsiPath("out\\\\Bin\\empty.txt") + " #1",
+      "extracted " + AnsiPath("out\\\\Bin\\empty.txt") + " #1 0",
       "progress " + name + " 0",
   };
   EXPECT_EQ(log.Lines(), expected);
@@ -260,7 +265,7 @@ TEST_F(ExtractTest, AFolderRemovedBetweenEntriesIsMadeAgain) {
   const std::string name = MakeArchive("a.zlb", {{"Bin\\", "a.txt", "a"}, {"Bin\\", "b.txt", "b"}});
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
-  archive.OnFileExtracted = [&](const std::string& file) {
+  archive.OnFileExtracted = [&](const std::string& file, int) {
     if (file == AnsiPath("out\\Bin\\a.txt"))
       std::filesystem::remove_all(NativeRoot() / "out" / "Bin");
   };

@@ -2,9 +2,11 @@
 // what it reports and of the shortcuts it makes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "archive/Crc32.h"
 #include "archive/ZLBWriter.h"
 #include "install/InstallSequence.h"
 #include "InstallRecorder.h"
@@ -71,7 +73,7 @@ class InstallSequenceTest : public test_support::ScratchFolderTest {
   test_support::EventLog events_;
   install_test::RecordingView view_{events_};
   install_test::RecordingLinks links_{events_};
-  std::int32_t doneSize_ = -1;
+  std::int64_t doneSize_ = -1;
 };
 
 const std::string kProgram(5000, 'p');
@@ -192,6 +194,150 @@ TEST_F(InstallSequenceTest, ProgramFolderThatCannotBeMadeEndsItAfterTheLog) {
                                  platform::EInOutError::MessageFor(kMissingParentCode));
   EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\n");
   EXPECT_TRUE(events_.LinesStartingWith("link ").empty());
+}
+
+#ifndef _WIN32
+// The installation folder's native name (the literals of this file are 1251 text).
+const std::filesystem::path kInstallFolder(u8"ЛИРК 3.0");
+
+// A junction or a symbolic link planted below the installation folder (here a POSIX symbolic
+// link, which the POSIX file layer reports as a reparse point) is refused before anything is
+// written through it: by the folder tree, by the log and by the extraction.
+TEST_F(InstallSequenceTest, NothingIsWrittenThroughALinkBelowTheInstallationFolder) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* link;  // below the installation folder, `/` between folders
+    bool toFolder;     // a link to the folder "outside", else to the file outside/victim
+    const char* refused;
+  } cases[] = {
+      {"Bin", true, "Bin"},
+      {"Bin/BMP", true, "Bin\\BMP"},
+      {"Doc", true, "Doc"},
+      {"Projects", true, "Projects"},
+      {"Bin/UnInstal.dat", false, "Bin\\UnInstal.dat"},
+      {"Samples", true, "Samples"},  // a folder of an entry, not of the fixed tree
+      {"Bin/LIRK.exe", false, "Bin\\LIRK.exe"},
+  };
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}, {"Samples\\", "a.prj", "a"}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 5001;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    fs::remove_all(*this / kInstallFolder);
+    fs::remove_all(*this / "outside");
+    Write("outside/victim", "the system's own");
+    const fs::path link = *this / kInstallFolder / c.link;
+    fs::create_directories(link.parent_path());
+    if (c.toFolder)
+      fs::create_directory_symlink(*this / "outside", link);
+    else
+      fs::create_symlink(*this / "outside" / "victim", link);
+    test_support::ExpectError<platform::Exception>(
+        [&] { Run(); }, "Невозможно записать через ссылку на другое место (" + job_.InstallDir +
+                            "\\" + c.refused + ")");
+    std::vector<std::string> outside;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*this / "outside"))
+      outside.push_back(entry.path().filename().string());
+    EXPECT_EQ(outside, std::vector<std::string>{"victim"});
+    EXPECT_EQ(Read("outside/victim"), "the system's own");
+  }
+}
+
+// The installation folder itself may be a link (a person may put the package on another drive
+// that way): everything goes through it.
+TEST_F(InstallSequenceTest, TheInstallationFolderItselfMayBeALink) {
+  std::filesystem::create_directory(*this / "drive");
+  std::filesystem::create_directory_symlink(*this / "drive", *this / kInstallFolder);
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 5000;
+  Run();
+  EXPECT_EQ(Read("drive/Bin/LIRK.exe"), kProgram);
+  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\nBin\\LIRK.exe\r\n");
+}
+#endif  // _WIN32
+
+// Two records of one archive, or records of two archives, that name the same file: each is
+// logged, and each counts its own size as done (not the size of the first record of the name).
+TEST_F(InstallSequenceTest, RecordsNamingTheSameFileAreEachLoggedAndCounted) {
+  MakeArchive("prog", {{"Bin\\", "x.dll", std::string(1000, 'a')},
+                       {"Bin\\", "x.dll", std::string(3000, 'b')}});
+  MakeArchive("libs", {{"Bin\\", "x.dll", std::string(6000, 'c')}});
+  job_.Components = {{true, "prog"}, {false, "help"}, {true, "libs"}};
+  job_.NeedSize = 10000;
+  Run();
+  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir +
+                       "\r\nBin\\x.dll\r\nBin\\x.dll\r\nBin\\x.dll\r\n");
+  EXPECT_EQ(events_.NumbersAfter("total "), (std::vector<int>{10, 40, 100}));
+  EXPECT_EQ(doneSize_, 10000);
+  EXPECT_EQ(Installed("Bin\\x.dll"), std::string(6000, 'c'));
+}
+
+// An archive whose directory claims entries of the given sizes, backed by enough bytes that the
+// reader takes the claims (a zlib stream may inflate a thousandfold); its data are never read.
+void WriteClaimingArchive(const std::string& name, const std::vector<std::int32_t>& sizes) {
+  std::string bytes(4 << 20, '\0');
+  const std::int32_t dirOffset = static_cast<std::int32_t>(bytes.size());
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    zlb::TZLBFileRec record{};
+    record.FileName.Assign("big" + std::to_string(i) + ".dat");
+    record.FilePath.Assign("Bin\\");
+    record.FileSize = sizes[i];
+    bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+  }
+  zlb::TZLBTrailer trailer{};
+  trailer.ArchiveCRC = zlb::Crc32(0, bytes.data(), bytes.size());
+  trailer.EntryCount = static_cast<std::int32_t>(sizes.size());
+  trailer.DirOffset = dirOffset;
+  bytes.append(reinterpret_cast<const char*>(&trailer), sizeof trailer);
+  test_support::WriteWholeFile(name, bytes);
+}
+
+// Past 2 GiB the sum of the extracted sizes and the need figure (a 32-bit sum that has wrapped by
+// then) are counted in 64 bits: the overall bar keeps growing. The entries are far larger than a
+// test can write, so their extraction is reported to the handler as ExtractAll reports it.
+TEST_F(InstallSequenceTest, OverallProgressPastTwoGigabytes) {
+  const struct {
+    std::int64_t need;
+    std::vector<std::int32_t> sizes;
+    std::vector<int> totals;
+  } cases[] = {
+      {3'000'000'000, {1'500'000'000, 1'500'000'000}, {50, 100}},
+      {4'000'000'000, {2'000'000'000, 1'000'000'000, 500'000'000}, {50, 75, 87}},
+      {2'100'000'000, {1'000'000'000, 1'000'000'000, 100'000'000}, {47, 95, 100}},
+      {2'000'000'000, {2'000'000'000, 2'000'000'000}, {100, 100}},  // more than the need
+  };
+  job_.Components = {};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.need);
+    events_.Clear();
+    job_.NeedSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.need));
+    install::InstallSequence sequence(archive_, view_, links_);
+    sequence.Run(job_);  // nothing checked: the sequence is set up and its sum starts at 0
+    WriteClaimingArchive(job_.SourceFolder + "big.zlb", c.sizes);
+    ASSERT_TRUE(archive_.OpenArchive(job_.SourceFolder + "big.zlb"));
+    for (int i = 0; i < archive_.FileCount(); ++i)
+      sequence.ZLBArchiveFileExtracted(job_.InstallDir + "\\Bin\\big" + std::to_string(i) + ".dat", i);
+    EXPECT_EQ(events_.NumbersAfter("total "), c.totals);
+    std::int64_t sum = 0;
+    for (std::int32_t size : c.sizes) sum += size;
+    EXPECT_EQ(sequence.DoneSize(), sum);
+  }
+}
+
+TEST(NeedBytesTest, AFigureThatWrappedIsTakenBack) {
+  const struct {
+    std::int32_t figure;
+    std::int64_t bytes;
+  } cases[] = {
+      {0, 0},
+      {40'000'000, 40'000'000},
+      {2'147'483'647, 2'147'483'647},
+      {-2'147'483'648, 2'147'483'648},
+      {-1'294'967'296, 3'000'000'000},
+      {-1, 4'294'967'295},
+  };
+  for (const auto& c : cases) EXPECT_EQ(install::NeedBytes(c.figure), c.bytes) << c.figure;
 }
 
 TEST(TotalPercentTest, SixtyFourBitAndHeldBetweenZeroAndFull) {

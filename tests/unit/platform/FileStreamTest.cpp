@@ -80,5 +80,30 @@ TEST_F(UntypedFileTest, AnsiNamesAndNativeNamesLeadToTheSameFiles) {
   }
 }
 
+// A device that takes no byte: every write fails for lack of room (ENOSPC on Linux; Wine
+// reports it as ERROR_DISK_FULL, and sees the Linux file system as drive Z:).
+#ifdef _WIN32
+const char* const kFullDevice = "Z:\\dev\\full";
+#else
+const char* const kFullDevice = "\\dev\\full";
+#endif
+
+// Both kinds of file report a write that finds no room as "Disk full", not as a failure of some
+// other kind, so that the person is told that space ran out.
+TEST(DiskFullTest, AWriteThatFindsNoRoomIsDiskFull) {
+  const std::string bytes(65536, 'x');
+  {
+    FileStream stream(kFullDevice, FileStream::Mode::CreateExclusive);
+    ExpectInOutError([&] { stream.WriteBuffer(bytes.data(), bytes.size()); },
+                     EInOutError::kDiskFull, "Disk full");
+  }
+
+  UntypedFile file;
+  file.Rewrite(kFullDevice);
+  ExpectInOutError([&] { file.BlockWrite(bytes.data(), bytes.size()); }, EInOutError::kDiskFull,
+                   "Disk full");
+  file.Close();
+}
+
 }  // namespace
 }  // namespace platform

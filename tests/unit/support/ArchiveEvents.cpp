@@ -8,8 +8,8 @@ void RecordEvents(zlb::TZLBArchive& archive, EventLog& log) {
   archive.OnProgress = [&log](const std::string& msg, int percentage) {
     log.Add("progress " + msg + " " + std::to_string(percentage));
   };
-  archive.OnFileBeingExtracted = [&log](const std::string& name) { log.Add("being " + name); };
-  archive.OnFileExtracted = [&log](const std::string& name) { log.Add("extracted " + name); };
+  archive.OnFileBeingExtracted = [&log](const std::string& name, int) { log.Add("being " + name); };
+  archive.OnFileExtracted = [&log](const std::string& name, int) { log.Add("extracted " + name); };
   archive.OnArchiveOpened = [&log](zlb::TZLBArchive&) { log.Add("opened"); };
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The recorder of a TZLBArchive's events, one line each in an EventLog:
 //   OnProgress            "progress <Msg> <Percentage>"
-//   OnFileBeingExtracted  "being <file>"
-//   OnFileExtracted       "extracted <file>"
+//   OnFileBeingExtracted  "being <file>"       (the record's index is left out: the tests
+//   OnFileExtracted       "extracted <file>"    that look at it record it themselves)
 //   OnArchiveOpened       "opened"
 // The log must live as long as the archive may report.
 

@@ -1,0 +1,129 @@
+// Extraction never writes through a junction or a symbolic link below the destination: a user
+// who may write in the installation folder could plant one there before an elevated
+// installation runs. The destination itself may be one.
+//
+// The links are POSIX symbolic links, which the POSIX file layer reports as reparse points; the
+// Win32 layer is shown by the tests of the platform layer.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ArchiveTestSupport.h"
+#include "archive/ZLIBArchive.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "support/ExpectError.h"
+
+namespace archive_test {
+namespace {
+
+#ifndef _WIN32
+
+using namespace test_support;
+namespace fs = std::filesystem;
+
+std::string Refused(const std::string& name) {
+  return "Невозможно записать через ссылку на другое место (" + name + ")";
+}
+
+// What a planted link leads to, in the folder "outside" next to the destination "out".
+enum class LinkTo { Folder, File, MissingFile };
+
+struct LinkCase {
+  const char* What;
+  std::vector<Entry> Entries;
+  const char* Link;  // relative to "out", `/` between folders
+  LinkTo Target;
+  const char* RefusedName;  // what the error names, relative to "out"
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.What; }
+
+class ReparsePointTest : public ArchiveFolderTest, public ::testing::WithParamInterface<LinkCase> {
+ protected:
+  ReparsePointTest() {
+    Write("outside/victim.dll", "the system's own");
+  }
+  void Plant(const fs::path& link, LinkTo target) const {
+    fs::create_directories(link.parent_path());
+    switch (target) {
+      case LinkTo::Folder: fs::create_directory_symlink(*this / "outside", link); break;
+      case LinkTo::File: fs::create_symlink(*this / "outside" / "victim.dll", link); break;
+      case LinkTo::MissingFile: fs::create_symlink(*this / "outside" / "new.dll", link); break;
+    }
+  }
+  // The folder "outside" holds exactly what it held before the extraction.
+  void ExpectOutsideUntouched() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*this / "outside"))
+      names.push_back(entry.path().lexically_relative(*this / "outside").generic_string());
+    EXPECT_EQ(names, std::vector<std::string>{"victim.dll"});
+    EXPECT_EQ(Read("outside/victim.dll"), "the system's own");
+  }
+};
+
+TEST_P(ReparsePointTest, ExtractionRefusesToWriteThroughIt) {
+  const LinkCase& c = GetParam();
+  const std::string name = MakeArchive("a.zlb", c.Entries);
+  Plant(*this / "out" / c.Link, c.Target);
+  zlb::TZLBArchive archive;
+  archive.ExtractWithPath = true;
+  archive.CheckCRC = true;
+  ASSERT_TRUE(archive.OpenArchive(name));
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
+                                   Refused(AnsiPath(std::string("out\\") + c.RefusedName)));
+  ExpectOutsideUntouched();
+}
+
+const LinkCase kLinkCases[] = {
+    {"TheEntrysFolder", {{"Doc\\", "x.dll", "new"}}, "Doc", LinkTo::Folder, "Doc"},
+    {"AFolderAboveTheEntrysFolder", {{"\\Doc\\Sub\\", "x.dll", "new"}}, "Doc", LinkTo::Folder,
+     "Doc"},
+    {"TheEntrysOwnName", {{"Bin\\", "victim.dll", "new"}}, "Bin/victim.dll", LinkTo::File,
+     "Bin\\victim.dll"},
+    {"TheEntrysOwnNameLeadingNowhere", {{"Bin\\", "new.dll", "new"}}, "Bin/new.dll",
+     LinkTo::MissingFile, "Bin\\new.dll"},
+    // The folder is known from the entry before; the entry's own name is still looked at.
+    {"TheSecondEntryOfAFolder", {{"Bin\\", "a.txt", "a"}, {"Bin\\", "victim.dll", "new"}},
+     "Bin/victim.dll", LinkTo::File, "Bin\\victim.dll"},
+    {"AnEntryWithoutAFolder", {{"", "victim.dll", "new"}}, "victim.dll", LinkTo::File,
+     "victim.dll"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Planted, ReparsePointTest, ::testing::ValuesIn(kLinkCases),
+                         [](const auto& info) { return std::string(info.param.What); });
+
+// The destination folder itself may be a link (a person may put the package on another drive
+// that way): the entries go through it.
+TEST_F(ReparsePointTest, TheDestinationItselfMayBeALink) {
+  const std::string name = MakeArchive("a.zlb", {{"Doc\\Sub\\", "x.dll", "new"}, {"", "a.txt", "a"}});
+  Plant(*this / "out", LinkTo::Folder);
+  zlb::TZLBArchive archive;
+  archive.ExtractWithPath = true;
+  ASSERT_TRUE(archive.OpenArchive(name));
+  archive.ExtractAll(AnsiPath("out\\"));
+  EXPECT_EQ(Read("outside/Doc/Sub/x.dll"), "new");
+  EXPECT_EQ(Read("outside/a.txt"), "a");
+}
+
+// A destination named without its trailing `\` glues its last name to an entry's first folder:
+// the folder made ("outBin") lies beside the destination and is looked at all the same.
+TEST_F(ReparsePointTest, AFolderBesideADestinationWithoutItsBackslash) {
+  const std::string name = MakeArchive("a.zlb", {{"Bin\\", "x.dll", "new"}});
+  Plant(*this / "outBin", LinkTo::Folder);
+  zlb::TZLBArchive archive;
+  archive.ExtractWithPath = true;
+  ASSERT_TRUE(archive.OpenArchive(name));
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out")); },
+                                   Refused(AnsiPath("outBin")));
+  ExpectOutsideUntouched();
+}
+
+#endif  // _WIN32
+
+}  // namespace
+}  // namespace archive_test
