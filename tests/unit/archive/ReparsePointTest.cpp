@@ -2,12 +2,14 @@
 // who may write in the installation folder could plant one there before an elevated
 // installation runs. The destination itself may be one.
 //
-// The links are POSIX symbolic links, which the POSIX file layer reports as reparse points; the
-// Win32 layer is shown by the tests of the platform layer.
+// The links are symbolic links, which the POSIX file layer reports as reparse points, and which
+// Wine shows the Win32 layer as reparse points too when they lead to folders (support/
+// FolderLink.h); links to files are planted natively only.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,11 +19,10 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "support/ExpectError.h"
+#include "support/FolderLink.h"
 
 namespace archive_test {
 namespace {
-
-#ifndef _WIN32
 
 using namespace test_support;
 namespace fs = std::filesystem;
@@ -48,13 +49,19 @@ class ReparsePointTest : public ArchiveFolderTest, public ::testing::WithParamIn
   ReparsePointTest() {
     Write("outside/victim.dll", "the system's own");
   }
-  void Plant(const fs::path& link, LinkTo target) const {
-    fs::create_directories(link.parent_path());
-    switch (target) {
-      case LinkTo::Folder: fs::create_directory_symlink(*this / "outside", link); break;
-      case LinkTo::File: fs::create_symlink(*this / "outside" / "victim.dll", link); break;
-      case LinkTo::MissingFile: fs::create_symlink(*this / "outside" / "new.dll", link); break;
+  // Plants a link at `link` (relative to the scratch folder, `/` between folders).
+  void Plant(const std::string& link, LinkTo target) {
+    fs::create_directories((*this / link).parent_path());
+    if (target == LinkTo::Folder) {
+      std::string ansiLink = link;
+      for (char& c : ansiLink)
+        if (c == '/') c = '\\';
+      folderLinks_.push_back(std::make_unique<FolderLink>(AnsiPath(ansiLink), AnsiPath("outside")));
+      ASSERT_TRUE(folderLinks_.back()->Made());
+      return;
     }
+    const char* const file = target == LinkTo::File ? "victim.dll" : "new.dll";
+    fs::create_symlink(*this / "outside" / file, *this / link);
   }
   // The folder "outside" holds exactly what it held before the extraction.
   void ExpectOutsideUntouched() const {
@@ -64,12 +71,16 @@ class ReparsePointTest : public ArchiveFolderTest, public ::testing::WithParamIn
     EXPECT_EQ(names, std::vector<std::string>{"victim.dll"});
     EXPECT_EQ(Read("outside/victim.dll"), "the system's own");
   }
+
+ private:
+  // Removed before the scratch folder, so that nothing is removed through them.
+  std::vector<std::unique_ptr<FolderLink>> folderLinks_;
 };
 
 TEST_P(ReparsePointTest, ExtractionRefusesToWriteThroughIt) {
   const LinkCase& c = GetParam();
   const std::string name = MakeArchive("a.zlb", c.Entries);
-  Plant(*this / "out" / c.Link, c.Target);
+  Plant(std::string("out/") + c.Link, c.Target);
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.CheckCRC = true;
@@ -83,6 +94,7 @@ const LinkCase kLinkCases[] = {
     {"TheEntrysFolder", {{"Doc\\", "x.dll", "new"}}, "Doc", LinkTo::Folder, "Doc"},
     {"AFolderAboveTheEntrysFolder", {{"\\Doc\\Sub\\", "x.dll", "new"}}, "Doc", LinkTo::Folder,
      "Doc"},
+#ifndef _WIN32
     {"TheEntrysOwnName", {{"Bin\\", "victim.dll", "new"}}, "Bin/victim.dll", LinkTo::File,
      "Bin\\victim.dll"},
     {"TheEntrysOwnNameLeadingNowhere", {{"Bin\\", "new.dll", "new"}}, "Bin/new.dll",
@@ -92,6 +104,7 @@ const LinkCase kLinkCases[] = {
      "Bin/victim.dll", LinkTo::File, "Bin\\victim.dll"},
     {"AnEntryWithoutAFolder", {{"", "victim.dll", "new"}}, "victim.dll", LinkTo::File,
      "victim.dll"},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Planted, ReparsePointTest, ::testing::ValuesIn(kLinkCases),
@@ -101,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Planted, ReparsePointTest, ::testing::ValuesIn(kLinkCas
 // that way): the entries go through it.
 TEST_F(ReparsePointTest, TheDestinationItselfMayBeALink) {
   const std::string name = MakeArchive("a.zlb", {{"Doc\\Sub\\", "x.dll", "new"}, {"", "a.txt", "a"}});
-  Plant(*this / "out", LinkTo::Folder);
+  Plant("out", LinkTo::Folder);
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   ASSERT_TRUE(archive.OpenArchive(name));
@@ -114,7 +127,7 @@ TEST_F(ReparsePointTest, TheDestinationItselfMayBeALink) {
 // the folder made ("outBin") lies beside the destination and is looked at all the same.
 TEST_F(ReparsePointTest, AFolderBesideADestinationWithoutItsBackslash) {
   const std::string name = MakeArchive("a.zlb", {{"Bin\\", "x.dll", "new"}});
-  Plant(*this / "outBin", LinkTo::Folder);
+  Plant("outBin", LinkTo::Folder);
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   ASSERT_TRUE(archive.OpenArchive(name));
@@ -122,8 +135,6 @@ TEST_F(ReparsePointTest, AFolderBesideADestinationWithoutItsBackslash) {
                                    Refused(AnsiPath("outBin")));
   ExpectOutsideUntouched();
 }
-
-#endif  // _WIN32
 
 }  // namespace
 }  // namespace archive_test
