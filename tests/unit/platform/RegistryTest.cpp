@@ -535,6 +535,29 @@ TEST(MemoryRegistry, TheDumpShowsMalformedValuesAsBytes) {
             "\"Unended\"=hex(sz):61,62\n");
 }
 
+// Both stores refuse data longer than a value's 32-bit byte count (a failed write, "Failed to set
+// data for '%s'") instead of storing it cut to its length modulo 2^32. Data that long takes 4 GB,
+// too much for a unit test: the bound both stores check is tested at its edge instead.
+TEST(RegistryValueSize, DataBeyondAThirtyTwoBitByteCountDoesNotFit) {
+  const struct {
+    std::uint64_t Size;
+    bool Fits;
+  } cases[] = {
+      {0, true},
+      {1, true},
+      {0xFFFFFFFEu, true},
+      {0xFFFFFFFFu, true},
+      {0x100000000u, false},  // would be stored as 0 bytes
+      {0x100000001u, false},  // would be stored as 1 byte: a REG_SZ text of 2^32 bytes and its zero
+      {0x1FFFFFFFFu, false},
+      {std::numeric_limits<std::uint64_t>::max(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Size);
+    EXPECT_EQ(FitsRegistryValue(c.Size), c.Fits);
+  }
+}
+
 TEST(RegistryNameKey, TakesAsciiAndCyrillicLettersAsCapitals) {
   EXPECT_EQ(RegistryNameKey("Software\\lirk 3.0"), "SOFTWARE\\LIRK 3.0");
   EXPECT_EQ(RegistryNameKey("палитра ёїґўђљњќћџѓєіѕј"), "ПАЛИТРА ЁЇҐЎЂЉЊЌЋЏЃЄІЅЈ");
