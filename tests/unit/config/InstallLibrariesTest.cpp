@@ -2,7 +2,11 @@
 // product key, its palette joined to the palette key.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "SettingsFixture.h"
+#include "config/InstallLibraries.h"
 #include "support/ExpectError.h"
 
 namespace config_test {
@@ -195,6 +199,28 @@ TEST_F(LibrariesTest, ModulesShareAPaletteAndMoveTheBarInTurn) {
   EXPECT_EQ(modules, (std::vector<std::string>{"load a.dll", "unload a.dll", "load b.dll",
                                               "unload b.dll", "load c.dll", "unload c.dll",
                                               "load d.dll", "unload d.dll"}));
+}
+
+// The overall bar after module `number` of `count`, for lists of any length.
+TEST_F(LibrariesTest, TheBarAfterEachModuleIsItsShareOfTheList) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  loader.Add("m.dll", {"П", {}, {}});
+  platform::TRegistry registry(store);
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  config::LibraryTarget target{registry, loader, view, job.InstallDir + "\\bin"};
+  const struct {
+    int number, count, percent;
+  } cases[] = {
+      {1, 3, 33}, {2, 3, 66}, {3, 3, 100}, {1, 1, 100},
+      {kMax / 100 + 1, kMax / 100 + 1, 100},  // the first number whose product leaves Int32
+      {kMax / 2, kMax, 49}, {kMax - 1, kMax, 99}, {kMax, kMax, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " of " + std::to_string(c.count));
+    log.Clear();
+    config::InstallLibrary(target, c.number, c.count, "m.dll");
+    EXPECT_EQ(log.NumbersAfter("total "), std::vector<int>{c.percent});
+  }
 }
 
 TEST_F(LibrariesTest, ParameterAnswersThatAreNoNumbersEndThePhase) {
