@@ -633,6 +633,12 @@ int Wizard::ProgressPosition(ControlId control) {
   return static_cast<int>(Ask(Control(control), PBM_GETPOS, 0, 0));
 }
 
+RECT Wizard::ScreenRect(ControlId control) {
+  RECT rect{};
+  GetWindowRect(Control(control), &rect);
+  return rect;
+}
+
 SIZE Wizard::ClientSize(ControlId control) {
   RECT rect{};
   GetClientRect(Control(control), &rect);

@@ -92,6 +92,8 @@ class Wizard {
   int ProgressPosition(ControlId control);
   // The size of the control's client area, in pixels.
   SIZE ClientSize(ControlId control);
+  // Where the control is on the screen (also while its page is hidden).
+  RECT ScreenRect(ControlId control);
   // The message box that is open (waiting up to a few seconds for one to come up).
   MessageSeen WaitForMessage();
   bool MessageOpen();
