@@ -75,6 +75,9 @@ class Wizard {
   // Makes another window (one of the driver's) the active window, then the wizard again, as
   // Alt+Tab does.
   void SwitchAwayAndBack();
+  // Moves the window so that its top-left corner is at `corner`, as the window manager moves it
+  // when a person drags it by its title bar.
+  void MoveTo(POINT corner);
 
   // What a person sees
   int Page();
