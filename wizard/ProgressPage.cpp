@@ -106,16 +106,21 @@ void TSetupForm::ShowPhase(const std::string& status) {
   ShowProgress();
 }
 
-// A report inside the interval arms the one-shot timer for the rest of it (arming it again
-// replaces it), so the pending state is painted when the interval ends.
+// The first report held back in an interval arms the one-shot timer for the rest of it, so the
+// pending state is painted when the interval ends.
 void TSetupForm::ShowProgressIfDue() {
   const bool totalChanged = progressWanted_.TotalPercent != progressShown_.TotalPercent;
   const ProgressPacer::Decision decision = progressPacer_.Report(GetTickCount64(), totalChanged);
-  if (decision.PaintNow) {
-    ShowProgress();
-    return;
+  switch (decision.What) {
+    case ProgressPacer::Action::PaintNow:
+      ShowProgress();
+      break;
+    case ProgressPacer::Action::ArmTimer:
+      if (handle_) SetTimer(handle_, kProgressTimer, static_cast<UINT>(decision.WaitMs), nullptr);
+      break;
+    case ProgressPacer::Action::Wait:
+      break;
   }
-  if (handle_) SetTimer(handle_, kProgressTimer, static_cast<UINT>(decision.WaitMs), nullptr);
 }
 
 void TSetupForm::ShowPendingProgress() {
