@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/IntegerText.h"
+#include "config/Numbering.h"
 #include "config/RegistryKeys.h"
 #include "config/RegistryNames.h"
 #include "platform/Exceptions.h"
@@ -114,7 +115,7 @@ void WriteBlock(platform::TRegistry& registry, ModuleQueries& module, const std:
   OpenCreating(registry, blockKey + kParametersSubKey);
   const std::int32_t parameters = module.BlockNumber(kParameterCount);
   registry.CloseKey();
-  for (std::int32_t j = 1; j <= parameters; ++j) {
+  ForEachNumber(1, parameters, [&](std::int32_t j) {
     module.Parameter = j;
     OpenCreating(registry, blockKey + ParameterSubKey(j - 1));
     registry.WriteString(kDefaultValue, module.ParamText(kParamDefault));
@@ -127,14 +128,14 @@ void WriteBlock(platform::TRegistry& registry, ModuleQueries& module, const std:
     registry.WriteInteger(kParamSizeValue, size.empty() ? 0 : StrToInt(size));
     registry.WriteInteger(kParamActionValue, StrToInt(module.ParamText(kParamAction)));
     registry.CloseKey();
-  }
+  });
 }
 
 void WriteFunctions(platform::TRegistry& registry, ModuleQueries& module,
                     const std::string& moduleName) {
   module.Ask(kFunctionCount, &module.Count, &module.Parameter);
   const std::int32_t functions = module.Count;
-  for (std::int32_t f = 1; f <= functions; ++f) {
+  ForEachNumber(1, functions, [&](std::int32_t f) {
     module.Item = f;
     const std::string name = module.Text(kFunctionName, &module.Item, &module.Parameter);
     OpenCreating(registry, kFunctionsKey + "\\" + name);
@@ -142,7 +143,7 @@ void WriteFunctions(platform::TRegistry& registry, ModuleQueries& module,
     module.Ask(kFunctionArguments, &module.Item, &module.Parameter);
     registry.WriteInteger(kArgumentsValue, module.Parameter);
     registry.WriteString(kModuleValue, moduleName);
-  }
+  });
 }
 
 // The module name as the 255-byte name buffer holds it: up to the first zero byte.
@@ -175,12 +176,12 @@ void InstallLibrary(LibraryTarget& target, int number, int count, const std::str
 
     module.Ask(kBlockCount, &module.Count, &module.Value);
     const std::int32_t blocks = module.Count;
-    for (std::int32_t i = 1; i <= blocks; ++i) {
+    ForEachNumber(1, blocks, [&](std::int32_t i) {
       module.Item = i;
       const std::string block = module.Text(kBlockName, &module.Item, &module.LibraryCounter);
       paletteList += block + ";";
       WriteBlock(registry, module, kBlocksKey + "\\" + block, moduleName);
-    }
+    });
 
     OpenCreating(registry, kPaletteKey);
     registry.WriteString(palette, paletteList);
@@ -188,7 +189,8 @@ void InstallLibrary(LibraryTarget& target, int number, int count, const std::str
 
     WriteFunctions(registry, module, moduleName);
   }  // the module is unloaded here
-  target.View.ShowTotalPercent(number * 100 / count);
+  // In 64 bits: the product of a module's number and 100 leaves the Int32 range from 21474837 on.
+  target.View.ShowTotalPercent(static_cast<int>(std::int64_t{number} * 100 / count));
 }
 
 }  // namespace config

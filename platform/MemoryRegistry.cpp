@@ -158,8 +158,8 @@ class MemoryKey : public RegistryKey {
 
   bool SetValue(const std::string& name, RegistryDataType type,
                 const std::string& data) override {
-    // The types the Win32 store can write, and no others.
-    if (type == RegistryDataType::Other) return false;
+    // The types and sizes the Win32 store can write, and no others.
+    if (type == RegistryDataType::Other || !FitsRegistryValue(data.size())) return false;
     const std::lock_guard<std::mutex> lock(state_->mutex);
     if (readOnly_ || !node_->Writable()) return false;
     const auto it = node_->FindValue(name);

@@ -8,6 +8,7 @@
 // Names and texts are single-byte ANSI (1251) text. A store may be shared by any number of
 // TRegistry objects.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@
 namespace platform {
 
 enum class RegistryDataType { String, ExpandString, Integer, Binary, Other };
+
+// The registry counts a value's bytes in 32 bits. Longer data would be cut to its length modulo
+// 2^32 and stored as if whole, so every store refuses it as a failed write.
+constexpr std::uint64_t kMaxRegistryValueSize = 0xFFFFFFFFu;
+constexpr bool FitsRegistryValue(std::uint64_t size) { return size <= kMaxRegistryValueSize; }
 
 // What a store reports about one value.
 struct RegistryValue {
@@ -35,7 +41,8 @@ class RegistryKey {
   // The value `name` (empty: the key's default value).
   virtual RegistryValue Query(const std::string& name) const = 0;
   // Creates or replaces the value `name` with `type` and the raw bytes `data`. False when the
-  // key was opened for reading only, may not be written, or no longer exists.
+  // key was opened for reading only, may not be written, or no longer exists, and when `data`
+  // is longer than a value can be (FitsRegistryValue).
   virtual bool SetValue(const std::string& name, RegistryDataType type,
                         const std::string& data) = 0;
   // False when there was no such value or it could not be deleted.

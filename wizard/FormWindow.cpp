@@ -408,6 +408,10 @@ LRESULT TSetupForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       HandleActivate(wParam);
       return 0;
+    case WM_TIMER:
+      if (wParam != kProgressTimer) break;
+      ShowPendingProgress();
+      return 0;
     case WM_CLOSE:
       // The installation runs inside a Next press and lets the system repaint the window; a
       // close asked for meanwhile waits until the sequence has ended.

@@ -19,6 +19,7 @@
 #include "install/InstallView.h"
 #include "platform/FileStream.h"
 #include "wizard/FormIds.h"
+#include "wizard/ProgressPacer.h"
 
 namespace wizard {
 
@@ -81,6 +82,10 @@ class TSetupForm : private install::InstallView, private install::EarlierInstall
   void KeepAlive() override;
   void ShowProgressIfDue();
   void ShowProgress();
+  // The progress timer is due: paints what was reported inside the last interval.
+  void ShowPendingProgress();
+  void PresentPainting();
+  static constexpr UINT_PTR kProgressTimer = 1;
 
   // The path field and the questions, as the earlier-installation check's view
   void ShowNewerVersionInstalled(const std::string& message) override;
@@ -143,7 +148,7 @@ class TSetupForm : private install::InstallView, private install::EarlierInstall
   };
   ProgressState progressWanted_;
   ProgressState progressShown_;
-  unsigned long long progressShownAt_ = 0;
+  ProgressPacer progressPacer_;  // when reports are painted
   HFONT fonts_[4] = {};
   HBITMAP logo_ = nullptr;
   HICON icon_ = nullptr;

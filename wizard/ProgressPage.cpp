@@ -106,9 +106,26 @@ void TSetupForm::ShowPhase(const std::string& status) {
   ShowProgress();
 }
 
+// The first report held back in an interval arms the one-shot timer for the rest of it, so the
+// pending state is painted when the interval ends.
 void TSetupForm::ShowProgressIfDue() {
-  constexpr unsigned long long kIntervalMs = 100;
-  if (GetTickCount64() - progressShownAt_ >= kIntervalMs) ShowProgress();
+  const bool totalChanged = progressWanted_.TotalPercent != progressShown_.TotalPercent;
+  const ProgressPacer::Decision decision = progressPacer_.Report(GetTickCount64(), totalChanged);
+  switch (decision.What) {
+    case ProgressPacer::Action::PaintNow:
+      ShowProgress();
+      break;
+    case ProgressPacer::Action::ArmTimer:
+      if (handle_) SetTimer(handle_, kProgressTimer, static_cast<UINT>(decision.WaitMs), nullptr);
+      break;
+    case ProgressPacer::Action::Wait:
+      break;
+  }
+}
+
+void TSetupForm::ShowPendingProgress() {
+  if (handle_) KillTimer(handle_, kProgressTimer);
+  if (progressPacer_.Pending()) ShowProgress();
 }
 
 void TSetupForm::ShowProgress() {
@@ -117,11 +134,29 @@ void TSetupForm::ShowProgress() {
   if (wanted.Status != shown.Status) SetCaption(FileNameStaticText, shown.Status = wanted.Status);
   if (wanted.CurrentEntry != shown.CurrentEntry)
     SetCaption(TotalDoneStaticText, shown.CurrentEntry = wanted.CurrentEntry);
-  if (wanted.EntryPercent != shown.EntryPercent)
+  // A bar only marks itself for painting; it is painted now, as the next step may look at no
+  // message for a long time.
+  if (wanted.EntryPercent != shown.EntryPercent) {
     SendMessageA(TaskProgressBar, PBM_SETPOS, shown.EntryPercent = wanted.EntryPercent, 0);
-  if (wanted.TotalPercent != shown.TotalPercent)
+    UpdateWindow(TaskProgressBar);
+  }
+  if (wanted.TotalPercent != shown.TotalPercent) {
     SendMessageA(TotalProgressBar, PBM_SETPOS, shown.TotalPercent = wanted.TotalPercent, 0);
-  progressShownAt_ = GetTickCount64();
+    UpdateWindow(TotalProgressBar);
+  }
+  if (handle_) KillTimer(handle_, kProgressTimer);
+  progressPacer_.Painted(GetTickCount64());
+  PresentPainting();
+}
+
+// What was painted goes to the screen now. Windows draws there at once; Wine draws into buffers
+// of its own and hands them to the screen when the program looks at its queue and finds nothing
+// (or at most every 50 ms while it paints). A look at a message this program never posts always
+// finds nothing, and changes nothing in the queue.
+void TSetupForm::PresentPainting() {
+  constexpr UINT kNeverPosted = WM_APP + 0x3FFF;
+  MSG message;
+  PeekMessageA(&message, handle_, kNeverPosted, kNeverPosted, PM_NOREMOVE);
 }
 
 // The disk message: no icon, one OK button, captioned with the application's title, over a
@@ -131,15 +166,18 @@ void TSetupForm::AskForDisk(const std::string& message) {
   UserMessage(message, applicationTitle_, MB_OK);
 }
 
-// Between chunks: paint what needs painting and look at the queue, so that the system sees the
-// program alive (never "Not Responding") while input stays queued as in one long handler. Looks
-// at most every few tens of milliseconds, which costs nothing beside the extraction.
+// Between chunks: paint what needs painting, the pending progress included once its timer is due,
+// and look at the queue, so that the system sees the program alive (never "Not Responding")
+// while input stays queued as in one long handler. Looks at most every few tens of milliseconds,
+// which costs nothing beside the extraction.
 void TSetupForm::KeepAlive() {
   constexpr unsigned long long kIntervalMs = 50;
   const unsigned long long now = GetTickCount64();
   if (now - keptAliveAt_ < kIntervalMs) return;
   keptAliveAt_ = now;
   MSG message;
+  if (handle_ && PeekMessageA(&message, handle_, WM_TIMER, WM_TIMER, PM_REMOVE))
+    DispatchMessageA(&message);
   while (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
   PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
 }

@@ -2,8 +2,9 @@
 // installed "bin" folder and its name, never by the bare name: a bare name is searched for in
 // the folder of setup.exe (a download folder, say) and in the current folder and along PATH
 // before anything else, so a DLL of the same name planted there would run inside the installer.
-// Where the system can, the module's own dependencies are looked for beside it and in the
-// system folders only.
+// Where the system can, the module's own dependencies are looked for beside it and in System32
+// only: the system's default folders would put the folder of setup.exe first, where a DLL of a
+// dependency's name could have been planted.
 #include <windows.h>
 
 #include <memory>
@@ -66,7 +67,7 @@ class SystemLibraryLoader final : public BlockLibraryLoader {
       throw platform::Exception("Недопустимое имя библиотеки блоков: '" + name + "'.");
     const std::string path = folder + "\\" + name;
     const DWORD flags = SystemHasSearchFlags()
-                            ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS
+                            ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
                             : LOAD_WITH_ALTERED_SEARCH_PATH;
     const HMODULE module = LoadLibraryExA(path.c_str(), nullptr, flags);
     if (!module) {

@@ -106,7 +106,7 @@ class Win32Key : public RegistryKey {
   bool SetValue(const std::string& name, RegistryDataType type,
                 const std::string& data) override {
     DWORD win32Type;
-    if (readOnly_ || !Win32Type(type, win32Type)) return false;
+    if (readOnly_ || !Win32Type(type, win32Type) || !FitsRegistryValue(data.size())) return false;
     return RegSetValueExA(key_, name.c_str(), 0, win32Type,
                           reinterpret_cast<const BYTE*>(data.data()),
                           static_cast<DWORD>(data.size())) == ERROR_SUCCESS;

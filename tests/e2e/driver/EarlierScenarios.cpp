@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "ArchiveEntry.h"
 #include "Fixtures.h"
 #include "Report.h"
@@ -87,8 +90,18 @@ void EarlierKept(Scenario& s) {
 
   SetInstalledModification(30002);
   {
+    // The message stands in the middle of the screen, as the start-up messages do, wherever the
+    // window has been moved.
     Wizard w = StartAgain(s);
+    w.MoveTo({0, 0});
     LeaveTermsPage(w);
+    const RECT box = w.WaitForMessage().Frame;
+    const POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    const POINT screen{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+    Check(std::abs(middle.x - screen.x) <= 1 && std::abs(middle.y - screen.y) <= 1,
+          "the newer-version message is centred on the screen (its middle at " +
+              std::to_string(middle.x) + ", " + std::to_string(middle.y) + "; the screen's at " +
+              std::to_string(screen.x) + ", " + std::to_string(screen.y) + ")");
     w.ExpectMessage(kTitle, kNewerMessage, MessageIcon::None, MessageButtons::Ok, IDOK);
     w.ExpectExit();
   }

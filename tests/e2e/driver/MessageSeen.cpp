@@ -123,6 +123,7 @@ MessageSeen ReadMessageBox(HWND box) {
   char caption[256] = {};
   GetWindowTextA(box, caption, sizeof caption);
   seen.Caption = caption;
+  GetWindowRect(box, &seen.Frame);
   const std::vector<HWND> children = VisibleChildren(box);
   HWND iconStatic = nullptr;
   for (HWND child : children) {

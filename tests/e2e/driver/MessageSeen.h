@@ -26,6 +26,7 @@ struct MessageSeen {
   std::string Text;
   MessageIcon Icon = MessageIcon::None;
   MessageButtons Buttons = MessageButtons::Other;
+  RECT Frame{};  // where the box stands on the screen
 };
 
 // Reads the box `box`, which is shown. The icon is recognised by its pixels on the screen, so

@@ -10,6 +10,7 @@
 #include "EarlierScenarios.h"
 #include "InstallScenarios.h"
 #include "KeyboardScenario.h"
+#include "ProgressScenarios.h"
 #include "Steps.h"
 #include "UninstallerScenarios.h"
 
@@ -577,6 +578,9 @@ const std::vector<ScenarioDef>& AllScenarios() {
       {.Name = "install_needs_setup_dat",
        .Summary = "setup.dat missing, cut or refused: Next on the summary repeats the error",
        .Body = InstallNeedsSetupDat, .Prefix = PrefixNeed::Own},
+      {.Name = "progress_library_loading",
+       .Summary = "while a block library loads, the overall bar shows the share of the ones before",
+       .Body = ProgressWhileALibraryLoads, .Prefix = PrefixNeed::Own},
       {.Name = "earlier_kept",
        .Summary = "a newer installed version is refused; No to the removal keeps everything",
        .Body = EarlierKept, .Prefix = PrefixNeed::Own},

@@ -633,6 +633,25 @@ int Wizard::ProgressPosition(ControlId control) {
   return static_cast<int>(Ask(Control(control), PBM_GETPOS, 0, 0));
 }
 
+void Wizard::MoveTo(POINT corner) {
+  RequireNoMessage("move the window");
+  if (!window_ || !SetWindowPos(window_, nullptr, corner.x, corner.y, 0, 0,
+                                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
+    throw ScenarioFailure("cannot move the window");
+  Settle();
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  if (frame.left != corner.x || frame.top != corner.y)
+    throw ScenarioFailure("the window did not move to " + std::to_string(corner.x) + ", " +
+                          std::to_string(corner.y));
+}
+
+RECT Wizard::ScreenRect(ControlId control) {
+  RECT rect{};
+  GetWindowRect(Control(control), &rect);
+  return rect;
+}
+
 SIZE Wizard::ClientSize(ControlId control) {
   RECT rect{};
   GetClientRect(Control(control), &rect);

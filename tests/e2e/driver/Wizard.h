@@ -75,6 +75,9 @@ class Wizard {
   // Makes another window (one of the driver's) the active window, then the wizard again, as
   // Alt+Tab does.
   void SwitchAwayAndBack();
+  // Moves the window so that its top-left corner is at `corner`, as the window manager moves it
+  // when a person drags it by its title bar.
+  void MoveTo(POINT corner);
 
   // What a person sees
   int Page();
@@ -92,6 +95,8 @@ class Wizard {
   int ProgressPosition(ControlId control);
   // The size of the control's client area, in pixels.
   SIZE ClientSize(ControlId control);
+  // Where the control is on the screen (also while its page is hidden).
+  RECT ScreenRect(ControlId control);
   // The message box that is open (waiting up to a few seconds for one to come up).
   MessageSeen WaitForMessage();
   bool MessageOpen();

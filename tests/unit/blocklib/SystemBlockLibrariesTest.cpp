@@ -259,6 +259,29 @@ TEST_F(SystemLoaderTest, FindsTheModulesOwnDependenciesBesideIt) {
   }
 }
 
+// The helper is put beside the running program (where setup.exe would be) and nowhere else:
+// the system's default folders would find it there, the loader must not. The bare name shows
+// that the helper can be found beside the program at all.
+TEST_F(SystemLoaderTest, DoesNotTakeTheModulesDependenciesFromTheProgramsFolder) {
+  Copy(LIRK_DEPENDENT_LIBRARY, "bin");
+  CurrentFolder current(AnsiPath());
+  const BesideProgram helper(LIRK_HELPER_LIBRARY);
+  const HMODULE bare = LoadLibraryA("blockhelper.dll");
+  ASSERT_NE(bare, nullptr) << "the helper beside the program is not found by its bare name";
+  FreeLibrary(bare);
+  ASSERT_FALSE(IsLoaded(helper.Folder() + "\\blockhelper.dll"));
+
+  const std::string path = Bin() + "\\dependent.dll";
+  const auto error = ExpectError<platform::Exception>(
+      [&] { loader_->Load(Bin(), "dependent.dll"); },
+      StartsWith("Не удалось загрузить библиотеку блоков '" + path + "': "));
+  if (error) {
+    EXPECT_GT(error->Message().size(), path.size() + 45) << "no reason given";
+  }
+  EXPECT_FALSE(IsLoaded(path));
+  EXPECT_FALSE(IsLoaded(helper.Folder() + "\\blockhelper.dll"));
+}
+
 TEST_F(SystemLoaderTest, AMissingModuleIsAnErrorNamingIt) {
   fs::create_directories(*this / "bin");
   const std::string path = Bin() + "\\отсутствует.dll";

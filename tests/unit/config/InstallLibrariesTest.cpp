@@ -2,7 +2,11 @@
 // product key, its palette joined to the palette key.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "SettingsFixture.h"
+#include "config/InstallLibraries.h"
 #include "support/ExpectError.h"
 
 namespace config_test {
@@ -195,6 +199,99 @@ TEST_F(LibrariesTest, ModulesShareAPaletteAndMoveTheBarInTurn) {
   EXPECT_EQ(modules, (std::vector<std::string>{"load a.dll", "unload a.dll", "load b.dll",
                                               "unload b.dll", "load c.dll", "unload c.dll",
                                               "load d.dll", "unload d.dll"}));
+}
+
+// The library counter k goes with query 3 of every module: 1 for the first, 2 for the second...,
+// counting modules without blocks too.
+TEST_F(LibrariesTest, QueryThreeCarriesTheModulesNumberInTheList) {
+  List("a.dll", {"П", {{"А1", {}, {}, {}}}, {}});
+  List("b.dll", {"П", {{"Б1", {}, {}, {}}, {"Б2", {}, {}, {}}}, {}});
+  List("c.dll", {"П", {}, {}});
+  List("d.dll", {"П", {{"Г1", {}, {}, {}}}, {}});
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(log.LinesStartingWith("query 3 "),
+            (std::vector<std::string>{"query 3 1 1", "query 3 1 2", "query 3 2 2", "query 3 1 4"}));
+}
+
+// A key that cannot be opened while a function key is still current: the first value meant for it
+// fails with the registry's error, and nothing lands in the function key that was current.
+TEST_F(LibrariesTest, AKeyThatCannotBeOpenedAfterAFunctionKeyFailsTheFirstWrite) {
+  const struct {
+    const char* name;
+    const char* protectedKey;
+    const char* error;
+    const char* lastFunction;  // the key current when the open failed
+  } cases[] = {
+      {"the next function", "Software\\LIRK\\Функции\\g", "Failed to set data for ''", "f"},
+      {"the help files", "Software\\LIRK\\MoreHelp", "Failed to set data for 'Первый'", "g"},
+      {"the uninstall entry", "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LIRK",
+       "Failed to set data for 'DisplayName'", "g"},
+  };
+  job.RegisterHelpFiles = true;
+  data.Settings.HelpFiles = {{"one.doc", "Первый"}};
+  List("m.dll", {"П", {}, {{"f", "F", 1}, {"g", "G", 2}}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store = std::make_shared<platform::MemoryRegistry>();
+    store->ProtectKey(platform::RegistryRoot::LocalMachine, c.protectedKey);
+    ExpectError<platform::ERegistryException>([&] { Run(); }, c.error);
+    const std::string last = c.lastFunction;
+    const std::string text = last == "f" ? "F" : "G";
+    const std::string arguments = last == "f" ? "1" : "2";
+    EXPECT_EQ(Tree(std::string(kProduct) + "\\Функции\\" + last), Lines({
+        "[Software\\LIRK\\Функции\\" + last + "]",
+        "@=\"" + text + "\"",
+        "\"DLL\"=\"m.dll\"",
+        "\"Аргументы\"=dword:" + arguments,
+    }));
+  }
+}
+
+// Whatever error ends a module's registration, the module is unloaded on the way out.
+TEST_F(LibrariesTest, AnErrorThatEndsTheRegistrationUnloadsTheModule) {
+  const struct {
+    const char* name;
+    std::map<std::int32_t, std::string> parameterTexts;
+    const char* protectedKey;
+  } cases[] = {
+      {"an answer that is no number", {{24, "abc"}}, nullptr},
+      {"a block key that cannot be written", {{24, "1"}, {26, "1"}},
+       "Software\\LIRK\\Блоки\\Б\\Выход"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store = std::make_shared<platform::MemoryRegistry>();
+    if (c.protectedKey) store->ProtectKey(platform::RegistryRoot::LocalMachine, c.protectedKey);
+    log.Clear();
+    data.Settings.Libraries.clear();
+    List("m.dll", {"П", {{"Б", {}, {{6, 1}}, {c.parameterTexts}}}, {}});
+    EXPECT_THROW(Run(), platform::Exception);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().back(), "unload m.dll");
+    EXPECT_EQ(log.LinesStartingWith("unload ").size(), 1u);
+  }
+}
+
+// The overall bar after module `number` of `count`, for lists of any length.
+TEST_F(LibrariesTest, TheBarAfterEachModuleIsItsShareOfTheList) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  loader.Add("m.dll", {"П", {}, {}});
+  platform::TRegistry registry(store);
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  config::LibraryTarget target{registry, loader, view, job.InstallDir + "\\bin"};
+  const struct {
+    int number, count, percent;
+  } cases[] = {
+      {1, 3, 33}, {2, 3, 66}, {3, 3, 100}, {1, 1, 100},
+      {kMax / 100 + 1, kMax / 100 + 1, 100},  // the first number whose product leaves Int32
+      {kMax / 2, kMax, 49}, {kMax - 1, kMax, 99}, {kMax, kMax, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " of " + std::to_string(c.count));
+    log.Clear();
+    config::InstallLibrary(target, c.number, c.count, "m.dll");
+    EXPECT_EQ(log.NumbersAfter("total "), std::vector<int>{c.percent});
+  }
 }
 
 TEST_F(LibrariesTest, ParameterAnswersThatAreNoNumbersEndThePhase) {

@@ -69,6 +69,14 @@ TEST_F(SettingsTest, EveryCountZeroStillMakesTheProductKeyAndTheUninstallEntry) 
   }));
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"phase Сохранение настроек"});
   EXPECT_EQ(UnreadBytes(), 0u);
+
+  // With the documentation checked, an empty help files section still opens no key of its own.
+  const std::string withoutHelp = Tree(kProduct);
+  store = std::make_shared<platform::MemoryRegistry>();
+  job.RegisterHelpFiles = true;
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(KeyExists(std::string(kProduct) + "\\MoreHelp"));
+  EXPECT_EQ(Tree(kProduct), withoutHelp);
 }
 
 TEST_F(SettingsTest, EachSectionLandsInItsKey) {

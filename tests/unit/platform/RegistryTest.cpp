@@ -433,6 +433,67 @@ TEST_P(RegistryTest, TheDumpShowsKeysAndValuesSortedByName) {
   EXPECT_EQ(Dump("Missing"), "");
 }
 
+// Paths with empty parts, as an empty block name makes them ("Блоки\" + "" + "\Вход"): both
+// stores answer as the Win32 registry does, which takes an empty part as no part at all. Each
+// case starts from a tree holding only A\B.
+TEST_P(RegistryTest, EmptyPartsOfAPathAreSkipped) {
+  const struct {
+    const char* Path;
+    bool Create;
+    bool Opens;
+    const char* Tree;  // the dump of "A" afterwards
+  } opens[] = {
+      {"\\A\\B\\", false, true, "[A]\n[A\\B]\n"},
+      {"\\A\\\\B", false, true, "[A]\n[A\\B]\n"},
+      {"\\\\A\\B", false, true, "[A]\n[A\\B]\n"},
+      {"\\A\\\\C", false, false, "[A]\n[A\\B]\n"},
+      {"\\A\\\\C", true, true, "[A]\n[A\\B]\n[A\\C]\n"},
+      {"\\A\\B\\\\\\C\\", true, true, "[A]\n[A\\B]\n[A\\B\\C]\n"},
+      {"\\A\\\\", true, true, "[A]\n[A\\B]\n"},
+  };
+  for (const auto& c : opens) {
+    SCOPED_TRACE(std::string("open ") + c.Path + (c.Create ? " creating" : ""));
+    TRegistry r(store_, base_);
+    r.DeleteKey("\\A");
+    ASSERT_TRUE(r.OpenKey("\\A\\B", true));
+    r.CloseKey();
+    EXPECT_EQ(r.OpenKey(c.Path, c.Create), c.Opens);
+    EXPECT_EQ(r.HasCurrentKey(), c.Opens);
+    if (c.Opens) {
+      r.WriteString("here", "1");  // the key opened is the one the tree shows the value in
+      EXPECT_EQ(r.ReadString("here"), "1");
+    }
+    r.CloseKey();
+    std::string tree = Dump("A");
+    // The value written shows where the key opened is; the tree of keys is compared alone.
+    std::string keysOnly;
+    for (std::size_t at = 0; at < tree.size();) {
+      const std::size_t end = tree.find('\n', at) + 1;
+      if (tree[at] == '[') keysOnly += tree.substr(at, end - at);
+      at = end;
+    }
+    EXPECT_EQ(keysOnly, c.Tree);
+  }
+
+  // A relative path with empty parts, from the current key; a key's name with an empty part
+  // names the same key for KeyExists and DeleteKey.
+  TRegistry r(store_, base_);
+  r.DeleteKey("\\A");
+  ASSERT_TRUE(r.OpenKey("\\A\\C", true));
+  ASSERT_TRUE(r.OpenKey("\\A", false));
+  ASSERT_TRUE(r.OpenKey("B\\\\", true));
+  r.WriteString("", "b");
+  ASSERT_TRUE(r.OpenKey("\\A", false));
+  EXPECT_TRUE(r.KeyExists("\\A\\\\B\\"));
+  EXPECT_TRUE(r.KeyExists("B\\"));
+  EXPECT_FALSE(r.KeyExists("\\A\\\\X"));
+  EXPECT_TRUE(r.DeleteKey("\\A\\\\C\\"));
+  EXPECT_FALSE(r.KeyExists("\\A\\C"));
+  EXPECT_TRUE(r.DeleteKey("B\\\\"));
+  EXPECT_FALSE(r.KeyExists("\\A\\B"));
+  EXPECT_EQ(Dump("A"), "[A]\n");
+}
+
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
   return info.param == Backend::Memory ? "Memory" : "Win32";
 }
@@ -533,6 +594,29 @@ TEST(MemoryRegistry, TheDumpShowsMalformedValuesAsBytes) {
             "\"Inner zero\"=hex(expand_sz):61,00,62,00\n"
             "\"Short\"=hex(dword):01,02\n"
             "\"Unended\"=hex(sz):61,62\n");
+}
+
+// Both stores refuse data longer than a value's 32-bit byte count (a failed write, "Failed to set
+// data for '%s'") instead of storing it cut to its length modulo 2^32. Data that long takes 4 GB,
+// too much for a unit test: the bound both stores check is tested at its edge instead.
+TEST(RegistryValueSize, DataBeyondAThirtyTwoBitByteCountDoesNotFit) {
+  const struct {
+    std::uint64_t Size;
+    bool Fits;
+  } cases[] = {
+      {0, true},
+      {1, true},
+      {0xFFFFFFFEu, true},
+      {0xFFFFFFFFu, true},
+      {0x100000000u, false},  // would be stored as 0 bytes
+      {0x100000001u, false},  // would be stored as 1 byte: a REG_SZ text of 2^32 bytes and its zero
+      {0x1FFFFFFFFu, false},
+      {std::numeric_limits<std::uint64_t>::max(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Size);
+    EXPECT_EQ(FitsRegistryValue(c.Size), c.Fits);
+  }
 }
 
 TEST(RegistryNameKey, TakesAsciiAndCyrillicLettersAsCapitals) {
