@@ -17,9 +17,12 @@ if(WIN32)
   add_link_options($<$<CONFIG:Release>:-s>)
 endif()
 
+# The sanitizer tier: undefined behaviour stops the program (-fno-sanitize-recover) instead of
+# printing "runtime error" and letting the test exit 0.
 if(LIRK_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
 # The fuzzing build (clang): every library gets the fuzzer's coverage hooks and both sanitizers,
