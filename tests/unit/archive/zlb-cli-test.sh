@@ -38,7 +38,9 @@ done
 # Failures: status 1 and one line on stderr.
 expect_failure() {
   local what=$1; shift
-  if "$zlb" "$@" >/dev/null 2>err; then fail "$what succeeded"; fi
+  local status=0
+  "$zlb" "$@" >/dev/null 2>err || status=$?
+  [ "$status" -eq 1 ] || fail "$what: exit status 1 expected, got $status"
   [ "$(wc -l <err)" -eq 1 ] || fail "$what: one line expected, got: $(cat err)"
   grep -q "$expected" err || fail "$what: '$expected' expected, got: $(cat err)"
 }
