@@ -1,7 +1,9 @@
 #pragma once
 // The settings phase run as the wizard runs it: setup.dat written from a model into a scratch
 // folder, opened read-only, its head read, and the phase run on over the open file, against an
-// in-memory registry, a recording view and modules answered from tables.
+// in-memory registry, a recording view and modules answered from tables. The test's scratch
+// folder is current while it runs (a name without a folder lands there), and the folder that was
+// current before is current again after it, wherever the phase went.
 
 #include <cstddef>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "SetupData.h"
 #include "install/InstallRecorder.h"
 #include "platform/MemoryRegistry.h"
+#include "support/CurrentFolder.h"
 #include "support/EventLog.h"
 #include "support/ScratchFolder.h"
 
@@ -40,6 +43,7 @@ class SettingsTest : public test_support::ScratchFolderTest {
   config::SettingsJob job;
 
  private:
+  test_support::CurrentFolderScope currentFolder_{AnsiPath()};
   std::size_t unread_ = 0;
 };
 

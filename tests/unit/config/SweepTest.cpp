@@ -31,6 +31,7 @@
 #include "platform/Registry.h"
 #include "setupdat/SetupHead.h"
 #include "setupdat/SetupSource.h"
+#include "support/CurrentFolder.h"
 #include "support/EventLog.h"
 #include "support/ExpectError.h"
 #include "support/ScratchFolder.h"
@@ -149,6 +150,11 @@ class SweepTest : public ScratchFolderTest {
     Outcome Parsed, Installed;
   } last_;
   std::vector<std::string> faults_;
+
+ private:
+  // The phase enters the installation's bin folder: the folder current before is current again
+  // after the test, and the scratch folder can go.
+  test_support::CurrentFolderScope currentFolder_{AnsiPath()};
 };
 
 TEST_F(SweepTest, TheWholeFileReadsThroughInBothReaders) {
