@@ -471,27 +471,17 @@ void SpaceFiguresOnOneLine(Scenario& s) {
   Wizard w = Start(s, s.Distribution("bignumbers"));
   GoTo(w, 2, s.Folder("target"));
   w.ExpectText(ControlId::StaticText_NeedSpace, "-2097152 Кбайт.");
-  // The labels' font: MS Sans Serif, 13 pixels high, normal weight.
-  const HDC dc = GetDC(nullptr);
-  const HFONT font = CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
-  const HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
+  // Measured in the font each label was given, as the label draws its text.
   for (ControlId label : {ControlId::StaticText_FreeSpace, ControlId::StaticText_NeedSpace}) {
     const std::string text = w.Text(label);
-    SIZE extent{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    const TextSize extent = w.TextSizeInOwnFont(label);
     const SIZE client = w.ClientSize(label);
-    Check(client.cx >= extent.cx && client.cy >= metrics.tmHeight && client.cy < 2 * metrics.tmHeight,
+    Check(client.cx >= extent.Width && client.cy >= extent.LineHeight &&
+              client.cy < 2 * extent.LineHeight,
           NameOf(label) + " shows " + Quote(text) + " on one line: " + std::to_string(client.cx) +
               "x" + std::to_string(client.cy) + " pixels for a text of " +
-              std::to_string(extent.cx) + "x" + std::to_string(metrics.tmHeight));
+              std::to_string(extent.Width) + "x" + std::to_string(extent.LineHeight));
   }
-  SelectObject(dc, old);
-  DeleteObject(font);
-  ReleaseDC(nullptr, dc);
   w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "tests/e2e/probe/TextExtentProbe.h"
+
 namespace e2e {
 
 using namespace wizard;
@@ -656,6 +658,30 @@ SIZE Wizard::ClientSize(ControlId control) {
   RECT rect{};
   GetClientRect(Control(control), &rect);
   return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The probe's hook is set on setup.exe's window thread for one question: Windows loads the probe
+// into setup.exe to call it, and the probe answers the question there.
+TextSize Wizard::TextSizeInOwnFont(ControlId control) {
+  const HWND target = Control(control);
+  static const HMODULE probe = LoadLibraryA(LIRK_E2E_TEXT_PROBE);
+  const auto hook = probe ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
+                                GetProcAddress(probe, e2e_probe::kHookProcedure)))
+                          : nullptr;
+  if (!hook) throw ScenarioFailure("the probe module " LIRK_E2E_TEXT_PROBE " cannot be used");
+  const HHOOK hooked = SetWindowsHookExA(WH_CALLWNDPROC, hook, probe, guiThread_);
+  if (!hooked) throw ScenarioFailure("cannot hook the wizard's window thread");
+  LRESULT answer = e2e_probe::kNoAnswer;
+  try {
+    answer = Ask(target, RegisterWindowMessageA(e2e_probe::kMeasureTextMessage), 0, 0);
+  } catch (...) {
+    UnhookWindowsHookEx(hooked);
+    throw;
+  }
+  UnhookWindowsHookEx(hooked);
+  if (answer == e2e_probe::kNoAnswer || answer == 0)
+    throw ScenarioFailure("the probe did not measure the text of " + NameOf(control));
+  return {e2e_probe::WidthOf(answer), e2e_probe::LineHeightOf(answer)};
 }
 
 MessageSeen Wizard::WaitForMessage() {

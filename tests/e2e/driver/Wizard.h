@@ -45,6 +45,12 @@ struct CheckItem {
   bool operator==(const CheckItem&) const = default;
 };
 
+// A text's size as a control shows it: its width and the height of one line of its font.
+struct TextSize {
+  LONG Width = 0;
+  LONG LineHeight = 0;
+};
+
 class Wizard {
  public:
   // Starts `setupExe` with `folder` as its current folder and waits until its window is shown
@@ -95,6 +101,9 @@ class Wizard {
   int ProgressPosition(ControlId control);
   // The size of the control's client area, in pixels.
   SIZE ClientSize(ControlId control);
+  // The size of the control's text in the control's own font (WM_GETFONT), measured inside
+  // setup.exe, where that font lives (tests/e2e/probe).
+  TextSize TextSizeInOwnFont(ControlId control);
   // Where the control is on the screen (also while its page is hidden).
   RECT ScreenRect(ControlId control);
   // The message box that is open (waiting up to a few seconds for one to come up).

@@ -1,0 +1,31 @@
+#pragma once
+// What the e2e driver and its probe module (e2e_text_probe.dll) agree on. The driver hooks the
+// window procedures of setup.exe's window thread with the probe's hook, which Windows loads into
+// setup.exe, and sends a control the message below: the probe answers it with the size of the
+// control's text in the control's own font (WM_GETFONT). Only setup.exe can measure with that
+// font: a font belongs to the process that made it.
+
+#include <windows.h>
+
+namespace e2e_probe {
+
+// Registered window message (RegisterWindowMessageA) that asks a control for its text's size.
+constexpr char kMeasureTextMessage[] = "LIRK e2e: measure the text in the control's font";
+// The hook procedure the probe exports (WH_CALLWNDPROC).
+constexpr char kHookProcedure[] = "TextExtentHook";
+
+// The answer: the text's width in the low 32 bits, the font's line height (tmHeight) in the
+// high 32 bits; kNoAnswer when the probe could not measure.
+constexpr LRESULT kNoAnswer = -1;
+constexpr LRESULT PackTextSize(LONG width, LONG lineHeight) {
+  return static_cast<LRESULT>((static_cast<unsigned long long>(static_cast<DWORD>(lineHeight)) << 32) |
+                              static_cast<DWORD>(width));
+}
+constexpr LONG WidthOf(LRESULT answer) {
+  return static_cast<LONG>(static_cast<DWORD>(static_cast<unsigned long long>(answer)));
+}
+constexpr LONG LineHeightOf(LRESULT answer) {
+  return static_cast<LONG>(static_cast<DWORD>(static_cast<unsigned long long>(answer) >> 32));
+}
+
+}  // namespace e2e_probe
