@@ -61,7 +61,7 @@ constexpr char kAfterOption[] = "/after";
 constexpr char kCopyFolderPrefix[] = "LIRK-";
 // How many of the files that stayed the message names.
 constexpr std::size_t kNamesShown = 5;
-// How long the copy waits for the original to end, and then for its file to be free.
+// How long the copy waits for the original to end, and then for its file to be deletable.
 constexpr DWORD kOriginalEndMs = 60000;
 constexpr DWORD kFileFreeMs = 10000;
 
@@ -354,19 +354,13 @@ DWORD RunCopy(bool silent) {
 // ---------------------------------------------------------------------------------------------
 // The copy's part.
 
-// Waits until no process runs `program` any more: a program's file stays mapped, and so cannot
-// be opened for writing, for a moment after its process has been signalled as ended.
-void WaitUntilFree(const std::string& program) {
+// Deletes `program` once no process runs it any more: a program's file stays mapped, and so
+// cannot be deleted, for a moment after its process has been signalled as ended.
+void DeleteWhenFree(const std::string& program) {
   const ULONGLONG deadline = GetTickCount64() + kFileFreeMs;
-  while (true) {
-    const HANDLE file = CreateFileA(program.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
-      return;
-    }
+  while (!DeleteFileA(program.c_str())) {
     const DWORD error = GetLastError();
-    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return;  // gone, or other
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
     if (GetTickCount64() > deadline) return;
     Sleep(50);
   }
@@ -459,7 +453,8 @@ int RunAsCopy(const Options& options) {
 
   WaitForSingleObject(options.Original, kOriginalEndMs);
   CloseHandle(options.Original);
-  WaitUntilFree(options.OriginalProgram);
+  // Only a removal that trusted the log deletes the original's file (with the rest of it).
+  if (!report.InstallFolder.empty()) DeleteWhenFree(options.OriginalProgram);
   install::RemoveDeferred(report, scope);
   DeleteSelfAtRestart();
   return static_cast<int>(outcome.ExitCode);
