@@ -152,6 +152,23 @@ std::string CurrentFolder() {
   return folder;
 }
 
+bool FolderExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void WriteFillerFile(const std::string& file, int megabytes) {
+  FileHandle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)};
+  if (f.Value == INVALID_HANDLE_VALUE) throw ScenarioFailure("cannot make " + file + LastError());
+  const std::vector<char> block(1024 * 1024, 'f');
+  for (int i = 0; i < megabytes; ++i) {
+    DWORD written = 0;
+    if (!::WriteFile(f.Value, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) ||
+        written != block.size())
+      throw ScenarioFailure("cannot write " + file + LastError());
+  }
+}
+
 std::string ProgramsFolder() {
   char path[MAX_PATH] = {};
   if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, 0, path)))

@@ -24,6 +24,11 @@ void RemoveTree(const std::string& folder);
 // Every file and folder under `folder`, relative to it and sorted; folders end with "\".
 std::vector<std::string> FolderTree(const std::string& folder);
 std::string CurrentFolder();
+// Whether `path` names an existing folder.
+bool FolderExists(const std::string& path);
+// Writes a file of `megabytes` MiB of real data (no sparse file), so that its drive's free space
+// drops by that much.
+void WriteFillerFile(const std::string& file, int megabytes);
 
 // Shell folders
 std::string ProgramsFolder();

@@ -159,13 +159,14 @@ Expected StandardExpected(Scenario& s, const std::string& installDir, std::vecto
   return e;
 }
 
-// From page 0 to the summary with `path` as the installation path; a missing folder is
-// confirmed with Yes.
+// From page 0 to the summary with `path` as the installation path. The wizard must ask about a
+// missing folder (confirmed with Yes) and must not about an existing one.
 void ToSummary(Wizard& w, const std::string& path) {
   Agree(w);
   w.Type(ControlId::Edit_Path, path);
+  const bool missing = !FolderExists(path);
   w.Click(ControlId::SpdBtn_Next);
-  if (w.MessageOpen()) ExpectFolderQuestion(w, IDYES);
+  if (missing) ExpectFolderQuestion(w, IDYES);
   for (int page = 2; page <= 4; ++page) {
     w.ExpectPage(page);
     if (page < 4) w.Click(ControlId::SpdBtn_Next);

@@ -92,4 +92,56 @@ void ProgressWhileALibraryLoads(Scenario& s) {
   w.ExpectExit();
 }
 
+// The overall bar as a person sees it along the installation: every archive of the progress
+// fixture is away at first, so the installer stops before each component with the disk message,
+// the progress page behind it. The bar stands at what the components before have brought: 100,
+// 300, 600 and at the end 700 bytes of the 800 declared, whole percent with the remainder dropped.
+void ProgressBetweenComponents(Scenario& s) {
+  struct Stop {
+    const char* Archive;
+    int Percent;  // the overall bar while the installer asks for this archive
+  };
+  const Stop stops[] = {{"parta", 0}, {"partb", 12}, {"partc", 37}, {"partd", 75}};
+  constexpr int kEnd = 87;
+
+  const std::string folder = s.Distribution("progress");
+  const std::string spare = s.Folder("spare");
+  for (const Stop& stop : stops) {
+    const std::string name = std::string(stop.Archive) + ".zlb";
+    if (!MoveFileA((folder + "\\" + name).c_str(), (spare + "\\" + name).c_str()))
+      throw ScenarioFailure("cannot move " + name + " away");
+  }
+  const std::string installDir = s.Folder("target");
+  Wizard w = Start(s, folder);
+  GoTo(w, 4, installDir);
+  const RECT bar = w.ScreenRect(ControlId::TotalProgressBar);
+  w.Click(ControlId::SpdBtn_Next);
+  for (const Stop& stop : stops) {
+    const std::string name = std::string(stop.Archive) + ".zlb";
+    const MessageSeen seen = w.WaitForMessage();
+    Check(seen.Text == "Вставьте диск с " + name,
+          "the installer asks for " + name + " (seen " + Quote(seen.Text) + ")");
+    Check(w.Page() == 5, "the progress page is shown behind the message");
+    w.Picture(std::string("waiting-for-") + stop.Archive);
+    const int position = w.ProgressPosition(ControlId::TotalProgressBar);
+    const int painted = PaintedPercent(bar);
+    Check(position == stop.Percent, "while " + name + " is asked for, the overall bar is at " +
+                                        std::to_string(stop.Percent) + " % (seen " +
+                                        std::to_string(position) + " %)");
+    // The screen shows it: the filled part, counted in pixels, within one percent.
+    Check(painted >= stop.Percent - 1 && painted <= stop.Percent + 1,
+          "the screen shows the overall bar at " + std::to_string(stop.Percent) + " % (painted " +
+              std::to_string(painted) + " %)");
+    if (!MoveFileA((spare + "\\" + name).c_str(), (folder + "\\" + name).c_str()))
+      throw ScenarioFailure("cannot put " + name + " back");
+    w.Answer(IDOK);
+  }
+  w.ExpectPage(6);
+  const int end = w.ProgressPosition(ControlId::TotalProgressBar);
+  Check(end == kEnd, "the overall bar ends at " + std::to_string(kEnd) + " %: 700 of 800 bytes (seen " +
+                         std::to_string(end) + " %)");
+  w.Click(ControlId::SpdBtn_Exit);
+  w.ExpectExit();
+}
+
 }  // namespace e2e

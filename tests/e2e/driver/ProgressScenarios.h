@@ -6,5 +6,6 @@
 namespace e2e {
 
 void ProgressWhileALibraryLoads(Scenario& s);
+void ProgressBetweenComponents(Scenario& s);
 
 }  // namespace e2e

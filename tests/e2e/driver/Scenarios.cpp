@@ -190,16 +190,32 @@ void FreeSpace(Scenario& s) {
         "a free space above 4 GiB is shown in full");
   // An existing folder on D: becomes current: D:'s free space.
   w.Click(ControlId::SpdBtn_Prev);
+  w.ExpectPage(1);
   w.Type(ControlId::Edit_Path, otherDrive);
   w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(2);
   ExpectFreeSpaceOf(w, otherDrive);
-  // Missing again: now D: is the current drive.
+  // Missing again: now D: is the current drive. A file written on D: meanwhile takes 512 MiB of
+  // its space (more than the slack of the comparison), so the figure must be read anew: the one
+  // page 2 showed before no longer matches.
+  const std::int64_t before = KilobytesIn(w.Text(ControlId::StaticText_FreeSpace));
   w.Click(ControlId::SpdBtn_Prev);
+  w.ExpectPage(1);
+  const std::string filler = otherDrive + "заполнитель e2e.bin";
+  struct RemoveFiller {
+    std::string File;
+    ~RemoveFiller() { DeleteFileA(File.c_str()); }
+  } removeFiller{filler};
+  WriteFillerFile(filler, 512);
   w.Type(ControlId::Edit_Path, "D:\\нет такой папки");
   w.Click(ControlId::SpdBtn_Next);
   ExpectFolderQuestion(w, IDYES);
+  w.ExpectPage(2);
   ExpectFreeSpaceOf(w, otherDrive);
+  const std::int64_t after = KilobytesIn(w.Text(ControlId::StaticText_FreeSpace));
+  Check(after <= before - 256 * 1024,
+        "the free figure went down with the file written on D: (" + std::to_string(before) +
+            " Кбайт. before, " + std::to_string(after) + " Кбайт. now)");
   w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
@@ -361,10 +377,16 @@ void ProgramFolderList(Scenario& s) {
   w.ExpectLines(ControlId::Memo_Summary,
                 Summary(target, {"Программа ЛИРК 3.0", "Справочная система", "Документация"},
                         "Моделирование e2e"));
-  // Leaving the page twice gives the name once.
+  // Leaving the page twice gives the name once: Back shows the folder page with the name kept,
+  // Next the same summary again.
   w.Click(ControlId::SpdBtn_Prev);
+  w.ExpectPage(3);
+  w.ExpectText(ControlId::Edit_Folder, "Моделирование e2e");
   w.Click(ControlId::SpdBtn_Next);
-  Check(w.Lines(ControlId::Memo_Summary).back() == "  Моделирование e2e", "the folder name is shown once");
+  w.ExpectPage(4);
+  w.ExpectLines(ControlId::Memo_Summary,
+                Summary(target, {"Программа ЛИРК 3.0", "Справочная система", "Документация"},
+                        "Моделирование e2e"));
   w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
@@ -487,17 +509,20 @@ void BrowseForFolder(Scenario& s) {
 // Next on the summary installs it. Runs in a prefix of its own: the installation changes it.
 void Walkthrough(Scenario& s) {
   Wizard w = Start(s, s.Distribution("demo"));
+  w.ExpectPage(0);
   w.Describe();
   w.Click(ControlId::CheckBox_Agree);
+  w.ExpectPage(0);
+  Check(w.Checked(ControlId::CheckBox_Agree), "the agreement box is checked");
   w.Describe();
   w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(1);
   w.Describe();
+  // The default folder of a fresh prefix does not exist yet: the wizard asks to make it.
+  const std::string path = w.Text(ControlId::Edit_Path);
+  Check(!FolderExists(path), "the default installation folder " + path + " does not exist yet");
   w.Click(ControlId::SpdBtn_Next);
-  if (w.MessageOpen()) {
-    w.Describe();
-    w.Answer(IDYES);
-  }
+  ExpectFolderQuestion(w, IDYES);
   for (int page = 2; page <= 4; ++page) {
     w.ExpectPage(page);
     w.Describe();
@@ -581,6 +606,9 @@ const std::vector<ScenarioDef>& AllScenarios() {
       {.Name = "progress_library_loading",
        .Summary = "while a block library loads, the overall bar shows the share of the ones before",
        .Body = ProgressWhileALibraryLoads, .Prefix = PrefixNeed::Own},
+      {.Name = "progress_between_components",
+       .Summary = "the overall bar stops at 0, 12, 37, 75 % before each component, ends at 87 %",
+       .Body = ProgressBetweenComponents, .Prefix = PrefixNeed::Own},
       {.Name = "earlier_kept",
        .Summary = "a newer installed version is refused; No to the removal keeps everything",
        .Body = EarlierKept, .Prefix = PrefixNeed::Own},

@@ -801,6 +801,7 @@ void Wizard::Describe() {
     return;
   }
   const int page = Page();
+  if (page < 0) throw ScenarioFailure("no page is shown to describe");
   Report("page " + std::to_string(page) + " (" + kPageNames[page] + "): Back " +
          ToString(Button(ControlId::SpdBtn_Prev)) + ", Next " + ToString(Button(ControlId::SpdBtn_Next)) +
          ", Exit " + ToString(Button(ControlId::SpdBtn_Exit)));

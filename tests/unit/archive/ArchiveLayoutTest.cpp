@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ArchiveTestSupport.h"
 #include "archive/ZLIBArchive.h"
@@ -175,6 +178,18 @@ TEST_F(ArchiveOpenTest, AcceptsValidArchivesAndRejectsDamagedOnes) {
     if (*c.Message == '\0') {
       EXPECT_NO_THROW(open());
       EXPECT_EQ(archive.FileCount(), c.Entries);
+      // What opens reads back: both entries with their bytes, or nothing at all.
+      archive.ExtractWithPath = true;
+      archive.CheckCRC = true;
+      const std::string dest = AnsiPath(std::string("out-") + c.What + "\\");
+      EXPECT_NO_THROW(archive.ExtractAll(dest));
+      if (c.Entries == 2) {
+        EXPECT_EQ(ReadWholeFile(dest + "readme.txt"), kStored);
+        EXPECT_EQ(ReadWholeFile(dest + "Bin\\hello.txt"), kHello);
+      } else {
+        EXPECT_FALSE(platform::DirectoryExists(dest + "Bin"));
+        EXPECT_FALSE(platform::FileExists(dest + "readme.txt"));
+      }
     } else {
       ExpectError<platform::Exception>(open, c.Message);
       EXPECT_EQ(archive.ArchiveName(), "");  // closed
@@ -211,6 +226,11 @@ TEST_F(ArchiveOpenTest, DirectoryLargerThanTheFileCanBackIsRefused) {
     if (c.Opens) {
       archive.OpenArchive(AnsiPath("a.zlb"));
       EXPECT_EQ(archive.FileCount(), c.Records);
+      // The records read back as they were laid: zero-filled, the last one too.
+      zlb::TZLBFileRec record;
+      archive.GetFileRec(c.Records - 1, record);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(&record), sizeof record),
+                std::string(532, '\0'));
     } else {
       ExpectError<platform::Exception>([&] { archive.OpenArchive(AnsiPath("a.zlb")); },
                                        kUnreadable);
@@ -222,6 +242,7 @@ struct ClaimCase {
   const char* What;
   std::function<std::string()> Archive;
   bool Opens;
+  std::vector<std::pair<std::string, std::int32_t>> Read;  // name and size of each record opened
 };
 
 // `data` followed by a plain directory of `records` and the trailer.
@@ -248,32 +269,33 @@ TEST_F(ArchiveOpenTest, RecordsClaimingMoreThanTheFileCanHoldAreRefused) {
   const std::int32_t body2 = 1000 + 2 * 532;  // kData and two records
   const ClaimCase cases[] = {
       {"one entry inflating 1032 times the body",
-       [&] { return WithPlainDirectory(kData, compressed(1032 * body1, "a")); }, true},
+       [&] { return WithPlainDirectory(kData, compressed(1032 * body1, "a")); }, true,
+       {{"a", 1581024}}},
       {"one byte more",
-       [&] { return WithPlainDirectory(kData, compressed(1032 * body1 + 1, "a")); }, false},
+       [&] { return WithPlainDirectory(kData, compressed(1032 * body1 + 1, "a")); }, false, {}},
       {"stored entries as large as the body together",
        [&] { return WithPlainDirectory(kData, stored(1000, "a") + stored(body2 - 1000, "b")); },
-       true},
+       true, {{"a", 1000}, {"b", 1064}}},
       {"one byte more",
        [&] {
          return WithPlainDirectory(kData, stored(1000, "a") + stored(body2 - 1000 + 1, "b"));
        },
-       false},
+       false, {}},
       {"stored bytes leave that much less to inflate from",
        [&] {
          return WithPlainDirectory(kData,
                                    stored(1000, "a") + compressed(1032 * (body2 - 1000), "b"));
        },
-       true},
+       true, {{"a", 1000}, {"b", 1098048}}},
       {"one byte more to inflate",
        [&] {
          return WithPlainDirectory(
              kData, stored(1000, "a") + compressed(1032 * (body2 - 1000) + 1, "b"));
        },
-       false},
+       false, {}},
       {"a negative FileSize claims nothing (the entry is refused when extracted)",
        [&] { return WithPlainDirectory(kData, stored(-1, "a") + stored(-2000000000, "b")); },
-       true},
+       true, {{"a", -1}, {"b", -2000000000}}},
       {"a hundred records sharing one stream, with correct CRCs",
        [&] {
          std::string records;
@@ -283,7 +305,7 @@ TEST_F(ArchiveOpenTest, RecordsClaimingMoreThanTheFileCanHoldAreRefused) {
          return Sealed(kZerosZlib + directory, 100,
                        static_cast<std::int32_t>(kZerosZlib.size()), 1);
        },
-       false},
+       false, {}},
   };
   for (const ClaimCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -292,6 +314,14 @@ TEST_F(ArchiveOpenTest, RecordsClaimingMoreThanTheFileCanHoldAreRefused) {
     const auto open = [&] { archive.OpenArchive(AnsiPath("a.zlb")); };
     if (c.Opens) {
       EXPECT_NO_THROW(open());
+      ASSERT_EQ(archive.FileCount(), static_cast<int>(c.Read.size()));
+      for (std::size_t i = 0; i < c.Read.size(); ++i) {
+        zlb::TZLBFileRec record;
+        archive.GetFileRec(static_cast<int>(i), record);
+        EXPECT_EQ(record.FileName.Text(), c.Read[i].first);
+        EXPECT_EQ(record.FileSize, c.Read[i].second);
+        EXPECT_EQ(record.DataOffset, 0);
+      }
     } else {
       ExpectError<platform::Exception>(open, kUnreadable);
       EXPECT_EQ(archive.ArchiveName(), "");

@@ -1,8 +1,9 @@
 // Damaged copies of a sound archive made by the writer: every prefix of it, and every byte of
 // its trailer and of one directory record changed in several ways (the archive CRC made again
 // where the change is before the trailer, so that it reaches the directory and the extractor).
-// Each case must end in success or in one of the component's own errors: never a crash, a
-// hang, or an exception of another kind.
+// Each case must end as its kind of byte says: unchanged extraction for bytes that are not read,
+// the entry's message for its data, CRC or kind, the directory's message for the directory's
+// place and size; never a crash, a hang, or an exception of another kind.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "ArchiveTestSupport.h"
 #include "archive/ZLIBArchive.h"
 #include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
 #include "support/Bytes.h"
 #include "support/ScratchFolder.h"
 
@@ -26,6 +28,8 @@ namespace {
 using namespace test_support;
 
 const char* const kDamaged = "Файл архива поврежден";
+const char* const kUnreadable = "Невозможно прочитать список файлов в архиве";
+const char* const kSecondDamaged = "Файл (1) поврежден";
 constexpr std::size_t kTrailer = 36;
 constexpr std::size_t kRecord = 532;
 constexpr unsigned char kFlips[] = {0xFF, 0x01, 0x80};
@@ -38,6 +42,7 @@ const std::vector<Entry> kEntries = {
 
 struct Outcome {
   bool Opened = false;
+  int Entries = -1;  // FileCount once opened
   bool Extracted = false;
   std::string Message;  // the component's error, when there was one
 };
@@ -61,6 +66,7 @@ class DamageSweepTest : public ArchiveFolderTest,
       archive.CheckCRC = true;
       archive.OpenArchive(AnsiPath("a.zlb"));
       outcome.Opened = true;
+      outcome.Entries = archive.FileCount();
       zlb::TZLBFileRec record;
       for (int i = 0; i < archive.FileCount(); ++i) archive.GetFileRec(i, record);
       archive.IndexOfFile("Bin\\b.bin");
@@ -76,11 +82,11 @@ class DamageSweepTest : public ArchiveFolderTest,
     return outcome;
   }
 
-  // Whether the extracted files are the entries as they were packed.
+  // Whether the extracted files are the entries as they were packed, none missing.
   bool ExtractedAsPacked() const {
     for (const Entry& entry : kEntries) {
-      if (ReadWholeFile(AnsiPath("out\\" + entry.FilePath + entry.FileName)) != entry.Bytes)
-        return false;
+      const std::string name = AnsiPath("out\\" + entry.FilePath + entry.FileName);
+      if (!platform::FileExists(name) || ReadWholeFile(name) != entry.Bytes) return false;
     }
     return true;
   }
@@ -109,6 +115,7 @@ TEST_P(DamageSweepTest, EveryPrefixFailsCleanly) {
 // check, one to the reserved bytes changes nothing, and one to EntryCount, DirOffset or
 // DirCompressed reaches the directory reader.
 TEST_P(DamageSweepTest, EveryTrailerByteChangedEndsCleanly) {
+  const bool compressed = sound_[TrailerStart() + 20] != 0;
   for (std::size_t offset = 0; offset < kTrailer; ++offset) {
     for (unsigned char flip : kFlips) {
       SCOPED_TRACE("trailer byte " + std::to_string(offset) + " ^ " + std::to_string(flip));
@@ -116,11 +123,37 @@ TEST_P(DamageSweepTest, EveryTrailerByteChangedEndsCleanly) {
       bytes[TrailerStart() + offset] = static_cast<char>(bytes[TrailerStart() + offset] ^ flip);
       const Outcome outcome = Attempt(bytes);
       const bool reserved = (offset >= 8 && offset < 16) || offset >= 21;
+      const auto expectUnreadable = [&] {
+        EXPECT_FALSE(outcome.Opened);
+        EXPECT_EQ(outcome.Message, kUnreadable);
+      };
       if (offset < 4) {
+        EXPECT_FALSE(outcome.Opened);
         EXPECT_EQ(outcome.Message, kDamaged);
-      }
-      if (reserved) {
+      } else if (reserved) {
         EXPECT_TRUE(outcome.Extracted && ExtractedAsPacked()) << outcome.Message;
+      } else if (offset == 4 && flip == 0x01) {
+        // Three records become two: the first two entries, then nothing.
+        EXPECT_EQ(outcome.Entries, 2);
+        EXPECT_TRUE(outcome.Extracted) << outcome.Message;
+      } else if (offset < 8) {
+        expectUnreadable();  // more records than the file holds, or a negative count
+      } else if (offset == 16 && !compressed) {
+        // A plain directory read one byte off: its sizes no longer fit the file, or its first
+        // record's name is no name.
+        EXPECT_FALSE(outcome.Extracted);
+        EXPECT_TRUE(outcome.Message == kUnreadable || outcome.Message == "Файл (0) поврежден")
+            << outcome.Message;
+      } else if (offset < 20) {
+        expectUnreadable();  // no directory where it now points
+      } else {
+        // DirCompressed: only whether it is zero is read.
+        const unsigned char was = static_cast<unsigned char>(sound_[TrailerStart() + 20]);
+        if ((was == 0) == ((was ^ flip) == 0)) {
+          EXPECT_TRUE(outcome.Extracted && ExtractedAsPacked()) << outcome.Message;
+        } else {
+          expectUnreadable();
+        }
       }
     }
   }
@@ -154,8 +187,43 @@ TEST_P(DamageSweepTest, EveryByteOfADirectoryRecordChangedEndsCleanly) {
       std::string changed = records;
       changed[kRecord + offset] = static_cast<char>(changed[kRecord + offset] ^ flip);
       const Outcome outcome = Attempt(withDirectory(compressed ? Deflate(changed) : changed));
-      // Reserved and alignment bytes are not read.
-      if ((offset >= 516 && offset < 520) || offset >= 529) {
+      const auto expectSecondDamaged = [&] {
+        EXPECT_TRUE(outcome.Opened);
+        EXPECT_EQ(outcome.Message, kSecondDamaged);
+      };
+      const auto field = [&](std::size_t start, std::size_t end) {
+        return offset >= start && offset < end;
+      };
+      if (field(0, 1 + 5) || field(256, 256 + 1 + 4)) {
+        // The name's or the folder's length or one of its characters ("b.bin" in "Bin\"): the
+        // entry lands elsewhere, or its name is refused.
+        EXPECT_TRUE(outcome.Opened) << outcome.Message;
+        EXPECT_FALSE(outcome.Extracted && ExtractedAsPacked());
+        if (!outcome.Extracted) {
+          EXPECT_EQ(outcome.Message, kSecondDamaged);
+        }
+      } else if (field(512, 516)) {
+        // FileSize: more than the file can hold is refused with the directory, anything else
+        // fails the entry's data or its CRC.
+        EXPECT_FALSE(outcome.Extracted);
+        if (outcome.Opened) {
+          EXPECT_EQ(outcome.Message, kSecondDamaged);
+        } else {
+          EXPECT_EQ(outcome.Message, kUnreadable);
+        }
+      } else if (field(520, 524) || field(524, 528)) {
+        expectSecondDamaged();  // DataOffset or FileCRC
+      } else if (offset == 528) {
+        // Stored: only whether it is zero is read.
+        const unsigned char was = static_cast<unsigned char>(records[kRecord + 528]);
+        if ((was == 0) == ((was ^ flip) == 0)) {
+          EXPECT_TRUE(outcome.Extracted && ExtractedAsPacked()) << outcome.Message;
+        } else {
+          expectSecondDamaged();
+        }
+      } else {
+        // The rest of the name and folder fields past their lengths, the reserved and the
+        // alignment bytes are not read.
         EXPECT_TRUE(outcome.Extracted && ExtractedAsPacked()) << outcome.Message;
       }
     }
@@ -166,7 +234,25 @@ TEST_P(DamageSweepTest, EveryByteOfADirectoryRecordChangedEndsCleanly) {
       SCOPED_TRACE("zlib byte " + std::to_string(offset) + " ^ " + std::to_string(flip));
       std::string changed = stored;
       changed[offset] = static_cast<char>(changed[offset] ^ flip);
-      Attempt(withDirectory(changed));
+      const Outcome outcome = Attempt(withDirectory(changed));
+      if (offset < 2) {
+        // The zlib header: no stream to inflate.
+        EXPECT_FALSE(outcome.Opened);
+        EXPECT_EQ(outcome.Message, kUnreadable);
+      } else if (offset >= stored.size() - 4) {
+        // The Adler-32 after the records: reading stops once the records are in.
+        EXPECT_TRUE(outcome.Extracted && ExtractedAsPacked()) << outcome.Message;
+      } else if (!outcome.Opened) {
+        // The deflate data: a stream that fails is refused with the directory; one that still
+        // inflates gives three records, a changed one refused with the entry's message.
+        EXPECT_EQ(outcome.Message, kUnreadable);
+      } else {
+        EXPECT_EQ(outcome.Entries, 3);
+        EXPECT_TRUE(outcome.Extracted || outcome.Message == "Файл (0) поврежден" ||
+                    outcome.Message == "Файл (1) поврежден" ||
+                    outcome.Message == "Файл (2) поврежден")
+            << outcome.Message;
+      }
     }
   }
 }

@@ -318,10 +318,21 @@ TEST_F(LibrariesTest, AnswersWithoutTerminatorAreReadUpTo254Characters) {
   EXPECT_EQ(Read(std::string(kProduct) + "\\Палитра", ""), name + ";");
 }
 
-TEST_F(LibrariesTest, AModuleThatCannotBeUsedEndsThePhaseNamingIt) {
-  data.Settings.Libraries = {"missing.dll"};
-  ExpectError<platform::Exception>([&] { Run(); },
-                                   "Не удалось загрузить библиотеку блоков 'missing.dll'.");
+// A module the loader cannot give ends the phase there: the modules before it stay registered and
+// their share of the bar shown, the loader is asked for it in the bin folder, no later module is
+// asked for, and no uninstall entry is written. The loader's own error is passed on.
+TEST_F(LibrariesTest, AModuleThatCannotBeUsedEndsThePhaseThere) {
+  List("a.dll", {"Первая", {{"А1", {}, {}, {}}}, {}});
+  data.Settings.Libraries.push_back("missing.dll");
+  List("c.dll", {"Третья", {}, {}});
+  EXPECT_THROW(Run(), platform::Exception);
+  EXPECT_EQ(log.LinesStartingWith("load "),
+            (std::vector<std::string>{"load " + job.InstallDir + "\\bin\\a.dll",
+                                      "load " + job.InstallDir + "\\bin\\missing.dll"}));
+  EXPECT_EQ(log.LinesStartingWith("unload "), std::vector<std::string>{"unload a.dll"});
+  EXPECT_EQ(log.NumbersAfter("total "), std::vector<int>{33});
+  EXPECT_EQ(Read(std::string(kProduct) + "\\Палитра", ""), "Первая;");
+  EXPECT_EQ(Read(std::string(kProduct) + "\\Палитра", "Первая"), "А1;");
   EXPECT_FALSE(KeyExists("\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LIRK"));
 
   log.Clear();

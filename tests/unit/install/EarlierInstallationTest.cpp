@@ -387,10 +387,12 @@ TEST_F(EarlierInstallationTest, MissingBinFolderOrLogRaisesTheIoErrorAfterTheKey
     const char* what;
     std::string installPath;
     int code;
+    const char* message;
   } cases[] = {
-      {"no log", installDir, EInOutError::kFileNotFound},
-      {"no Bin folder", InInstall("Doc"), EInOutError::kFileNotFound},
-      {"no installation folder", AnsiPath("gone"), test_support::kMissingParentCode},
+      {"no log", installDir, EInOutError::kFileNotFound, "File not found"},
+      {"no Bin folder", InInstall("Doc"), EInOutError::kFileNotFound, "File not found"},
+      {"no installation folder", AnsiPath("gone"), test_support::kMissingParentCode,
+       test_support::kMissingParentMessage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -403,7 +405,7 @@ TEST_F(EarlierInstallationTest, MissingBinFolderOrLogRaisesTheIoErrorAfterTheKey
       r.WriteString("InstallPath", c.installPath);
     }
     events.Clear();
-    ExpectInOutError([&] { Check(3); }, c.code, EInOutError::MessageFor(c.code));
+    ExpectInOutError([&] { Check(3); }, c.code, c.message);
     EXPECT_EQ(events.Lines(), (Lines{"path " + c.installPath, kQuestion}));
     EXPECT_EQ(view.InstallPath(), c.installPath);
     EXPECT_EQ(Keys(), kNeighbours);

@@ -170,7 +170,7 @@ TEST_F(InstallSequenceTest, AnErrorEndsTheSequenceWhereItHappensAndUndoesNothing
   job_.InstallDir = AnsiPath("нет\\ЛИРК 3.0");
   job_.Components = {{true, "prog"}};
   test_support::ExpectInOutError([&] { Run(); }, kMissingParentCode,
-                                 platform::EInOutError::MessageFor(kMissingParentCode));
+                                 test_support::kMissingParentMessage);
   EXPECT_TRUE(events_.Lines().empty());
 }
 
@@ -191,7 +191,7 @@ TEST_F(InstallSequenceTest, ProgramFolderThatCannotBeMadeEndsItAfterTheLog) {
   job_.GroupDir = AnsiPath("нет\\Меню\\ЛИРК 3.0");
   job_.Components = {{false, "prog"}};
   test_support::ExpectInOutError([&] { Run(); }, kMissingParentCode,
-                                 platform::EInOutError::MessageFor(kMissingParentCode));
+                                 test_support::kMissingParentMessage);
   EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\n");
   EXPECT_TRUE(events_.LinesStartingWith("link ").empty());
 }

@@ -79,7 +79,7 @@ TEST_F(UninstallLogFileTest, ShortLogsAndMissingFiles) {
   // The folder the log goes into must exist: the writer makes no folder.
   test_support::ExpectInOutError(
       [&] { install::UninstallLogWriter(AnsiPath("no folder\\UnInstal.dat"), "a", "b"); },
-      kMissingParentCode, platform::EInOutError::MessageFor(kMissingParentCode));
+      kMissingParentCode, test_support::kMissingParentMessage);
 }
 
 }  // namespace

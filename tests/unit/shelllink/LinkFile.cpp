@@ -80,15 +80,39 @@ bool SystemHasText(HRESULT code) {
                         static_cast<DWORD>(code), 0, text, sizeof text, nullptr) != 0;
 }
 
+std::string SystemTexts::OnThisSystem() const {
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  const bool russian = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN;
+  if (wine) return russian ? WineRussian : WineEnglish;
+  return russian ? WindowsRussian : WindowsEnglish;
+}
+
 std::string ExpectedOleMessage(HRESULT code) {
-  char text[1024];
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
-  std::string message(text, length);
-  while (!message.empty() && (message.back() == '\r' || message.back() == '\n'))
-    message.pop_back();
-  return message.empty() ? "OLE error " + HexCode(code) : message;
+  const struct {
+    HRESULT code;
+    SystemTexts texts;
+  } table[] = {
+      {HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND),
+       {"Путь не найден.", "Path not found.", "Системе не удается найти указанный путь.",
+        "The system cannot find the path specified."}},
+      {HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE),
+       {"Слишком длинное имя файла.", "File name is too long.",
+        "Имя файла или его расширение имеет недопустимую длину.",
+        "The filename or extension is too long."}},
+      {HRESULT_FROM_WIN32(ERROR_INVALID_NAME),
+       {"Неверное имя.", "Invalid name.",
+        "Синтаксическая ошибка в имени файла, имени папки или метке тома.",
+        "The filename, directory name, or volume label syntax is incorrect."}},
+      {RPC_E_CHANGED_MODE,
+       {"OLE error 80010106", "OLE error 80010106",
+        "Невозможно изменить режим потока после его установки.",
+        "Cannot change thread mode after it is set."}},
+  };
+  for (const auto& row : table) {
+    if (row.code == code) return row.texts.OnThisSystem();
+  }
+  throw std::logic_error("no expected text for the code " + HexCode(code));
 }
 
 std::vector<std::string> FolderEntries(std::string ansiFolder) {

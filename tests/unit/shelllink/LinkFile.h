@@ -21,8 +21,19 @@ struct LinkFields {
 };
 LinkFields ReadLinkFile(const std::string& linkFile);
 
-// The message EOleSysError is to carry for `code`: the system's text without its trailing line
-// break, or "OLE error " and eight lowercase hexadecimal digits when the system has none.
+// The texts systems give for one code, without the trailing line break: Wine's are not those of
+// Windows, and each follows the language of the user interface (the Wine prefixes of the tests
+// run in Russian).
+struct SystemTexts {
+  const char* WineRussian;
+  const char* WineEnglish;
+  const char* WindowsRussian;
+  const char* WindowsEnglish;
+  // The one this system gives: Wine or Windows, Russian or else English.
+  std::string OnThisSystem() const;
+};
+// The message EOleSysError is to carry for one of the codes the shortcut tests raise, written out
+// for each system. Throws std::logic_error for a code not in its table.
 std::string ExpectedOleMessage(HRESULT code);
 // Whether the system has a message text for `code`.
 bool SystemHasText(HRESULT code);

@@ -79,10 +79,13 @@ std::optional<Error> ExpectError(
 
 // The code the system gives for a file or folder whose parent folder does not exist: "path not
 // found" on Windows; on POSIX "no such file", the run time's "File not found".
+// kMissingParentMessage is the run time's message for that code.
 #ifdef _WIN32
 constexpr int kMissingParentCode = platform::EInOutError::kPathNotFound;
+constexpr const char* kMissingParentMessage = "I/O error 3";
 #else
 constexpr int kMissingParentCode = platform::EInOutError::kFileNotFound;
+constexpr const char* kMissingParentMessage = "File not found";
 #endif
 
 // The same for the run time's I/O error, whose code is checked as well as its message.
