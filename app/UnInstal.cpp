@@ -41,6 +41,7 @@
 
 #include "install/EarlierInstallation.h"
 #include "platform/DllSearch.h"
+#include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/SystemError.h"
 
@@ -354,14 +355,41 @@ DWORD RunCopy(bool silent) {
 // ---------------------------------------------------------------------------------------------
 // The copy's part.
 
-// Deletes `program` once no process runs it any more: a program's file stays mapped, and so
-// cannot be deleted, for a moment after its process has been signalled as ended.
+// Deletes `program` once no process runs it any more, and waits until it has left its folder:
+// a program's file stays mapped for a moment after its process has been signalled as ended,
+// and while it is, the system refuses the delete or only marks the file for deletion, which
+// keeps its folder from being removed.
 void DeleteWhenFree(const std::string& program) {
   const ULONGLONG deadline = GetTickCount64() + kFileFreeMs;
-  while (!DeleteFileA(program.c_str())) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
+  while (true) {
+    DeleteFileA(program.c_str());
+    if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
+    }
     if (GetTickCount64() > deadline) return;
+    Sleep(50);
+  }
+}
+
+// Whether `folder` exists and holds nothing.
+bool IsEmptyFolder(const std::string& folder) {
+  if (!platform::DirectoryExists(folder)) return false;
+  for (const platform::FolderEntry& entry : platform::FindFiles(folder + "\\*", platform::faAnyFile))
+    if (entry.Name != "." && entry.Name != "..") return false;
+  return true;
+}
+
+// The removal's last step: Bin and the installation folder when empty. The system may hold the
+// emptied Bin a moment longer than the original's file, so the step is tried again while Bin
+// is there and empty.
+void RemoveFoldersWhenFree(const install::RemovalReport& report,
+                           const install::RemovalScope& scope) {
+  const std::string bin = FolderOf(scope.DeferredFile);
+  const ULONGLONG deadline = GetTickCount64() + kFileFreeMs;
+  while (true) {
+    install::RemoveDeferred(report, scope);
+    if (!IsEmptyFolder(bin) || GetTickCount64() > deadline) return;
     Sleep(50);
   }
 }
@@ -454,8 +482,10 @@ int RunAsCopy(const Options& options) {
   WaitForSingleObject(options.Original, kOriginalEndMs);
   CloseHandle(options.Original);
   // Only a removal that trusted the log deletes the original's file (with the rest of it).
-  if (!report.InstallFolder.empty()) DeleteWhenFree(options.OriginalProgram);
-  install::RemoveDeferred(report, scope);
+  if (!report.InstallFolder.empty()) {
+    DeleteWhenFree(options.OriginalProgram);
+    RemoveFoldersWhenFree(report, scope);
+  }
   DeleteSelfAtRestart();
   return static_cast<int>(outcome.ExitCode);
 }
