@@ -108,6 +108,18 @@ std::string ExpectedOleMessage(HRESULT code) {
        {"OLE error 80010106", "OLE error 80010106",
         "Невозможно изменить режим потока после его установки.",
         "Cannot change thread mode after it is set."}},
+      {E_FAIL, {"Сбой вызова.", "Call failed.", "Неопознанная ошибка", "Unspecified error"}},
+      // A text on Windows, none under Wine.
+      {E_NOINTERFACE,
+       {"OLE error 80004002", "OLE error 80004002", "Интерфейс не поддерживается",
+        "No such interface supported"}},
+      // No system has a text for these: the code in hexadecimal, its leading zeros kept.
+      {static_cast<HRESULT>(0x8FFF1234),
+       {"OLE error 8fff1234", "OLE error 8fff1234", "OLE error 8fff1234", "OLE error 8fff1234"}},
+      {static_cast<HRESULT>(0x00ABCDEF),
+       {"OLE error 00abcdef", "OLE error 00abcdef", "OLE error 00abcdef", "OLE error 00abcdef"}},
+      {static_cast<HRESULT>(0xCAFEBABE),
+       {"OLE error cafebabe", "OLE error cafebabe", "OLE error cafebabe", "OLE error cafebabe"}},
   };
   for (const auto& row : table) {
     if (row.code == code) return row.texts.OnThisSystem();

@@ -32,8 +32,8 @@ struct SystemTexts {
   // The one this system gives: Wine or Windows, Russian or else English.
   std::string OnThisSystem() const;
 };
-// The message EOleSysError is to carry for one of the codes the shortcut tests raise, written out
-// for each system. Throws std::logic_error for a code not in its table.
+// The message EOleSysError is to carry for one of the codes the shortcut and error tests use,
+// written out for each system. Throws std::logic_error for a code not in its table.
 std::string ExpectedOleMessage(HRESULT code);
 // Whether the system has a message text for `code`.
 bool SystemHasText(HRESULT code);
