@@ -185,28 +185,13 @@ void ExpectTotalFull(Wizard& w) {
   Check(total == 100, "TotalProgressBar ended at 100 (seen " + std::to_string(total) + ")");
 }
 
-// The sizes of setup.dat are the package maker's figures, and the overall bar shows the bytes
-// extracted of them: the "standard" fixture declares far more than its small files, so its bar
-// ends low. With nothing extracted the bar was never moved.
-std::int64_t FileSize(const std::string& file) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data))
-    throw ScenarioFailure("cannot read the size of " + file);
-  return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-constexpr std::int64_t kStandardSizes[] = {1023, 2500, 700, 1048576, 1024};
-
-void ExpectTotalOfStandard(Wizard& w, const Expected& e) {
-  std::int64_t need = 0, done = 0;
-  for (int item : e.Checked) need += kStandardSizes[item];
-  for (const ArchiveEntry& entry : EntriesOf(e, e.Checked)) done += FileSize(entry.Source);
-  const int expected =
-      done == 0 ? 0 : static_cast<int>(std::min<std::int64_t>(100, done * 100 / need));
+// The overall bar of the "standard" fixture at the end: setup.dat's sizes are the package
+// maker's figures, and this fixture declares 1,052,099 bytes for the few hundred bytes of its
+// three checked components' files, so the bar ends at 0 % (and with nothing checked it was never
+// moved). The scenario progress_between_components shows the bar between 0 and 100 %.
+void ExpectStandardTotalAtZero(Wizard& w) {
   const int total = w.ProgressPosition(ControlId::TotalProgressBar);
-  Check(total == expected, "TotalProgressBar shows " + std::to_string(done) + " of " +
-                               std::to_string(need) + " bytes: " + std::to_string(expected) +
-                               "% (seen " + std::to_string(total) + ")");
+  Check(total == 0, "TotalProgressBar ended at 0 (seen " + std::to_string(total) + ")");
 }
 
 // The tree below HKLM\`key` against the one expected, line by line. A "dword:{size}" line of the
@@ -289,7 +274,7 @@ void InstallSplitFolders(Scenario& s) {
   InstallToEnd(w);
   const Expected e = StandardExpected(s, installDir, {0, 1, 3});
   ExpectInstalled(e);
-  ExpectTotalOfStandard(w, e);
+  ExpectStandardTotalAtZero(w);
   w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
@@ -310,7 +295,7 @@ void InstallNothingChecked(Scenario& s) {
   InstallToEnd(w);
   const Expected e = StandardExpected(s, installDir, {});
   ExpectInstalled(e);
-  ExpectTotalOfStandard(w, e);
+  ExpectStandardTotalAtZero(w);
   w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
@@ -349,7 +334,7 @@ void InstallMissingArchive(Scenario& s) {
   w.ExpectPage(6);
   const Expected e = StandardExpected(s, installDir, {0, 1, 3});
   ExpectInstalled(e);
-  ExpectTotalOfStandard(w, e);
+  ExpectStandardTotalAtZero(w);
   w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
@@ -423,7 +408,7 @@ void InstallOverExisting(Scenario& s) {
   e.Extra = {extra};
   ExpectInstalled(e);
   Check(ReadFileBytes(installDir + "\\" + extra) == extraText, "the user's file is unchanged");
-  ExpectTotalOfStandard(w, e);
+  ExpectStandardTotalAtZero(w);
   w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit();
 }
