@@ -58,6 +58,7 @@ if(WIN32)
   set(ZLIB_USE_STATIC_LIBS ON)
 endif()
 find_package(ZLIB REQUIRED)
+include(cmake/Libdeflate.cmake)
 
 # GoogleTest: Debian's build on the host, its sources for the cross builds.
 if(CMAKE_CROSSCOMPILING)

@@ -31,9 +31,9 @@ std::uint32_t Crc32ByTable(const Crc32Table& table, std::uint32_t crc, const voi
   return r ^ 0xFFFFFFFFu;
 }
 
-// The byte table defines the checksum; zlib's crc32, used on every hot path, must be the same
-// function whatever the blocking of the bytes.
-TEST(Crc32Test, TableAndZlibGiveTheCheckValueAndAgreeOnAnyBlocking) {
+// The byte table defines the checksum; libdeflate's crc32, used on every hot path, must be the
+// same function whatever the blocking of the bytes.
+TEST(Crc32Test, TableAndLibraryGiveTheCheckValueAndAgreeOnAnyBlocking) {
   Crc32Table table;
   BuildCrc32Table(table);
   EXPECT_EQ(table[1], 0x77073096u);
