@@ -9,6 +9,7 @@
 
 #include "archive/BlockReader.h"
 #include "archive/Crc32.h"
+#include "archive/DecodeAhead.h"
 #include "archive/EntryName.h"
 #include "archive/EntryReader.h"
 #include "archive/InflateStream.h"
@@ -306,10 +307,7 @@ void TZLBArchive::LoadDirectory(BlockReader& input, std::int64_t archiveSize) {
           inflater.Read(buffer, size, produced);
         },
         [](const char*, std::size_t) {},  // the bytes are in place already
-        [&](std::size_t step) {
-          FProgressDone += static_cast<std::int32_t>(step);
-          DoProgress();
-        });
+        [&](std::size_t step) { ReportStep(step); });
   }
   if (!ClaimsFit(FEntries, archiveSize - kZLBTrailerSize)) Raise(kMsgDirectoryUnreadable);
 }
@@ -349,20 +347,29 @@ int TZLBArchive::IndexOfFile(const std::string& name) const {
   return -1;
 }
 
-// What reading entries one after another keeps from entry to entry: the reader over the
-// archive and the transfer buffer.
+// What reading entries one after another keeps from entry to entry: the entries decoded ahead
+// (DecodeAhead.h), and for those streamed here, the reader over the archive and the transfer
+// buffer. The decoding workers read through a handle of their own.
 struct TZLBArchive::EntryReading {
-  explicit EntryReading(FileStream& archive) : Reader(archive) {}
+  EntryReading(FileStream& archive, const TZLBArchive& owner, int threads)
+      : Reader(archive),
+        WorkersFile(threads >= 2 ? std::optional(OpenForReading(owner.FArchiveName))
+                                 : std::nullopt),
+        Ahead(WorkersFile ? *WorkersFile : archive, owner.FEntries, owner.FTrailer.DirOffset,
+              threads) {}
 
   EntryReader Reader;
   std::vector<char> Block = std::vector<char>(kBlockSize);
+  std::optional<FileStream> WorkersFile;
+  DecodeAhead Ahead;  // stops its workers before WorkersFile is closed
 };
 
 // What one ExtractAll keeps from entry to entry: the reading, the destination as a folder
 // name, and the folder the previous entry went into.
 struct TZLBArchive::ExtractionRun {
-  ExtractionRun(FileStream& archive, const std::string& dest)
-      : Reading(archive), DestFolder(WithoutTrailingBackslash(dest)) {}
+  ExtractionRun(FileStream& archive, const TZLBArchive& owner, int threads,
+                const std::string& dest)
+      : Reading(archive, owner, threads), DestFolder(WithoutTrailingBackslash(dest)) {}
 
   // `path` with its backslashes collapsed as the entries' folders are, less a trailing `\`.
   static std::string WithoutTrailingBackslash(const std::string& path) {
@@ -394,12 +401,13 @@ void TZLBArchive::ReadArchive(const std::function<void(FileStream& archive)>& wo
 
 void TZLBArchive::ExtractAll(const std::string& dest) {
   ReadArchive([&](FileStream& archive) {
-    ExtractionRun run(archive, dest);
+    ExtractionRun run(archive, *this, ReadingThreads(), dest);
     const int count = FileCount();
     for (int i = 0; i < count; ++i) {
       TZLBFileRec record;
       GetFileRec(i, record);
       ExtractEntry(i, record, dest, run);
+      run.Reading.Ahead.Release(i);
     }
   });
 }
@@ -410,7 +418,7 @@ EntryTestResult TZLBArchive::TestEntry(int index) {
   GetFileRec(index, record);  // an index outside the records fails before anything is opened
   EntryTestResult result;
   ReadArchive([&](FileStream& archive) {
-    EntryReading reading(archive);
+    EntryReading reading(archive, *this, 1);
     result = CheckEntry(index, record, reading);
   });
   return result;
@@ -419,7 +427,7 @@ EntryTestResult TZLBArchive::TestEntry(int index) {
 EntryTestResult TZLBArchive::TestAll() {
   EntryTestResult damaged;
   ReadArchive([&](FileStream& archive) {
-    EntryReading reading(archive);
+    EntryReading reading(archive, *this, ReadingThreads());
     const int count = FileCount();
     for (int i = 0; i < count; ++i) {
       TZLBFileRec record;
@@ -429,6 +437,7 @@ EntryTestResult TZLBArchive::TestAll() {
         damaged = std::move(result);
         return;
       }
+      reading.Ahead.Release(i);
     }
   });
   return damaged;
@@ -439,7 +448,7 @@ EntryTestResult TZLBArchive::TestAll() {
 EntryTestResult TZLBArchive::CheckEntry(int index, const TZLBFileRec& record,
                                         EntryReading& reading) {
   EntryDamage damage = RecordDamage(record, reading.Reader.ArchiveSize());
-  if (damage == EntryDamage::None) damage = ReadEntryData(record, reading, nullptr, true);
+  if (damage == EntryDamage::None) damage = ReadEntryData(index, record, reading, nullptr, true);
   return TestResult(index, damage);
 }
 
@@ -492,7 +501,7 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
       RefuseReparsePoint(target);
       out.emplace(target, FileStream::Mode::CreateExclusive);
     }
-    if (ReadEntryData(record, run.Reading, &*out, CheckCRC) != EntryDamage::None)
+    if (ReadEntryData(index, record, run.Reading, &*out, CheckCRC) != EntryDamage::None)
       Raise(EntryDamagedMessage(index));
   }
   if (OnFileExtracted) OnFileExtracted(reportedName, index);
@@ -502,28 +511,39 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
 // them to `out` when there is one, and answers what is wrong with them: data that cannot be
 // read or inflated (whatever fails while they are moved, a write on a full disk excepted: that
 // raises the platform's "Disk full", since the person must learn that space ran out), or,
-// when `checkCRC`, a CRC-32 other than FileCRC.
-EntryDamage TZLBArchive::ReadEntryData(const TZLBFileRec& record, EntryReading& reading,
-                                       FileStream* out, bool checkCRC) {
-  reading.Reader.Start(record);
+// when `checkCRC`, a CRC-32 other than FileCRC. The data come decoded whole when a worker could
+// decode them; otherwise they are streamed from the archive here, and damage is met there.
+EntryDamage TZLBArchive::ReadEntryData(int index, const TZLBFileRec& record,
+                                       EntryReading& reading, FileStream* out, bool checkCRC) {
   FPhase = kPhaseExtract;
   FProgressTotal = record.FileSize;
   FProgressDone = 0;
   FProgressMsg = ExtractingMessage(record.FileName.Text());
   std::uint32_t crc = 0;
   try {
-    crc = CopyEntryData(record, reading, out);
+    const DecodedEntry& decoded = reading.Ahead.Await(index);
+    if (decoded.Whole) {
+      crc = CopyDecodedData(decoded, out);
+    } else {
+      reading.Reader.Start(record);
+      crc = CopyEntryData(record, reading, out);
+    }
   } catch (const platform::EInOutError& error) {
     if (error.ErrorCode() == platform::EInOutError::kDiskFull) throw;
     return EntryDamage::DataUnreadable;
   } catch (...) {
     return EntryDamage::DataUnreadable;
   }
-  // An `out` was created empty, nobody else may write it, and every byte went into it in order
-  // through CopyEntryData: the CRC of what was moved is the CRC of the file as it now stands,
-  // the value that reading the file back would give.
+  // An `out` was created empty, nobody else may write it, and every byte went into it in order:
+  // the CRC of what was moved is the CRC of the file as it now stands, the value that reading
+  // the file back would give.
   if (checkCRC && crc != record.FileCRC) return EntryDamage::CrcDiffers;
   return EntryDamage::None;
+}
+
+void TZLBArchive::ReportStep(std::size_t step) {
+  FProgressDone += static_cast<std::int32_t>(step);
+  DoProgress();
 }
 
 // Moves the entry's FileSize bytes from the archive to `out` (when given) in large blocks,
@@ -542,11 +562,27 @@ std::uint32_t TZLBArchive::CopyEntryData(const TZLBFileRec& record, EntryReading
         if (out) out->WriteBuffer(bytes, size);
         crc = Crc32(crc, bytes, size);
       },
-      [&](std::size_t step) {
-        FProgressDone += static_cast<std::int32_t>(step);
-        DoProgress();
-      });
+      [&](std::size_t step) { ReportStep(step); });
   return crc;
+}
+
+// The same moves and reports for data decoded whole: the blocks are written from the decoded
+// buffer, and its CRC-32 was computed by the worker that decoded it.
+std::uint32_t TZLBArchive::CopyDecodedData(const DecodedEntry& decoded, FileStream* out) {
+  MoveInSteps(
+      static_cast<std::int64_t>(decoded.Size), kBlockSize,
+      [&](std::int64_t moved) { return decoded.Bytes.get() + moved; },
+      [](char*, std::size_t size, std::size_t& produced) { produced = size; },
+      [&](const char* bytes, std::size_t size) {
+        if (size > 0 && out) out->WriteBuffer(bytes, size);
+      },
+      [&](std::size_t step) { ReportStep(step); });
+  return decoded.Crc;
+}
+
+int TZLBArchive::ReadingThreads() const {
+  if (FEntries.size() < 2) return 1;
+  return DecodeThreads > 0 ? DecodeThreads : DefaultDecodeThreads();
 }
 
 }  // namespace zlb

@@ -32,6 +32,7 @@ namespace zlb {
 
 class BlockReader;
 class EntryReader;
+struct DecodedEntry;
 
 static_assert(std::endian::native == std::endian::little,
               "ZLB records are read and written as they lie in memory");
@@ -185,6 +186,10 @@ class TZLBArchive {
   bool CheckCRC = false;
   bool SavePaths = false;
   bool RecursePaths = false;
+  // Threads that decode the entries ahead of the one that writes them (DecodeAhead.h), for
+  // ExtractAll and TestAll: 0 gives one per core, 1 decodes everything on the calling thread.
+  // Every event fires on the calling thread, and the outcome is the same whatever the number.
+  int DecodeThreads = 0;
 
   // Events.
   TReplaceFileEvent OnReplaceFile;
@@ -209,10 +214,13 @@ class TZLBArchive {
   EntryTestResult CheckEntry(int index, const TZLBFileRec& record, EntryReading& reading);
   void ExtractEntry(int index, const TZLBFileRec& record, const std::string& dest,
                     ExtractionRun& run);
-  EntryDamage ReadEntryData(const TZLBFileRec& record, EntryReading& reading,
+  EntryDamage ReadEntryData(int index, const TZLBFileRec& record, EntryReading& reading,
                             platform::FileStream* out, bool checkCRC);
   std::uint32_t CopyEntryData(const TZLBFileRec& record, EntryReading& reading,
                               platform::FileStream* out);
+  std::uint32_t CopyDecodedData(const DecodedEntry& decoded, platform::FileStream* out);
+  void ReportStep(std::size_t step);
+  int ReadingThreads() const;
 
   std::string FArchiveName;
   TZLBTrailer FTrailer{};

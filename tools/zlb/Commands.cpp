@@ -84,9 +84,10 @@ void List(const std::string& archiveName) {
   });
 }
 
-void Test(const std::string& archiveName) {
+void Test(const std::string& archiveName, int threads) {
   WithConsoleMessages([&] {
     zlb::TZLBArchive archive;  // opening checks the archive's CRC and reads its directory
+    archive.DecodeThreads = threads;
     archive.OpenArchive(ArgumentToAnsi(archiveName));
     const zlb::EntryTestResult damaged = archive.TestAll();
     if (damaged.Damaged()) {
@@ -102,7 +103,7 @@ void Test(const std::string& archiveName) {
   });
 }
 
-void Extract(const std::string& archiveName, const std::string& dest) {
+void Extract(const std::string& archiveName, const std::string& dest, int threads) {
   // What the archive's event handlers use lives here, for the whole extraction: the handlers
   // run inside ExtractAll, long after the block that installs them has ended.
   std::optional<ProgressBar> bar;
@@ -114,6 +115,7 @@ void Extract(const std::string& archiveName, const std::string& dest) {
       zlb::TZLBArchive archive;
       archive.ExtractWithPath = true;
       archive.CheckCRC = true;
+      archive.DecodeThreads = threads;
       archive.OpenArchive(ArgumentToAnsi(archiveName));
       if (StderrIsTerminal()) {
         const std::size_t count = static_cast<std::size_t>(archive.FileCount());

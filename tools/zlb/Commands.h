@@ -20,10 +20,10 @@ void Create(const CreateOptions& options);
 void List(const std::string& archive);
 // Checks the archive CRC and every entry's name, place, data and FileCRC, as extracting does
 // (TZLBArchive::TestAll); writes no files. The first damaged entry fails with its number, its
-// name and what is wrong with it.
-void Test(const std::string& archive);
+// name and what is wrong with it. `threads` as TZLBArchive::DecodeThreads takes it.
+void Test(const std::string& archive, int threads);
 // Extracts every entry under `dest`, checking each file's CRC; a progress bar on standard
-// error when that is a terminal.
-void Extract(const std::string& archive, const std::string& dest);
+// error when that is a terminal. `threads` as TZLBArchive::DecodeThreads takes it.
+void Extract(const std::string& archive, const std::string& dest, int threads);
 
 }  // namespace zlbtool

@@ -1,8 +1,8 @@
 // zlb: the ZLB archive tool for package makers.
 //   zlb create ARCHIVE.zlb FOLDER [--level N] [--store] [--plain-dir] [--codepage 1251]
 //   zlb list ARCHIVE.zlb
-//   zlb test ARCHIVE.zlb
-//   zlb extract ARCHIVE.zlb DEST
+//   zlb test ARCHIVE.zlb [--threads N]
+//   zlb extract ARCHIVE.zlb DEST [--threads N]
 // Exit status 0 on success; 1 with a one-line message on standard error on failure.
 
 #include <CLI/CLI.hpp>
@@ -37,13 +37,22 @@ int main(int argc, char** argv) {
 
   std::string archive;
   std::string dest;
+  int threads = 0;
+  const auto addThreads = [&threads](CLI::App* command) {
+    command->add_option("--threads", threads,
+                        "Threads decoding entries ahead (0: one per core, 1: none)")
+        ->check(CLI::Range(0, 64))
+        ->capture_default_str();
+  };
   CLI::App* listCommand = app.add_subcommand("list", "List the entries");
   listCommand->add_option("ARCHIVE", archive, "Archive to read")->required();
   CLI::App* testCommand = app.add_subcommand("test", "Check the archive and every entry");
   testCommand->add_option("ARCHIVE", archive, "Archive to check")->required();
+  addThreads(testCommand);
   CLI::App* extractCommand = app.add_subcommand("extract", "Extract every entry under DEST");
   extractCommand->add_option("ARCHIVE", archive, "Archive to extract")->required();
   extractCommand->add_option("DEST", dest, "Destination folder")->required();
+  addThreads(extractCommand);
 
   try {
     app.parse(argc, argv);
@@ -59,8 +68,8 @@ int main(int argc, char** argv) {
     create.CodePage = codePage;
     if (*createCommand) zlbtool::Create(create);
     if (*listCommand) zlbtool::List(archive);
-    if (*testCommand) zlbtool::Test(archive);
-    if (*extractCommand) zlbtool::Extract(archive, dest);
+    if (*testCommand) zlbtool::Test(archive, threads);
+    if (*extractCommand) zlbtool::Extract(archive, dest, threads);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zlb: %s\n", e.what());
     return 1;
