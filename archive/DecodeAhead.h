@@ -35,15 +35,6 @@ struct DecodedEntry {
   std::uint32_t Crc = 0;
 };
 
-struct DecodeLimits {
-  static constexpr std::size_t kMiB = 1024 * 1024;
-  std::size_t WholeEntryLimit = 64 * kMiB;  // larger entries are streamed by the caller
-  // Decoded bytes, and the compressed bytes read for them, held ahead of the caller at once;
-  // an entry larger than the whole budget is still taken when nothing else is held.
-  std::size_t Budget = 64 * kMiB;
-  std::size_t EntriesInFlight = 256;
-};
-
 // The number of decoding workers that suits this machine: one per core.
 int DefaultDecodeThreads();
 

@@ -356,7 +356,7 @@ struct TZLBArchive::EntryReading {
         WorkersFile(threads >= 2 ? std::optional(OpenForReading(owner.FArchiveName))
                                  : std::nullopt),
         Ahead(WorkersFile ? *WorkersFile : archive, owner.FEntries, owner.FTrailer.DirOffset,
-              threads) {}
+              threads, owner.DecodeAheadLimits) {}
 
   EntryReader Reader;
   std::vector<char> Block = std::vector<char>(kBlockSize);

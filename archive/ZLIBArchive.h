@@ -117,6 +117,16 @@ struct EntryTestResult {
   bool Damaged() const { return Damage != EntryDamage::None; }
 };
 
+// How far extraction and test decode ahead of the thread that writes (DecodeAhead.h).
+struct DecodeLimits {
+  static constexpr std::size_t kMiB = 1024 * 1024;
+  std::size_t WholeEntryLimit = 64 * kMiB;  // larger entries are streamed through zlib
+  // Decoded bytes, and the compressed bytes read for them, held ahead of the writer at once;
+  // an entry larger than the whole budget is still taken when nothing else is held.
+  std::size_t Budget = 64 * kMiB;
+  std::size_t EntriesInFlight = 256;
+};
+
 // Bound callbacks; an empty one is simply not called.
 using TNotifyEvent = std::function<void(TZLBArchive& Sender)>;
 using TReplaceFileEvent = std::function<void(const std::string& Filename, bool& Replace)>;
@@ -190,6 +200,7 @@ class TZLBArchive {
   // ExtractAll and TestAll: 0 gives one per core, 1 decodes everything on the calling thread.
   // Every event fires on the calling thread, and the outcome is the same whatever the number.
   int DecodeThreads = 0;
+  DecodeLimits DecodeAheadLimits;
 
   // Events.
   TReplaceFileEvent OnReplaceFile;

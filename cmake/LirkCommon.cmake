@@ -25,6 +25,13 @@ if(LIRK_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# The thread-sanitizer tier: a data race or a lock-order inversion stops the test (TSAN_OPTIONS in
+# the test preset). Only the archive's tests are built: they exercise its decoding threads.
+if(LIRK_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The fuzzing build (clang): every library gets the fuzzer's coverage hooks and both sanitizers,
 # and undefined behaviour stops the run so that the fuzzer counts it as a crash; the targets in
 # fuzz/ link the fuzzer itself. Clang has no execution character set but UTF-8, so there the

@@ -14,7 +14,9 @@
 //    TestEntry first finds damaged, with the same result, and an archive whose extraction
 //    succeeds has no damaged entry;
 //  - extracting into the folder that holds the archive leaves the archive as it was; the
-//    extraction goes there for that reason.
+//    extraction goes there for that reason;
+//  - decoding ahead changes nothing: the archive is read with two decoding threads, and testing
+//    it with every entry streamed through zlib on the calling thread finds the same result.
 
 #include <algorithm>
 #include <cstdint>
@@ -90,6 +92,15 @@ zlb::EntryTestResult Test(zlb::TZLBArchive& archive, const test_support::Scratch
   return first;
 }
 
+// TestAll as the reader did before it decoded ahead: one thread, every entry streamed.
+zlb::EntryTestResult TestStreamed(const std::string& name) {
+  zlb::TZLBArchive archive;
+  archive.DecodeThreads = 1;
+  archive.DecodeAheadLimits.WholeEntryLimit = 0;
+  archive.OpenArchive(name);
+  return archive.TestAll();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -104,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zlb::TZLBArchive archive;
     archive.ExtractWithPath = true;
     archive.CheckCRC = true;
+    archive.DecodeThreads = 2;
     archive.OnProgress = [](const std::string&, int) {};  // so that the reports are made
     archive.OpenArchive(name);
     const std::vector<zlb::TZLBFileRec> records = List(archive);
@@ -116,6 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            " bytes, more than deflate can make of it");
 
     const zlb::EntryTestResult damaged = Test(archive, scratch);
+    if (!SameResult(TestStreamed(name), damaged))
+      fuzz_support::Broken("testing with every entry streamed differs from decoding ahead");
     bool extracted = false;
     try {
       archive.ExtractAll(scratch.AnsiPath());

@@ -1,0 +1,316 @@
+// Decoding ahead changes how fast entries arrive, never what extraction does. Each case of the
+// table is extracted (and tested) once with every entry streamed through zlib on the calling
+// thread, the reader as it always was, and then with whole-entry decoding on one thread, on
+// several, with entries on both sides of the whole-entry limit and with one entry in flight at a
+// time: every reading must fire the same events in the same order with the same arguments, leave
+// the same files and fail at the same entry with the same message.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ArchiveTestSupport.h"
+#include "archive/DecodeAhead.h"
+#include "archive/ZLIBArchive.h"
+#include "platform/Exceptions.h"
+#include "platform/FileStream.h"
+#include "support/ArchiveEvents.h"
+#include "support/Bytes.h"
+#include "support/EventLog.h"
+
+namespace archive_test {
+namespace {
+
+using namespace test_support;
+
+constexpr std::size_t kRecordSize = 532;
+constexpr std::size_t kTrailerSize = 36;
+constexpr std::size_t kFilePathField = 256;
+constexpr std::size_t kFileSizeField = 512;
+constexpr std::size_t kDataOffsetField = 520;
+constexpr std::size_t kFileCrcField = 524;
+
+// Six entries: text and noise, an empty file, one that takes several of the extractor's 256 KiB
+// blocks, and a small one after it, which workers decode while the large one is being written.
+const std::vector<Entry> kEntries = {
+    {"", "a.txt", SampleBytes(20000, 1, true)},
+    {"Bin\\", "noise.bin", SampleBytes(9000, 2)},
+    {"Bin\\", "empty", ""},
+    {"Bin\\Sub\\", "c.txt", SampleBytes(3000, 3, true)},
+    {"", "big.txt", SampleBytes(600000, 4, true)},
+    {"", "last.bin", SampleBytes(700, 5)},
+};
+constexpr int kLast = 5;
+
+// An archive's bytes with a plain directory, edited in place through its records.
+class ArchiveBytes {
+ public:
+  explicit ArchiveBytes(std::string bytes) : bytes_(std::move(bytes)) {}
+
+  std::size_t RecordAt(int index) const {
+    const std::size_t directory =
+        static_cast<std::size_t>(Int32At(bytes_, bytes_.size() - kTrailerSize + 16));
+    return directory + static_cast<std::size_t>(index) * kRecordSize;
+  }
+  std::int32_t Field(int index, std::size_t field) const {
+    return Int32At(bytes_, RecordAt(index) + field);
+  }
+  void SetField(int index, std::size_t field, std::int64_t value) {
+    PutInt32(bytes_, RecordAt(index) + field, static_cast<std::uint32_t>(value));
+  }
+  std::size_t DirectoryOffset() const { return RecordAt(0); }
+  // Where entry `index`'s data end: the next entry's data, or the directory after the last.
+  std::size_t DataEnd(int index) const {
+    return index == kLast ? DirectoryOffset() : static_cast<std::size_t>(Field(index + 1, kDataOffsetField));
+  }
+  void FlipDataByte(int index) {
+    const std::size_t start = static_cast<std::size_t>(Field(index, kDataOffsetField));
+    bytes_[start + (DataEnd(index) - start) / 2] ^= 0x55;
+  }
+  void SetFilePath(int index, std::string_view path) {
+    bytes_.replace(RecordAt(index) + kFilePathField, 1 + path.size(),
+                   static_cast<char>(path.size()) + std::string(path));
+  }
+  std::string Sealed() {
+    Reseal(bytes_);
+    return bytes_;
+  }
+
+ private:
+  std::string bytes_;
+};
+
+// What a reading did, in full.
+struct Outcome {
+  std::vector<std::string> Events;
+  std::string Error;  // the message ExtractAll raised; empty when it succeeded
+  std::map<std::string, std::string> Files;
+  int DamagedIndex = -1;  // TestAll's answer
+  std::string DamagedMessage;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+struct Reading {
+  const char* Name;
+  int Threads;
+  zlb::DecodeLimits Limits;
+};
+
+constexpr std::size_t kMiB = zlb::DecodeLimits::kMiB;
+// Every entry streamed through zlib on the calling thread: the reference.
+const Reading kStreamed = {"streamed", 1, {0, 64 * kMiB, 256}};
+const Reading kReadings[] = {
+    {"whole on the calling thread", 1, {}},
+    {"whole on four threads", 4, {}},
+    {"both sides of the whole-entry limit", 3, {10000, 64 * kMiB, 256}},
+    {"one entry in flight", 2, {64 * kMiB, 1, 1}},
+};
+
+enum class Handler {
+  None,
+  KeepExisting,       // OnReplaceFile answers No
+  RaiseInBigEntry,    // OnProgress raises at the 20th report of big.txt
+};
+
+struct Case {
+  const char* Name;
+  bool Stored;
+  std::function<void(ArchiveBytes&)> Damage;
+  std::function<void(const ScratchFolder&, const std::string& dest)> Prepare;
+  Handler Handlers;
+  std::string ExpectedError;  // of the reference reading; "" for none
+};
+
+// A failing case is named by its text, not by its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.Name; }
+
+std::string Damaged(int index) { return "Файл (" + std::to_string(index) + ") поврежден"; }
+
+const std::vector<Case> kCases = {
+    {"sound", false, nullptr, nullptr, Handler::None, ""},
+    {"sound stored", true, nullptr, nullptr, Handler::None, ""},
+    {"damaged data", false, [](ArchiveBytes& a) { a.FlipDataByte(3); }, nullptr, Handler::None,
+     Damaged(3)},
+    {"damaged data decoded ahead of a large entry", false,
+     [](ArchiveBytes& a) { a.FlipDataByte(kLast); }, nullptr, Handler::None, Damaged(kLast)},
+    {"damaged stored data", true, [](ArchiveBytes& a) { a.FlipDataByte(1); }, nullptr,
+     Handler::None, Damaged(1)},
+    {"bad CRC after a large entry", false,
+     [](ArchiveBytes& a) { a.SetField(kLast, kFileCrcField, a.Field(kLast, kFileCrcField) ^ 1); },
+     nullptr, Handler::None, Damaged(kLast)},
+    {"stream cut by the directory", false,
+     [](ArchiveBytes& a) {
+       a.SetField(kLast, kDataOffsetField, static_cast<std::int64_t>(a.DirectoryOffset()) - 40);
+     },
+     nullptr, Handler::None, Damaged(kLast)},
+    {"stated size too large", false,
+     [](ArchiveBytes& a) { a.SetField(0, kFileSizeField, a.Field(0, kFileSizeField) + 100); },
+     nullptr, Handler::None, Damaged(0)},
+    {"stated size too small", false,
+     [](ArchiveBytes& a) { a.SetField(4, kFileSizeField, a.Field(4, kFileSizeField) - 100); },
+     nullptr, Handler::None, Damaged(4)},
+    {"stated size too small with the CRC of what it states", false,
+     [](ArchiveBytes& a) {
+       a.SetField(1, kFileSizeField, 5000);
+       a.SetField(1, kFileCrcField, Crc(std::string_view(kEntries[1].Bytes).substr(0, 5000)));
+     },
+     nullptr, Handler::None, ""},
+    {"a name refused", false, [](ArchiveBytes& a) { a.SetFilePath(3, "..\\"); }, nullptr,
+     Handler::None, Damaged(3)},
+    {"a file that cannot be created", false, nullptr,
+     [](const ScratchFolder& folder, const std::string& dest) {
+       std::filesystem::create_directories(folder / dest / "Bin" / "Sub" / "c.txt");
+     },
+     Handler::None, "Cannot create file"},
+    {"a file kept", false, nullptr,
+     [](const ScratchFolder& folder, const std::string& dest) {
+       folder.Write(std::filesystem::path(dest) / "Bin" / "noise.bin", "old");
+     },
+     Handler::KeepExisting, ""},
+    {"a progress handler that raises", false, nullptr, nullptr, Handler::RaiseInBigEntry,
+     Damaged(4)},
+};
+
+class DecodeAheadTest : public ArchiveFolderTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    ArchiveFolderTest::SetUp();
+    zlb::WriteOptions options;
+    options.CompressDirectory = false;
+    options.Store = GetParam().Stored;
+    ArchiveBytes bytes(ReadWholeFile(MakeArchive("sound.zlb", kEntries, options)));
+    if (GetParam().Damage) GetParam().Damage(bytes);
+    WriteWholeFile(AnsiPath("case.zlb"), bytes.Sealed());
+  }
+
+  Outcome Read(const Reading& reading, int run) {
+    const Case& c = GetParam();
+    const std::string dest = "out" + std::to_string(run);
+    std::filesystem::create_directories(*this / dest);
+    if (c.Prepare) c.Prepare(*this, dest);
+
+    Outcome outcome;
+    EventLog log;
+    zlb::TZLBArchive archive;
+    archive.ExtractWithPath = true;
+    archive.CheckCRC = true;
+    archive.DecodeThreads = reading.Threads;
+    archive.DecodeAheadLimits = reading.Limits;
+    RecordEvents(archive, log);
+    archive.OnFileBeingExtracted = [&](const std::string& name, int index) {
+      log.Add("being " + name + " #" + std::to_string(index));
+    };
+    archive.OnFileExtracted = [&](const std::string& name, int index) {
+      log.Add("extracted " + name + " #" + std::to_string(index));
+    };
+    if (c.Handlers == Handler::KeepExisting) {
+      archive.OnReplaceFile = [&](const std::string& name, bool& replace) {
+        log.Add("replace? " + name);
+        replace = false;
+      };
+    }
+    if (c.Handlers == Handler::RaiseInBigEntry) {
+      int reports = 0;
+      archive.OnProgress = [&, reports](const std::string& msg, int percentage) mutable {
+        log.Add("progress " + msg + " " + std::to_string(percentage));
+        if (msg.ends_with("big.txt") && ++reports == 20) throw platform::Exception("stop");
+      };
+    }
+    try {
+      archive.OpenArchive(AnsiPath("case.zlb"));
+      archive.ExtractAll(AnsiPath(dest + "\\"));
+    } catch (const platform::Exception& e) {
+      outcome.Error = e.Message();
+    }
+    outcome.Events = log.Lines();
+    // The destination's name differs from run to run; what lies inside it must not.
+    for (std::string& line : outcome.Events)
+      for (std::size_t at; (at = line.find(dest)) != std::string::npos;)
+        line.replace(at, dest.size(), "<dest>");
+    if (outcome.Error.find(dest) != std::string::npos)
+      outcome.Error.replace(outcome.Error.find(dest), dest.size(), "<dest>");
+    outcome.Files = FolderContents(*this / dest);
+
+    zlb::TZLBArchive tester;
+    tester.DecodeThreads = reading.Threads;
+    tester.DecodeAheadLimits = reading.Limits;
+    tester.OpenArchive(AnsiPath("case.zlb"));
+    const zlb::EntryTestResult tested = tester.TestAll();
+    outcome.DamagedIndex = tested.Index;
+    outcome.DamagedMessage = tested.Message;
+    return outcome;
+  }
+};
+
+TEST_P(DecodeAheadTest, EveryReadingEndsAsStreamingDoes) {
+  const Outcome reference = Read(kStreamed, 0);
+  const std::string& expected = GetParam().ExpectedError;
+  if (expected.empty()) {
+    EXPECT_EQ(reference.Error, "");
+    EXPECT_EQ(reference.Files.size(), 8u) << "six files and two folders";
+  } else {
+    EXPECT_NE(reference.Error.find(expected), std::string::npos) << reference.Error;
+  }
+  int run = 1;
+  for (const Reading& reading : kReadings) {
+    SCOPED_TRACE(reading.Name);
+    const Outcome outcome = Read(reading, run++);
+    EXPECT_EQ(outcome.Error, reference.Error);
+    EXPECT_EQ(outcome.Events, reference.Events);
+    EXPECT_EQ(outcome.Files, reference.Files);
+    EXPECT_EQ(outcome.DamagedIndex, reference.DamagedIndex);
+    EXPECT_EQ(outcome.DamagedMessage, reference.DamagedMessage);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecodeAheadTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name;
+                           for (const char c : std::string(info.param.Name))
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// The decoder itself: what it decodes whole and what it leaves to the caller's stream.
+using DecodeAheadUnitTest = ArchiveFolderTest;
+
+TEST_F(DecodeAheadUnitTest, DecodesWholeWhatFitsAndLeavesTheRestToTheStream) {
+  zlb::WriteOptions options;
+  options.CompressDirectory = false;
+  ArchiveBytes bytes(ReadWholeFile(MakeArchive("a.zlb", kEntries, options)));
+  bytes.FlipDataByte(3);
+  WriteWholeFile(AnsiPath("a.zlb"), bytes.Sealed());
+  zlb::TZLBArchive archive;
+  archive.OpenArchive(AnsiPath("a.zlb"));
+  std::vector<zlb::TZLBFileRec> records(kEntries.size());
+  for (std::size_t i = 0; i < records.size(); ++i) archive.GetFileRec(static_cast<int>(i), records[i]);
+
+  for (const int threads : {1, 2}) {
+    SCOPED_TRACE(threads);
+    platform::FileStream file(AnsiPath("a.zlb"), platform::FileStream::Mode::OpenReadDenyWrite);
+    zlb::DecodeLimits limits;
+    limits.WholeEntryLimit = 100000;  // big.txt is streamed
+    zlb::DecodeAhead ahead(file, records, bytes.DirectoryOffset(), threads, limits);
+    for (int i = 0; i <= kLast; ++i) {
+      const zlb::DecodedEntry& decoded = ahead.Await(i);
+      const bool whole = i != 3 && i != 4;  // 3 is damaged, 4 above the limit
+      EXPECT_EQ(decoded.Whole, whole) << "entry " << i;
+      if (whole) {
+        EXPECT_EQ(std::string(decoded.Bytes.get(), decoded.Size), kEntries[i].Bytes) << i;
+        EXPECT_EQ(decoded.Crc, Crc(kEntries[i].Bytes)) << i;
+      }
+      ahead.Release(i);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace archive_test
