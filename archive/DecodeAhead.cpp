@@ -194,19 +194,24 @@ const DecodedEntry& DecodeAhead::Await(int index) {
     return inlineEntry_;
   }
   std::unique_lock lock(mutex_);
+  // Workers sleep until Release makes room for a batch; an entry not even taken yet must not
+  // wait for that.
+  if (at >= claimed_) claimable_.notify_all();
   ready_.wait(lock, [&] { return at < claimed_ && SlotOf(at).State == SlotState::Ready; });
   return SlotOf(at).Entry;
 }
 
 // An entry that the caller skipped (a file not replaced, say) may still be in a worker's hands:
 // its slot is given back only once the worker is done with it. Entries not yet taken are not
-// decoded at all.
+// decoded at all. The workers are woken when half the room is free again, not for every
+// entry released: waking them one entry at a time would cost two thread switches per file.
 void DecodeAhead::Release(int index) {
   if (workers_.empty()) {
     inlineEntry_ = DecodedEntry{};
     return;
   }
   const std::size_t end = static_cast<std::size_t>(index) + 1;
+  bool wake = false;
   {
     std::unique_lock lock(mutex_);
     for (; released_ < end && released_ < claimed_; ++released_) {
@@ -217,8 +222,9 @@ void DecodeAhead::Release(int index) {
       held_ -= places_[released_].Cost();
     }
     if (claimed_ < end) claimed_ = released_ = end;
+    wake = claimed_ - released_ <= slots_.size() / 2 && held_ <= limits_.Budget / 2;
   }
-  claimable_.notify_all();
+  if (wake) claimable_.notify_all();
 }
 
 }  // namespace zlb
