@@ -26,16 +26,39 @@ int DefaultDecodeThreads() {
 
 // What one decoding thread keeps from entry to entry: libdeflate's state and the buffer the
 // compressed bytes are read into.
-struct DecodeAhead::Decoder {
-  Decoder() : State(libdeflate_alloc_decompressor()) {
-    if (State == nullptr) throw std::bad_alloc();
+class DecodeAhead::Decoder {
+ public:
+  Decoder() : state_(libdeflate_alloc_decompressor()) {
+    if (state_ == nullptr) throw std::bad_alloc();
   }
-  ~Decoder() { libdeflate_free_decompressor(State); }
+  ~Decoder() { libdeflate_free_decompressor(state_); }
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 
-  libdeflate_decompressor* State;
-  std::vector<char> Input;
+  // Room for `size` compressed bytes; what it held before need not be kept.
+  char* InputOf(std::size_t size) {
+    if (inputSize_ < size) {
+      input_ = std::make_unique_for_overwrite<char[]>(size);
+      inputSize_ = size;
+    }
+    return input_.get();
+  }
+  // Gives a large input buffer back, so that a worker holds no more than the budget counts
+  // once its entry is done.
+  void TrimInput() {
+    constexpr std::size_t kKept = 1024 * 1024;
+    if (inputSize_ > kKept) {
+      input_.reset();
+      inputSize_ = 0;
+    }
+  }
+
+  libdeflate_decompressor* State() const { return state_; }
+
+ private:
+  libdeflate_decompressor* const state_;
+  std::unique_ptr<char[]> input_;
+  std::size_t inputSize_ = 0;
 };
 
 std::size_t DecodeAhead::Place::Cost() const {
@@ -123,6 +146,14 @@ std::vector<DecodeAhead::Place> DecodeAhead::PlacesOf(const std::vector<TZLBFile
   return places;
 }
 
+// Reads `count` bytes of the archive at `offset` through the reader the workers share; answers
+// how many there were.
+std::size_t DecodeAhead::ReadAt(std::int64_t offset, char* destination, std::size_t count) {
+  std::lock_guard lock(readMutex_);
+  input_.Seek(offset);
+  return input_.Read(destination, count);
+}
+
 // Reads the entry and, when compressed, inflates it into a buffer of exactly FileSize bytes.
 // Anything that goes wrong answers "not whole": the caller's streaming path then meets it.
 DecodedEntry DecodeAhead::Decode(const Place& place, Decoder* decoder) {
@@ -132,23 +163,9 @@ DecodedEntry DecodeAhead::Decode(const Place& place, Decoder* decoder) {
     const std::size_t size = static_cast<std::size_t>(place.Size);
     auto bytes = std::make_unique_for_overwrite<char[]>(size);
     // An empty entry's data are never read, as the streaming path reads none either.
-    if (size > 0) {
-      const std::size_t span = static_cast<std::size_t>(place.Span);
-      char* const target = place.Stored ? bytes.get() : nullptr;
-      if (!place.Stored && decoder->Input.size() < span) decoder->Input.resize(span);
-      std::size_t got;
-      {
-        std::lock_guard lock(readMutex_);
-        input_.Seek(place.Offset);
-        got = input_.Read(place.Stored ? target : decoder->Input.data(), span);
-      }
-      if (place.Stored) {
-        if (got != size) return decoded;
-      } else if (libdeflate_zlib_decompress(decoder->State, decoder->Input.data(), got,
-                                            bytes.get(), size, nullptr) != LIBDEFLATE_SUCCESS) {
-        return decoded;
-      }
-    }
+    if (size > 0 && place.Stored && ReadAt(place.Offset, bytes.get(), size) != size)
+      return decoded;
+    if (size > 0 && !place.Stored && !Inflate(place, *decoder, bytes.get())) return decoded;
     decoded.Crc = Crc32(0, bytes.get(), size);
     decoded.Bytes = std::move(bytes);
     decoded.Size = size;
@@ -157,6 +174,20 @@ DecodedEntry DecodeAhead::Decode(const Place& place, Decoder* decoder) {
     return DecodedEntry{};  // no memory, or the read failed: the caller streams it
   }
   return decoded;
+}
+
+// Inflates a compressed entry's stream into `destination`, which takes exactly FileSize bytes:
+// libdeflate refuses a stream that gives more or fewer.
+bool DecodeAhead::Inflate(const Place& place, Decoder& decoder, char* destination) {
+  const std::size_t span = static_cast<std::size_t>(place.Span);
+  char* const input = decoder.InputOf(span);
+  const std::size_t got = ReadAt(place.Offset, input, span);
+  const bool inflated =
+      libdeflate_zlib_decompress(decoder.State(), input, got, destination,
+                                 static_cast<std::size_t>(place.Size),
+                                 nullptr) == LIBDEFLATE_SUCCESS;
+  decoder.TrimInput();
+  return inflated;
 }
 
 // The next entry may be taken when it is within the window of slots and its cost fits the

@@ -71,12 +71,14 @@ class DecodeAhead {
     SlotState State = SlotState::Free;
     DecodedEntry Entry;
   };
-  struct Decoder;
+  class Decoder;
 
   static std::vector<Place> PlacesOf(const std::vector<TZLBFileRec>& records,
                                      std::int64_t directoryOffset, std::int64_t archiveSize,
                                      const DecodeLimits& limits);
+  std::size_t ReadAt(std::int64_t offset, char* destination, std::size_t count);
   DecodedEntry Decode(const Place& place, Decoder* decoder);
+  bool Inflate(const Place& place, Decoder& decoder, char* destination);
   void StartWorkers(int threads);
   void StopWorkers();
   void Work(Decoder& decoder);
