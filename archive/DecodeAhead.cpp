@@ -62,8 +62,7 @@ class DecodeAhead::Decoder {
 };
 
 std::size_t DecodeAhead::Place::Cost() const {
-  if (!Whole) return 0;
-  return static_cast<std::size_t>(Size) + (Stored ? 0 : static_cast<std::size_t>(Span));
+  return Whole ? static_cast<std::size_t>(Size) + static_cast<std::size_t>(Span) : 0;
 }
 
 DecodeAhead::DecodeAhead(platform::FileStream& source, const std::vector<TZLBFileRec>& records,
@@ -111,7 +110,9 @@ void DecodeAhead::StopWorkers() {
 
 // Each entry's data end, at the latest, where the next thing in the file starts: another
 // entry's data, the directory, or the trailer. That, capped by the stream's bound, is what is
-// read for a compressed entry.
+// read for a compressed entry. Stored entries are left to the caller: copying them from the
+// archive to the file costs it no more than copying them from a worker's buffer would, and
+// reading them whole would only add an allocation and a copy.
 std::vector<DecodeAhead::Place> DecodeAhead::PlacesOf(const std::vector<TZLBFileRec>& records,
                                                       std::int64_t directoryOffset,
                                                       std::int64_t archiveSize,
@@ -129,15 +130,10 @@ std::vector<DecodeAhead::Place> DecodeAhead::PlacesOf(const std::vector<TZLBFile
     Place& place = places[i];
     place.Offset = record.DataOffset;
     place.Size = record.FileSize;
-    place.Stored = record.Stored != 0;
-    if (record.FileSize < 0 || record.DataOffset < 0 || record.DataOffset > archiveSize ||
+    if (record.Stored != 0 || record.FileSize < 0 || record.DataOffset < 0 ||
+        record.DataOffset > archiveSize ||
         static_cast<std::size_t>(record.FileSize) > limits.WholeEntryLimit)
-      continue;  // damaged, or too large to hold: the caller's to read
-    if (place.Stored) {
-      place.Span = record.FileSize;
-      place.Whole = place.Offset + place.Span <= archiveSize;
-      continue;
-    }
+      continue;  // stored, damaged, or too large to hold: the caller's to read
     const auto next = std::upper_bound(starts.begin(), starts.end(), place.Offset);
     const std::int64_t end = next == starts.end() ? archiveSize : *next;
     place.Span = std::min(end - place.Offset, StreamBound(record.FileSize));
@@ -154,8 +150,8 @@ std::size_t DecodeAhead::ReadAt(std::int64_t offset, char* destination, std::siz
   return input_.Read(destination, count);
 }
 
-// Reads the entry and, when compressed, inflates it into a buffer of exactly FileSize bytes.
-// Anything that goes wrong answers "not whole": the caller's streaming path then meets it.
+// Inflates the entry into a buffer of exactly FileSize bytes. Anything that goes wrong answers
+// "not whole": the caller's streaming path then meets it.
 DecodedEntry DecodeAhead::Decode(const Place& place, Decoder* decoder) {
   DecodedEntry decoded;
   if (!place.Whole || decoder == nullptr) return decoded;
@@ -163,9 +159,7 @@ DecodedEntry DecodeAhead::Decode(const Place& place, Decoder* decoder) {
     const std::size_t size = static_cast<std::size_t>(place.Size);
     auto bytes = std::make_unique_for_overwrite<char[]>(size);
     // An empty entry's data are never read, as the streaming path reads none either.
-    if (size > 0 && place.Stored && ReadAt(place.Offset, bytes.get(), size) != size)
-      return decoded;
-    if (size > 0 && !place.Stored && !Inflate(place, *decoder, bytes.get())) return decoded;
+    if (size > 0 && !Inflate(place, *decoder, bytes.get())) return decoded;
     decoded.Crc = Crc32(0, bytes.get(), size);
     decoded.Bytes = std::move(bytes);
     decoded.Size = size;

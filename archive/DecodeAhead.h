@@ -1,17 +1,17 @@
 #pragma once
-// Decodes an archive's entries ahead of the thread that writes them. Every entry of a ZLB archive
-// is a complete zlib stream (or stored bytes) whose unpacked size its record states, so an entry
-// can be read whole and inflated by libdeflate in one call into a buffer of that size, and the
-// entries are independent, so the ones that follow can be decoded on other cores while the
-// calling thread creates and writes the files of the earlier ones.
+// Decodes an archive's entries ahead of the thread that writes them. Every compressed entry of a
+// ZLB archive is a complete zlib stream whose unpacked size its record states, so it can be read
+// whole and inflated by libdeflate in one call into a buffer of that size, and the entries are
+// independent, so the ones that follow can be inflated on other cores while the calling thread
+// creates and writes the files of the earlier ones.
 //
 // Workers take the entries in directory order and keep them until the caller releases them,
 // within a byte budget and a bound on entries in flight. They only read the archive and fill
 // memory: they raise nothing, fire no event and touch no file but the archive. Whatever they
-// cannot decode whole (an entry above the whole-entry limit, data that libdeflate refuses, a
-// stream that gives more or fewer bytes than FileSize, a failed read) is left to the caller,
-// which streams it through zlib as before, so damage is met at the same byte with the same
-// outcome whichever way the entry went.
+// do not decode whole (a stored entry, one above the whole-entry limit, data that libdeflate
+// refuses, a stream that gives more or fewer bytes than FileSize, a failed read) is left to the
+// caller, which reads it from the archive as before, streaming compressed data through zlib, so
+// damage is met at the same byte with the same outcome whichever way the entry went.
 
 #include <condition_variable>
 #include <cstddef>
@@ -60,10 +60,9 @@ class DecodeAhead {
   // Where an entry's data lie and what decoding it whole holds in memory.
   struct Place {
     std::int64_t Offset = 0;
-    std::int64_t Span = 0;  // bytes read for it: FileSize stored, or at most its stream's bound
+    std::int64_t Span = 0;  // compressed bytes read for it: at most its stream's bound
     std::int32_t Size = 0;
-    bool Stored = false;
-    bool Whole = false;     // decoded in one piece; otherwise streamed by the caller
+    bool Whole = false;     // inflated in one piece; otherwise streamed by the caller
     std::size_t Cost() const;
   };
   enum class SlotState { Free, Busy, Ready };
