@@ -68,6 +68,16 @@ void MakeFolder(const std::string& folder) {
   if (folder.empty() || !platform::ForceDirectories(folder)) Raise(kMsgNoDestination);
 }
 
+// A file made where nothing has its name yet; nothing when anything is there (a file, a folder,
+// a link) or the file cannot be made so.
+std::optional<FileStream> CreateNewFile(const std::string& name) {
+  try {
+    return std::optional<FileStream>(std::in_place, name, FileStream::Mode::CreateNew);
+  } catch (const platform::EFCreateError&) {
+    return std::nullopt;
+  }
+}
+
 // The archive opened for reading while others may read it but not write it.
 FileStream OpenForReading(const std::string& name) {
   try {
@@ -481,18 +491,19 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
   run.LastFolder = folder;
 
   const std::string target = folder + "\\" + fileName;
-  // A link planted in the target's place would be followed by the create.
-  RefuseReparsePoint(target);
-  bool replace = true;
-  if (OnReplaceFile && platform::FileExists(target)) {
-    replace = false;
-    OnReplaceFile(target, replace);
-  }
-  if (!replace) return;
-
-  {
+  // Most targets do not exist yet: made where nothing was, the file can be no planted link and
+  // replaces nothing, so it needs no look at the disk first.
+  std::optional<FileStream> out = CreateNewFile(target);
+  if (!out) {
+    // A link planted in the target's place would be followed by the create.
+    RefuseReparsePoint(target);
+    bool replace = true;
+    if (OnReplaceFile && platform::FileExists(target)) {
+      replace = false;
+      OnReplaceFile(target, replace);
+    }
+    if (!replace) return;
     // Raises the file layer's own "Cannot create file %s" unchanged.
-    std::optional<FileStream> out;
     try {
       out.emplace(target, FileStream::Mode::CreateExclusive);
     } catch (const platform::EFCreateError&) {
@@ -501,9 +512,10 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
       RefuseReparsePoint(target);
       out.emplace(target, FileStream::Mode::CreateExclusive);
     }
-    if (ReadEntryData(index, record, run.Reading, &*out, CheckCRC) != EntryDamage::None)
-      Raise(EntryDamagedMessage(index));
   }
+  if (ReadEntryData(index, record, run.Reading, &*out, CheckCRC) != EntryDamage::None)
+    Raise(EntryDamagedMessage(index));
+  out.reset();
   if (OnFileExtracted) OnFileExtracted(reportedName, index);
 }
 

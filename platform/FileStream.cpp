@@ -31,8 +31,9 @@ FileStream::FileStream(const std::string& fileName, Mode mode) : fileName_(fileN
     if (file_.Open(fileName, FileAccess::Read, FileShare::DenyWrite, FileDisposition::OpenExisting))
       throw EFOpenError(fileName);
   } else {
-    if (file_.Open(fileName, FileAccess::ReadWrite, FileShare::Exclusive,
-                   FileDisposition::CreateAlways))
+    const FileDisposition disposition = mode == Mode::CreateNew ? FileDisposition::CreateNew
+                                                                : FileDisposition::CreateAlways;
+    if (file_.Open(fileName, FileAccess::ReadWrite, FileShare::Exclusive, disposition))
       throw EFCreateError(fileName);
   }
 }

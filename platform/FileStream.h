@@ -19,6 +19,7 @@ class FileStream {
   enum class Mode {
     OpenReadDenyWrite,  // read; others may read but not write
     CreateExclusive,    // create or empty; read and write; no sharing
+    CreateNew,          // create where nothing has the name yet; read and write; no sharing
   };
 
   FileStream(const std::string& fileName, Mode mode);

@@ -12,7 +12,8 @@ namespace platform {
 
 enum class FileAccess { Read, ReadWrite };
 enum class FileShare { DenyNone, DenyWrite, Exclusive };
-enum class FileDisposition { OpenExisting, CreateAlways };
+// CreateNew fails when anything (a file, a folder, a link, even a dangling one) has the name.
+enum class FileDisposition { OpenExisting, CreateAlways, CreateNew };
 
 class NativeFile {
  public:

@@ -158,6 +158,7 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
   // CreateAlways empties the file only once the sharing check has let it in (see OpenFiles).
   int flags = O_CLOEXEC | (access == FileAccess::Read ? O_RDONLY : O_RDWR);
   if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT;
+  if (disposition == FileDisposition::CreateNew) flags |= O_CREAT | O_EXCL;
   const int fd = ::open(ToNativePath(name).c_str(), flags, 0644);
   if (fd < 0) return LastSystemErrorCode();
   struct stat st{};

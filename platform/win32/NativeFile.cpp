@@ -36,7 +36,9 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
   DWORD shareMode = 0;
   if (share == FileShare::DenyNone) shareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
   if (share == FileShare::DenyWrite) shareMode = FILE_SHARE_READ;
-  const DWORD creation = disposition == FileDisposition::OpenExisting ? OPEN_EXISTING : CREATE_ALWAYS;
+  DWORD creation = CREATE_ALWAYS;
+  if (disposition == FileDisposition::OpenExisting) creation = OPEN_EXISTING;
+  if (disposition == FileDisposition::CreateNew) creation = CREATE_NEW;
   HANDLE h = CreateFileA(name.c_str(), desired, shareMode, nullptr, creation,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastSystemErrorCode();

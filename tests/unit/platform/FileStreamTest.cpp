@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
@@ -48,6 +50,33 @@ TEST_F(UntypedFileTest, StreamsRaiseTheirOwnMessagesWhenTheyCannotBeMade) {
   ExpectError<EFCreateError>(
       [&] { FileStream(AnsiPath("no\\such\\x"), FileStream::Mode::CreateExclusive); },
       "Cannot create file " + AnsiPath("no\\such\\x"));
+}
+
+// CreateNew makes a file only where nothing has its name: the extractor relies on it to skip
+// its look for a planted link before creating a file.
+TEST_F(UntypedFileTest, CreateNewMakesAFileOnlyWhereNothingHasItsName) {
+  Write("old.txt", "kept");
+  std::filesystem::create_directories(*this / "folder");
+  std::vector<std::string> taken = {"old.txt", "folder"};
+#ifndef _WIN32
+  std::filesystem::create_symlink(*this / "old.txt", *this / "link");
+  std::filesystem::create_symlink(*this / "missing", *this / "dangling");
+  taken.insert(taken.end(), {"link", "dangling"});
+#endif
+  for (const std::string& name : taken) {
+    SCOPED_TRACE(name);
+    ExpectError<EFCreateError>(
+        [&] { FileStream(AnsiPath(name), FileStream::Mode::CreateNew); },
+        "Cannot create file " + AnsiPath(name));
+  }
+  EXPECT_EQ(Read("old.txt"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(*this / "missing"));
+
+  {
+    FileStream made(AnsiPath("new.txt"), FileStream::Mode::CreateNew);
+    made.WriteBuffer("abc", 3);
+  }
+  EXPECT_EQ(Read("new.txt"), "abc");
 }
 
 TEST_F(UntypedFileTest, ForceDirectoriesMakesEveryMissingParent) {
