@@ -1,12 +1,19 @@
 #include "archive/ZLBWriter.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "archive/Crc32.h"
@@ -22,16 +29,29 @@ namespace {
 
 constexpr std::size_t kBlockSize = 256 * 1024;
 constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
+constexpr int kMaxZlibLevel = 9;
+// Entries handed to the workers and not yet written, at most: keeps the queue's own memory
+// bounded when a folder holds many small files.
+constexpr std::size_t kMaxEntriesInFlight = 1024;
 
 int CheckedLevel(int level) {
-  if (level < 0 || level > 9) throw platform::Exception("Compression level must be 0 to 9");
+  if (level < 0 || level > 12) throw platform::Exception("Compression level must be 0 to 12");
   return level;
+}
+
+unsigned WorkerCount(unsigned threads) {
+  if (threads != 0) return threads;
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // A path as a message shows it: UTF-8, as the tools print on Linux.
 std::string Shown(const fs::path& path) {
   const std::u8string utf8 = path.u8string();
   return std::string(utf8.begin(), utf8.end());
+}
+
+[[noreturn]] void FileTooLarge(const std::string& shownSource) {
+  throw platform::Exception("File larger than 2 GiB: " + shownSource);
 }
 
 // Fills `buffer` with up to `capacity` bytes of an entry's content; 0 at its end.
@@ -53,17 +73,187 @@ class Deflater {
   z_stream stream_{};
 };
 
+// libdeflate's compressor at one level, for whole entries in memory; one per thread.
+class WholeCompressor {
+ public:
+  explicit WholeCompressor(int level) : compressor_(libdeflate_alloc_compressor(level)) {
+    if (!compressor_) throw platform::Exception("Cannot start libdeflate");
+  }
+  ~WholeCompressor() { libdeflate_free_compressor(compressor_); }
+  WholeCompressor(const WholeCompressor&) = delete;
+  WholeCompressor& operator=(const WholeCompressor&) = delete;
+
+  // One complete zlib stream of `content`.
+  std::string Compress(const std::string& content, const std::string& shownSource) {
+    std::string packed(libdeflate_zlib_compress_bound(compressor_, content.size()), '\0');
+    const std::size_t size = libdeflate_zlib_compress(compressor_, content.data(), content.size(),
+                                                      packed.data(), packed.size());
+    if (size == 0) throw platform::Exception("libdeflate failed on " + shownSource);
+    packed.resize(size);
+    return packed;
+  }
+
+ private:
+  libdeflate_compressor* compressor_;
+};
+
+std::ifstream OpenSource(const fs::path& sourceFile) {
+  std::ifstream source(sourceFile, std::ios::binary);
+  if (!source) throw platform::Exception("Cannot open " + Shown(sourceFile));
+  return source;
+}
+
+// Reads a whole file; `expectedSize` is what it held when it was added.
+std::string ReadWholeFile(const fs::path& sourceFile, std::size_t expectedSize) {
+  std::ifstream source = OpenSource(sourceFile);
+  std::string content;
+  for (;;) {
+    // One read more than expected finds the end (or a file that grew meanwhile).
+    const std::size_t have = content.size();
+    const std::size_t want = std::max(kBlockSize, expectedSize + 1 - std::min(expectedSize, have));
+    content.resize(have + want);
+    source.read(content.data() + have, static_cast<std::streamsize>(want));
+    if (source.bad()) throw platform::Exception("Cannot read " + Shown(sourceFile));
+    const auto got = static_cast<std::size_t>(source.gcount());
+    content.resize(have + got);
+    if (static_cast<std::int64_t>(content.size()) > kMaxOffset) FileTooLarge(Shown(sourceFile));
+    if (got < want) return content;
+  }
+}
+
+// One entry packed whole in memory, from its content's source to the bytes that go into the
+// archive.
+struct EntryJob {
+  TZLBFileRec Record{};                 // names and Stored; the rest is filled when written
+  std::function<std::string()> Load;    // the entry's whole content
+  std::string ShownSource;              // the source as messages name it
+  std::size_t Reserved = 0;             // bytes of the in-memory budget it holds
+  // The outcome: the packed bytes with the content's size and CRC, or the failure.
+  std::string Packed;
+  std::int64_t FileSize = 0;
+  std::uint32_t FileCRC = 0;
+  std::exception_ptr Error;
+  bool Done = false;  // guarded by the pool's lock while the job is in the pool
+};
+
+// Packs a job; `compressor` is null when the entry is stored as it is. Never throws: a failure
+// is kept in the job, to be raised in the entries' order.
+void PackWhole(EntryJob& job, WholeCompressor* compressor) {
+  try {
+    std::string content = job.Load();
+    job.FileSize = static_cast<std::int64_t>(content.size());
+    job.FileCRC = Crc32(0, content.data(), content.size());
+    job.Packed = compressor ? compressor->Compress(content, job.ShownSource) : std::move(content);
+  } catch (...) {
+    job.Error = std::current_exception();
+  }
+}
+
+// Worker threads that pack jobs and hand them back in the order they were submitted.
+// Destroying the pool stops it: each worker finishes the job it is on and takes no more.
+class PackingPool {
+ public:
+  using Packer = std::function<void(EntryJob& job, unsigned worker)>;
+
+  PackingPool(unsigned workers, Packer packer) : packer_(std::move(packer)) {
+    try {
+      for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this, i] { Work(i); });
+    } catch (...) {
+      Stop();
+      throw;
+    }
+  }
+  ~PackingPool() { Stop(); }
+  PackingPool(const PackingPool&) = delete;
+  PackingPool& operator=(const PackingPool&) = delete;
+
+  std::size_t Size() const { return inOrder_.size(); }  // jobs submitted and not taken back
+
+  void Submit(std::unique_ptr<EntryJob> job) {
+    {
+      std::lock_guard lock(mutex_);
+      waiting_.push_back(job.get());
+      inOrder_.push_back(std::move(job));
+    }
+    jobWaiting_.notify_one();
+  }
+
+  bool OldestDone() {
+    std::lock_guard lock(mutex_);
+    return !inOrder_.empty() && inOrder_.front()->Done;
+  }
+
+  // The oldest job, once it is packed. Only called while Size() > 0.
+  std::unique_ptr<EntryJob> TakeOldest() {
+    std::unique_lock lock(mutex_);
+    jobDone_.wait(lock, [this] { return inOrder_.front()->Done; });
+    std::unique_ptr<EntryJob> job = std::move(inOrder_.front());
+    inOrder_.pop_front();
+    return job;
+  }
+
+ private:
+  void Work(unsigned worker) {
+    for (;;) {
+      EntryJob* job = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        jobWaiting_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+        if (stopping_) return;
+        job = waiting_.front();
+        waiting_.pop_front();
+      }
+      packer_(*job, worker);
+      {
+        std::lock_guard lock(mutex_);
+        job->Done = true;
+      }
+      jobDone_.notify_one();  // only the writer's thread waits for jobs
+    }
+  }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    jobWaiting_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+  }
+
+  Packer packer_;
+  std::mutex mutex_;
+  std::condition_variable jobWaiting_;
+  std::condition_variable jobDone_;
+  std::deque<std::unique_ptr<EntryJob>> inOrder_;  // every job not taken back, oldest first
+  std::deque<EntryJob*> waiting_;                  // jobs no worker has started
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
 }  // namespace
 
 struct ArchiveWriter::Impl {
   Impl(const fs::path& name, const WriteOptions& opts)
       : Options(opts),
         ArchiveName(name),
-        Compressor(CheckedLevel(opts.Level)),
+        Compressor(std::min(CheckedLevel(opts.Level), kMaxZlibLevel)),
         Input(kBlockSize),
         Output(kBlockSize) {
+    const unsigned workers = WorkerCount(opts.Threads);
+    if (!opts.Store)
+      for (unsigned i = 0; i < workers; ++i)
+        WholeCompressors.push_back(std::make_unique<WholeCompressor>(opts.Level));
+    if (workers > 1)
+      Pool = std::make_unique<PackingPool>(
+          workers, [this](EntryJob& job, unsigned worker) { PackWhole(job, WholeFor(worker)); });
     File.open(name, std::ios::binary | std::ios::trunc);
     if (!File) throw platform::Exception("Cannot create archive " + Shown(name));
+  }
+
+  WholeCompressor* WholeFor(unsigned worker) {
+    return WholeCompressors.empty() ? nullptr : WholeCompressors[worker].get();
   }
 
   // Entry data go to the file at once, or wait in memory when the directory comes first.
@@ -91,22 +281,79 @@ struct ArchiveWriter::Impl {
     throw platform::Exception("Archive " + Shown(ArchiveName) + " would exceed 2 GiB");
   }
 
-  void AddEntry(const std::string& filePath, const std::string& fileName,
-                const ContentSource& read, const std::string& shownSource) {
-    if (Finished) throw platform::Exception("Archive " + Shown(ArchiveName) + " is finished");
-    if (fileName.size() > 255 || filePath.size() > 255)
-      throw platform::Exception("Name longer than 255 bytes: " + shownSource);
+  // A refusal of the entry being added comes after the failures of the entries before it.
+  [[noreturn]] void Refuse(const std::string& message) {
+    WriteQueued();
+    throw platform::Exception(message);
+  }
+
+  static bool NamesFit(const std::string& filePath, const std::string& fileName) {
+    return fileName.size() <= 255 && filePath.size() <= 255;
+  }
+
+  TZLBFileRec NewRecord(const std::string& filePath, const std::string& fileName,
+                        const std::string& shownSource) {
+    if (Finished) Refuse("Archive " + Shown(ArchiveName) + " is finished");
+    if (!NamesFit(filePath, fileName))
+      Refuse("Name longer than 255 bytes: " + shownSource);
     TZLBFileRec record{};
     record.FileName.Assign(fileName);
     record.FilePath.Assign(filePath);
-    record.DataOffset = static_cast<std::int32_t>(DataSize);
     record.Stored = Options.Store ? 1 : 0;
+    return record;
+  }
 
+  // Whether an entry of `size` bytes is read whole into memory rather than streamed.
+  bool FitsInMemory(std::uintmax_t size) const { return size <= Options.InMemoryBudget; }
+
+  void AddRecord(TZLBFileRec record, std::int64_t size, std::uint32_t crc) {
+    record.FileSize = static_cast<std::int32_t>(size);
+    record.FileCRC = crc;
+    Records.push_back(record);
+    TotalFileSize += size;
+  }
+
+  // Packs an entry in memory: on the workers when there are several, else at once.
+  void Enqueue(std::unique_ptr<EntryJob> job) {
+    if (!Pool) {
+      PackWhole(*job, WholeFor(0));
+      WritePacked(*job);
+      return;
+    }
+    while (Pool->Size() > 0 && (BytesInFlight + job->Reserved > Options.InMemoryBudget ||
+                                Pool->Size() >= kMaxEntriesInFlight))
+      WriteOldest();
+    BytesInFlight += job->Reserved;
+    Pool->Submit(std::move(job));
+    while (Pool->OldestDone()) WriteOldest();
+  }
+
+  void WriteOldest() {
+    const std::unique_ptr<EntryJob> job = Pool->TakeOldest();
+    BytesInFlight -= job->Reserved;
+    WritePacked(*job);
+  }
+
+  void WriteQueued() {
+    while (Pool && Pool->Size() > 0) WriteOldest();
+  }
+
+  void WritePacked(EntryJob& job) {
+    if (job.Error) std::rethrow_exception(job.Error);
+    job.Record.DataOffset = static_cast<std::int32_t>(DataSize);
+    EmitData(job.Packed.data(), job.Packed.size());
+    AddRecord(job.Record, job.FileSize, job.FileCRC);
+  }
+
+  // Streams an entry through zlib (or stores it) block by block, after every entry before it.
+  void StreamEntry(TZLBFileRec record, const ContentSource& read, const std::string& shownSource) {
+    WriteQueued();
+    record.DataOffset = static_cast<std::int32_t>(DataSize);
     std::int64_t size = 0;
     std::uint32_t crc = 0;
     auto consume = [&](std::size_t got) {
       size += static_cast<std::int64_t>(got);
-      if (size > kMaxOffset) throw platform::Exception("File larger than 2 GiB: " + shownSource);
+      if (size > kMaxOffset) FileTooLarge(shownSource);
       crc = Crc32(crc, Input.data(), got);
     };
     if (Options.Store) {
@@ -134,10 +381,7 @@ struct ArchiveWriter::Impl {
         } while (z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
       }
     }
-    record.FileSize = static_cast<std::int32_t>(size);
-    record.FileCRC = crc;
-    Records.push_back(record);
-    TotalFileSize += size;
+    AddRecord(record, size, crc);
   }
 
   std::vector<char> EncodeDirectory() const {
@@ -156,6 +400,7 @@ struct ArchiveWriter::Impl {
 
   void Finish() {
     if (Finished) return;
+    WriteQueued();
     const std::size_t rawSize = Records.size() * sizeof(TZLBFileRec);
     if (static_cast<std::int64_t>(rawSize) > kMaxOffset) TooLarge();
     TZLBTrailer trailer{};
@@ -203,14 +448,18 @@ struct ArchiveWriter::Impl {
   std::int64_t TotalFileSize = 0;
   std::uint32_t ArchiveCRC = 0;
   bool Finished = false;
+  std::vector<std::unique_ptr<WholeCompressor>> WholeCompressors;  // one for each worker
+  std::unique_ptr<PackingPool> Pool;  // null when entries are packed on the calling thread
+  std::size_t BytesInFlight = 0;      // budget held by the jobs in the pool
 };
 
 ArchiveWriter::ArchiveWriter(const fs::path& archiveName, WriteOptions options)
     : impl_(new Impl(archiveName, options)) {}
 
 // An archive that was never finished has no trailer; it is removed rather than left looking
-// like an archive.
+// like an archive. The workers are stopped first, so nothing runs on once the writer is gone.
 ArchiveWriter::~ArchiveWriter() {
+  impl_->Pool.reset();
   if (!impl_->Finished) {
     impl_->File.close();
     std::error_code ignored;
@@ -220,35 +469,68 @@ ArchiveWriter::~ArchiveWriter() {
 }
 
 void ArchiveWriter::AddFile(const std::string& filePath, const std::string& fileName,
-                         const fs::path& sourceFile) {
-  std::ifstream source(sourceFile, std::ios::binary);
-  if (!source) throw platform::Exception("Cannot open " + Shown(sourceFile));
-  impl_->AddEntry(
-      filePath, fileName,
+                            const fs::path& sourceFile) {
+  const std::string shownSource = Shown(sourceFile);
+  // A file that cannot be opened is reported before its name is refused.
+  if (!Impl::NamesFit(filePath, fileName)) {
+    impl_->WriteQueued();
+    OpenSource(sourceFile);
+  }
+  TZLBFileRec record = impl_->NewRecord(filePath, fileName, shownSource);
+  std::error_code unknownSize;  // an unreadable file fails when it is opened, as any other
+  const std::uintmax_t size = fs::file_size(sourceFile, unknownSize);
+  if (unknownSize || impl_->FitsInMemory(size)) {
+    auto job = std::make_unique<EntryJob>();
+    job->Record = record;
+    job->Reserved = unknownSize ? 0 : static_cast<std::size_t>(size);
+    job->Load = [sourceFile, expected = job->Reserved] { return ReadWholeFile(sourceFile, expected); };
+    job->ShownSource = shownSource;
+    impl_->Enqueue(std::move(job));
+    return;
+  }
+  impl_->WriteQueued();
+  std::ifstream source = OpenSource(sourceFile);
+  impl_->StreamEntry(
+      record,
       [&](char* buffer, std::size_t capacity) -> std::size_t {
         source.read(buffer, static_cast<std::streamsize>(capacity));
-        if (source.bad()) throw platform::Exception("Cannot read " + Shown(sourceFile));
+        if (source.bad()) throw platform::Exception("Cannot read " + shownSource);
         return static_cast<std::size_t>(source.gcount());
       },
-      Shown(sourceFile));
+      shownSource);
 }
 
 void ArchiveWriter::AddBytes(const std::string& filePath, const std::string& fileName,
-                          std::string_view bytes) {
-  impl_->AddEntry(
-      filePath, fileName,
+                             std::string_view bytes) {
+  const std::string shownSource = filePath + fileName;
+  TZLBFileRec record = impl_->NewRecord(filePath, fileName, shownSource);
+  if (impl_->FitsInMemory(bytes.size())) {
+    auto job = std::make_unique<EntryJob>();
+    job->Record = record;
+    job->Reserved = bytes.size();
+    job->Load = [content = std::string(bytes)] { return content; };
+    job->ShownSource = shownSource;
+    impl_->Enqueue(std::move(job));
+    return;
+  }
+  impl_->StreamEntry(
+      record,
       [&](char* buffer, std::size_t capacity) -> std::size_t {
         const std::size_t n = std::min(capacity, bytes.size());
         std::memcpy(buffer, bytes.data(), n);
         bytes.remove_prefix(n);
         return n;
       },
-      filePath + fileName);
+      shownSource);
 }
+
+void ArchiveWriter::WriteQueued() { impl_->WriteQueued(); }
 
 void ArchiveWriter::Finish() { impl_->Finish(); }
 
-std::size_t ArchiveWriter::EntryCount() const { return impl_->Records.size(); }
+std::size_t ArchiveWriter::EntryCount() const {
+  return impl_->Records.size() + (impl_->Pool ? impl_->Pool->Size() : 0);
+}
 std::int64_t ArchiveWriter::TotalFileSize() const { return impl_->TotalFileSize; }
 
 namespace {
@@ -314,7 +596,14 @@ class FolderPacker {
 void AddFolder(ArchiveWriter& writer, const fs::path& archiveName, const fs::path& folder,
                int codePage) {
   if (!fs::is_directory(folder)) throw platform::Exception("Not a folder: " + Shown(folder));
-  FolderPacker(writer, archiveName, codePage).Pack(folder, "");
+  try {
+    FolderPacker(writer, archiveName, codePage).Pack(folder, "");
+  } catch (...) {
+    // A file met earlier in the walk may still be in the workers' hands: its failure, if any,
+    // is the one to report.
+    writer.WriteQueued();
+    throw;
+  }
 }
 
 std::int64_t PackFolder(const fs::path& archiveName, const fs::path& folder,

@@ -4,7 +4,14 @@
 // last over everything before it. Reserved and alignment bytes are written as zeros. An archive
 // that is not finished (an error while packing) is removed when the writer goes away.
 // Used by the package makers' tools and by tests; setup.exe never writes archives.
+//
+// Each entry is one complete zlib stream of its own, so entries are compressed apart from each
+// other on worker threads (libdeflate, the whole file in memory) and written in the order they
+// were added: the archive's bytes do not depend on the number of threads. A file larger than
+// the in-memory budget is streamed through zlib instead; which of the two packs an entry depends
+// on its size alone.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -15,12 +22,19 @@
 namespace zlb {
 
 struct WriteOptions {
-  int Level = 9;                  // zlib level 0..9 for compressed entries
+  // Compression level 0..12 of the entries: libdeflate's scale, the same as zlib's up to 9 and
+  // stronger above; a file streamed through zlib is deflated at 9 for levels 10..12.
+  int Level = 9;
   bool Store = false;             // store every entry as it is instead of compressing it
   bool CompressDirectory = true;  // the directory as one zlib stream, or plain records
   // The directory at the start of the file and the entries' data after it (readers accept
   // either order). The data are then held in memory until Finish: meant for small archives.
   bool DirectoryBeforeData = false;
+  // Threads that compress the entries; 0: one for each of the machine's cores. With 1 the
+  // entries are packed one after another on the calling thread.
+  unsigned Threads = 0;
+  // Bytes of files read into memory and not yet written, at most; a larger file is streamed.
+  std::size_t InMemoryBudget = std::size_t{64} << 20;
 };
 
 class ArchiveWriter {
@@ -32,14 +46,19 @@ class ArchiveWriter {
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
   // `filePath` and `fileName` are ANSI texts as they go into the record (`Bin\BMP\`, `x.exe`).
+  // An entry may still be in the workers' hands when these return: a failure to read or pack
+  // it is raised by a later call (AddFile, AddBytes, WriteQueued or Finish), always before any
+  // failure of an entry added after it, and nothing is left running once the writer is gone.
   void AddFile(const std::string& filePath, const std::string& fileName,
                const std::filesystem::path& sourceFile);
   void AddBytes(const std::string& filePath, const std::string& fileName, std::string_view bytes);
+  // Waits for every entry added so far and writes it; raises the first failure among them.
+  void WriteQueued();
   // Writes the directory and the trailer and closes the file. Nothing may be added afterwards.
   void Finish();
 
-  std::size_t EntryCount() const;
-  std::int64_t TotalFileSize() const;  // sum of FileSize over the entries added
+  std::size_t EntryCount() const;      // entries added
+  std::int64_t TotalFileSize() const;  // sum of FileSize over the entries written so far
 
  private:
   struct Impl;
@@ -47,7 +66,8 @@ class ArchiveWriter {
 };
 
 // Adds every file under `folder` to `writer`, as PackFolder does, leaving the writer open for
-// more entries; a file that is `archiveName` itself is left out.
+// more entries; a file that is `archiveName` itself is left out. A failure raised is the first
+// one in the walk's order, whether it came from a name or from reading a file.
 void AddFolder(ArchiveWriter& writer, const std::filesystem::path& archiveName,
                const std::filesystem::path& folder, int codePage = 1251);
 

@@ -1,5 +1,6 @@
 #include "ArchiveTestSupport.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -61,6 +62,15 @@ std::string Deflate(std::string_view bytes, int level) {
   compress2(reinterpret_cast<Bytef*>(out.data()), &size,
             reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()), level);
   out.resize(size);
+  return out;
+}
+
+std::string LibdeflateZlib(std::string_view bytes, int level) {
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+  std::string out(libdeflate_zlib_compress_bound(compressor, bytes.size()), '\0');
+  out.resize(libdeflate_zlib_compress(compressor, bytes.data(), bytes.size(), out.data(),
+                                      out.size()));
+  libdeflate_free_compressor(compressor);
   return out;
 }
 

@@ -40,6 +40,8 @@ std::string SampleBytes(std::size_t size, std::uint32_t seed, bool text = false)
 
 std::uint32_t Crc(std::string_view bytes);
 std::string Deflate(std::string_view bytes, int level = 9);
+// The zlib stream libdeflate makes of `bytes` at `level` (0..12).
+std::string LibdeflateZlib(std::string_view bytes, int level);
 
 // One directory record laid out at the format's offsets. The bytes past the texts' lengths, the
 // reserved and the alignment bytes are junk, which the reader must ignore.

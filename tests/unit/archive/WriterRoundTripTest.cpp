@@ -149,15 +149,32 @@ TEST_F(WriterTest, EmptyArchiveIsOnlyATrailer) {
   }
 }
 
+// A file that fits in the in-memory budget is deflated whole by libdeflate; a larger one is
+// streamed through zlib, at 9 for libdeflate's levels above it.
 TEST_F(WriterTest, CompressedEntriesAreZlibStreamsAtTheirLevel) {
   const std::string text = SampleBytes(100000, 4, true);
-  for (int level : {1, 9}) {
-    zlb::WriteOptions options;
-    options.Level = level;
-    options.CompressDirectory = false;
-    const std::string bytes = ReadWholeFile(MakeArchive("a.zlb", {{"", "t.txt", text}}, options));
-    // The entry's data are exactly what zlib makes of the file at that level.
-    EXPECT_EQ(bytes.substr(0, bytes.size() - 36 - 532), Deflate(text, level)) << level;
+  struct Case {
+    const char* What;
+    std::size_t Budget;
+    std::string (*Expected)(std::string_view bytes, int level);
+  };
+  const Case cases[] = {
+      {"whole in memory", text.size(), &LibdeflateZlib},
+      {"streamed", text.size() - 1,
+       [](std::string_view bytes, int level) { return Deflate(bytes, std::min(level, 9)); }},
+  };
+  for (const Case& c : cases) {
+    for (int level : {1, 9, 12}) {
+      SCOPED_TRACE(std::string(c.What) + ", level " + std::to_string(level));
+      zlb::WriteOptions options;
+      options.Level = level;
+      options.CompressDirectory = false;
+      options.InMemoryBudget = c.Budget;
+      const std::string bytes =
+          ReadWholeFile(MakeArchive("a.zlb", {{"", "t.txt", text}}, options));
+      // The entry's data are exactly what that compressor makes of the file at that level.
+      EXPECT_EQ(bytes.substr(0, bytes.size() - 36 - 532), c.Expected(text, level));
+    }
   }
 }
 
