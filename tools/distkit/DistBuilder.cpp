@@ -102,9 +102,9 @@ void CheckSources(const Manifest& manifest, const BuildOptions& options) {
   if (options.SetupProgram && !fs::is_regular_file(*options.SetupProgram))
     throw platform::Exception("setup program '" + PathText(*options.SetupProgram) +
                               "' does not exist");
-  if (options.Level < 0 || options.Level > 9)
+  if (options.Level < 0 || options.Level > 12)
     throw platform::Exception("compression level " + std::to_string(options.Level) +
-                              " is not 0..9");
+                              " is not 0..12");
 }
 
 std::optional<std::string> SetupTxtBytes(const Manifest& manifest) {
@@ -162,6 +162,7 @@ SetupData PackComponents(const Manifest& manifest, const fs::path& staging,
   SetupData data = manifest.Data;
   zlb::WriteOptions zlbOptions;
   zlbOptions.Level = options.Level;
+  zlbOptions.Threads = options.Threads;
   for (std::size_t i = 0; i < manifest.Sources.size(); ++i) {
     const ComponentSource& source = manifest.Sources[i];
     if (!source.Folder) continue;

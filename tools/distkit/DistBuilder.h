@@ -21,7 +21,8 @@ namespace distkit {
 struct BuildOptions {
   std::optional<std::filesystem::path> SetupProgram;  // copied as setup.exe
   std::optional<std::filesystem::path> Uninstaller;   // packed as Bin\UnInstal.exe of component 0
-  int Level = 9;                                      // zlib level of the archives, 0..9
+  int Level = 9;                                      // compression level of the archives, 0..12
+  unsigned Threads = 0;                               // threads that compress; 0: one per core
 };
 
 struct BuiltFile {

@@ -1,7 +1,7 @@
 // mkdist: the package maker's distribution builder.
 //
 //   mkdist build MANIFEST.toml OUTDIR [--setup PATH/setup.exe] [--uninstaller PATH/UnInstal.exe]
-//                [--level N]
+//                [--level N] [--threads N]
 //   mkdist dump setup.dat
 //
 // Errors are one line on stderr and exit status 1; a failed build writes nothing to OUTDIR.
@@ -28,6 +28,7 @@ struct BuildCommand {
   std::string SetupProgram;
   std::string Uninstaller;
   int Level = 9;
+  unsigned Threads = 0;
 };
 
 void RunBuild(const BuildCommand& command) {
@@ -36,6 +37,7 @@ void RunBuild(const BuildCommand& command) {
   if (!command.SetupProgram.empty()) options.SetupProgram = fs::path(command.SetupProgram);
   if (!command.Uninstaller.empty()) options.Uninstaller = fs::path(command.Uninstaller);
   options.Level = command.Level;
+  options.Threads = command.Threads;
   for (const distkit::BuiltFile& file :
        distkit::BuildDistribution(manifest, fs::path(command.OutFolder), options))
     std::cout << file.Name << "  " << file.Bytes << " bytes\n";
@@ -74,8 +76,12 @@ int main(int argc, char** argv) {
   buildCommand->add_option("--setup", build.SetupProgram, "The wizard, copied as setup.exe");
   buildCommand->add_option("--uninstaller", build.Uninstaller,
                            "The uninstaller, packed into the first component as Bin\\UnInstal.exe");
-  buildCommand->add_option("--level", build.Level, "zlib compression level of the archives")
-      ->check(CLI::Range(0, 9));
+  buildCommand->add_option("--level", build.Level,
+                           "Compression level of the archives (10 to 12: libdeflate's strongest)")
+      ->check(CLI::Range(0, 12));
+  buildCommand->add_option("--threads", build.Threads,
+                           "Threads that compress (default: one for each core)")
+      ->check(CLI::PositiveNumber);
 
   std::string setupDat;
   CLI::App* dumpCommand =

@@ -60,6 +60,7 @@ std::string DamageText(zlb::EntryDamage damage) {
 void Create(const CreateOptions& options) {
   zlb::WriteOptions writeOptions;
   writeOptions.Level = options.Level;
+  writeOptions.Threads = options.Threads;
   writeOptions.Store = options.Store;
   writeOptions.CompressDirectory = !options.PlainDirectory;
   const std::int64_t bytes = zlb::PackFolder(ArgumentToPath(options.Archive),

@@ -10,6 +10,7 @@ struct CreateOptions {
   std::string Archive;  // command-line arguments, in the console's form
   std::string Folder;
   int Level = 9;
+  unsigned Threads = 0;  // 0: one for each core
   bool Store = false;
   bool PlainDirectory = false;
   int CodePage = 1251;

@@ -1,5 +1,6 @@
 // zlb: the ZLB archive tool for package makers.
-//   zlb create ARCHIVE.zlb FOLDER [--level N] [--store] [--plain-dir] [--codepage 1251]
+//   zlb create ARCHIVE.zlb FOLDER [--level N] [--threads N] [--store] [--plain-dir]
+//              [--codepage 1251]
 //   zlb list ARCHIVE.zlb
 //   zlb test ARCHIVE.zlb [--threads N]
 //   zlb extract ARCHIVE.zlb DEST [--threads N]
@@ -28,9 +29,13 @@ int main(int argc, char** argv) {
   CLI::App* createCommand = app.add_subcommand("create", "Pack every file under FOLDER");
   createCommand->add_option("ARCHIVE", create.Archive, "Archive to write")->required();
   createCommand->add_option("FOLDER", create.Folder, "Folder to pack")->required();
-  createCommand->add_option("--level", create.Level, "zlib level of the entries")
-      ->check(CLI::Range(0, 9))
+  createCommand->add_option("--level", create.Level,
+                            "Compression level of the entries (10 to 12: libdeflate's strongest)")
+      ->check(CLI::Range(0, 12))
       ->capture_default_str();
+  createCommand->add_option("--threads", create.Threads,
+                            "Threads that compress (default: one for each core)")
+      ->check(CLI::PositiveNumber);
   createCommand->add_flag("--store", create.Store, "Store the entries as they are");
   createCommand->add_flag("--plain-dir", create.PlainDirectory,
                           "Write the directory as plain records");

@@ -57,6 +57,20 @@ if(differ)
   message(FATAL_ERROR "the dump of the demo does not rebuild the same setup.dat")
 endif()
 
+# The number of threads that compress does not change the archives' bytes.
+foreach(threads 1 3)
+  mkdist(build ${DEMO} ${WORK}/threads-${threads} --level 12 --threads ${threads})
+  expect_success("build the demo on ${threads} threads")
+endforeach()
+foreach(file lirk.zlb help.zlb blocks.zlb docs.zlb)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/threads-1/${file}
+                          ${WORK}/threads-3/${file}
+                  RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${file} built on one thread differs from the one built on three")
+  endif()
+endforeach()
+
 # A manifest naming a missing folder: its line, status 1, nothing written.
 file(WRITE ${WORK}/bad.toml "modification = 1\n\n[[component]]\nname = \"a\"\narchive = \"a\"\nfiles = \"missing\"\n")
 mkdist(build ${WORK}/bad.toml ${WORK}/bad-out)
@@ -81,8 +95,10 @@ expect_failure("a cut-off setup.dat" "mkdist: setup.dat ends at offset 3 inside 
 
 # Command-line mistakes (the same on every platform, so not repeated under an emulator).
 if(NOT EMULATOR)
-  mkdist(build ${DEMO} ${WORK}/level --level 10)
-  expect_failure("a level beyond 9" "mkdist: ")
+  mkdist(build ${DEMO} ${WORK}/level --level 13)
+  expect_failure("a level beyond 12" "mkdist: ")
+  mkdist(build ${DEMO} ${WORK}/threads --threads 0)
+  expect_failure("no thread" "mkdist: ")
   mkdist(frobnicate)
   expect_failure("an unknown command" "mkdist: ")
 endif()

@@ -26,6 +26,12 @@ grep -qE '^ +[0-9]+ +5 entries$' <<<"$list" || fail "list ends with a total: $li
 "$zlb" list s.zlb | grep -q ' stored ' || fail "stored entries are listed as stored"
 
 "$zlb" test a.zlb >/dev/null || fail "test a.zlb"
+
+# libdeflate's strongest level packs, and the thread count does not change the archive's bytes.
+"$zlb" create t1.zlb src --level 12 --threads 1 >/dev/null || fail "create --level 12 --threads 1"
+"$zlb" create t3.zlb src --level 12 --threads 3 >/dev/null || fail "create --level 12 --threads 3"
+cmp -s t1.zlb t3.zlb || fail "one thread and three make the same archive"
+"$zlb" test t3.zlb >/dev/null || fail "test t3.zlb"
 "$zlb" test s.zlb >/dev/null || fail "test s.zlb"
 
 for archive in a.zlb s.zlb; do
@@ -73,7 +79,8 @@ expected='entry 1 (empty): data outside the archive$' \
 cp a.zlb damaged.zlb && put damaged.zlb 0 '\x00'  # no zlib header at a.txt's data
 expected='entry 0 (a.txt): data cannot be read or inflated$' \
   expect_failure "test of an entry that does not inflate" test damaged.zlb
-expected='level' expect_failure "create with level 10" create x.zlb src --level 10
+expected='level' expect_failure "create with level 13" create x.zlb src --level 13
+expected='threads' expect_failure "create with no thread" create x.zlb src --threads 0
 expected='required' expect_failure "extract without DEST" extract a.zlb
 mkdir -p cn && printf x > cn/中.txt
 expected='code page 1251' expect_failure "create with a name outside 1251" create cn.zlb cn
