@@ -79,9 +79,8 @@ int main(int argc, char** argv) {
   buildCommand->add_option("--level", build.Level,
                            "Compression level of the archives (10 to 12: libdeflate's strongest)")
       ->check(CLI::Range(0, 12));
-  buildCommand->add_option("--threads", build.Threads,
-                           "Threads that compress (default: one for each core)")
-      ->check(CLI::PositiveNumber);
+  buildCommand->add_option("--threads", build.Threads, "Threads that compress (0: one per core)")
+      ->check(CLI::Range(0, 64));
 
   std::string setupDat;
   CLI::App* dumpCommand =

@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
                             "Compression level of the entries (10 to 12: libdeflate's strongest)")
       ->check(CLI::Range(0, 12))
       ->capture_default_str();
-  createCommand->add_option("--threads", create.Threads,
-                            "Threads that compress (default: one for each core)")
-      ->check(CLI::PositiveNumber);
+  createCommand->add_option("--threads", create.Threads, "Threads that compress (0: one per core)")
+      ->check(CLI::Range(0, 64))
+      ->capture_default_str();
   createCommand->add_flag("--store", create.Store, "Store the entries as they are");
   createCommand->add_flag("--plain-dir", create.PlainDirectory,
                           "Write the directory as plain records");

@@ -80,7 +80,7 @@ cp a.zlb damaged.zlb && put damaged.zlb 0 '\x00'  # no zlib header at a.txt's da
 expected='entry 0 (a.txt): data cannot be read or inflated$' \
   expect_failure "test of an entry that does not inflate" test damaged.zlb
 expected='level' expect_failure "create with level 13" create x.zlb src --level 13
-expected='threads' expect_failure "create with no thread" create x.zlb src --threads 0
+expected='threads' expect_failure "create with 65 threads" create x.zlb src --threads 65
 expected='required' expect_failure "extract without DEST" extract a.zlb
 mkdir -p cn && printf x > cn/中.txt
 expected='code page 1251' expect_failure "create with a name outside 1251" create cn.zlb cn
