@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,12 +31,11 @@ namespace {
 
 using namespace test_support;
 
-constexpr std::size_t kRecordSize = 532;
-constexpr std::size_t kTrailerSize = 36;
-constexpr std::size_t kFilePathField = 256;
-constexpr std::size_t kFileSizeField = 512;
-constexpr std::size_t kDataOffsetField = 520;
-constexpr std::size_t kFileCrcField = 524;
+// The fields edited, at the format's own offsets.
+constexpr std::size_t kFilePathField = offsetof(zlb::TZLBFileRec, FilePath);
+constexpr std::size_t kFileSizeField = offsetof(zlb::TZLBFileRec, FileSize);
+constexpr std::size_t kDataOffsetField = offsetof(zlb::TZLBFileRec, DataOffset);
+constexpr std::size_t kFileCrcField = offsetof(zlb::TZLBFileRec, FileCRC);
 
 // Six entries: text and noise, an empty file, one that takes several of the extractor's 256 KiB
 // blocks, and a small one after it, which workers decode while the large one is being written.
@@ -55,9 +55,10 @@ class ArchiveBytes {
   explicit ArchiveBytes(std::string bytes) : bytes_(std::move(bytes)) {}
 
   std::size_t RecordAt(int index) const {
-    const std::size_t directory =
-        static_cast<std::size_t>(Int32At(bytes_, bytes_.size() - kTrailerSize + 16));
-    return directory + static_cast<std::size_t>(index) * kRecordSize;
+    const std::size_t trailer = bytes_.size() - sizeof(zlb::TZLBTrailer);
+    const std::size_t directory = static_cast<std::size_t>(
+        Int32At(bytes_, trailer + offsetof(zlb::TZLBTrailer, DirOffset)));
+    return directory + static_cast<std::size_t>(index) * sizeof(zlb::TZLBFileRec);
   }
   std::int32_t Field(int index, std::size_t field) const {
     return Int32At(bytes_, RecordAt(index) + field);
