@@ -2,13 +2,11 @@
 
 #include <cstdio>
 
+#include "Terminal.h"
 #include "platform/CodePage.h"
 
 #ifdef _WIN32
-#include <io.h>
 #include <windows.h>
-#else
-#include <unistd.h>
 #endif
 
 namespace zlbtool {
@@ -37,8 +35,6 @@ std::filesystem::path ArgumentToPath(const std::string& argument) {
   MultiByteToWideChar(CP_ACP, 0, argument.data(), n, wide.data(), static_cast<int>(wide.size()));
   return std::filesystem::path(wide);
 }
-
-bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 #else
 std::string ToConsole(const std::string& ansi) { return platform::AnsiToUtf8(ansi); }
 
@@ -53,8 +49,8 @@ std::string ArgumentToAnsi(const std::string& argument) {
 std::filesystem::path ArgumentToPath(const std::string& argument) {
   return std::filesystem::path(argument);
 }
-
-bool StderrIsTerminal() { return isatty(fileno(stderr)) != 0; }
 #endif
+
+bool StderrIsTerminal() { return toolconsole::StderrIsTerminal(); }
 
 }  // namespace zlbtool

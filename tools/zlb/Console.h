@@ -7,7 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "ProgressBar.h"
+
 namespace zlbtool {
+
+// The bar zlb draws while extracting, shared with mkdist.
+using toolconsole::ProgressBar;
 
 // A failure whose message is ready for the console.
 class ToolError : public std::runtime_error {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace zlbtool {
+namespace toolconsole {
 
 namespace {
 constexpr int kBarWidth = 30;
@@ -74,4 +74,4 @@ void ProgressBar::Draw(bool force) {
   drawn_ = true;
 }
 
-}  // namespace zlbtool
+}  // namespace toolconsole

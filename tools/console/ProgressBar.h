@@ -1,14 +1,15 @@
 #pragma once
-// A one-line progress bar on standard error: the share of all bytes extracted so far and the
-// entry being written. It redraws when the percentage changes, and for a new name at most
-// every tenth of a second, so that thousands of small files do not flood the terminal. Whatever
-// sizes it is given, it shows 0 to 100 % and never raises a failure of its own.
+// A one-line progress bar on standard error: the share of all bytes done so far (extracted by
+// zlb, checked by mkdist) and the entry being worked on. It redraws when the percentage
+// changes, and for a new name at most every tenth of a second, so that thousands of small files
+// do not flood the terminal. Whatever sizes it is given, it shows 0 to 100 % and never raises a
+// failure of its own.
 
 #include <chrono>
 #include <cstdint>
 #include <string>
 
-namespace zlbtool {
+namespace toolconsole {
 
 class ProgressBar {
  public:
@@ -35,4 +36,4 @@ class ProgressBar {
   bool drawn_ = false;
 };
 
-}  // namespace zlbtool
+}  // namespace toolconsole
