@@ -11,6 +11,9 @@ namespace product {
 // The application's title: the window's caption and every message box's.
 constexpr char kApplicationTitle[] = "Установка ЛИРК 3.0";
 
+// The product's name, as the description of its programs' signatures says it.
+constexpr char kProductName[] = "ЛИРК 3.0";
+
 // The package's folder under the program-files folder, and the default Start-menu folder name.
 constexpr char kPackageFolderName[] = "ЛИРК 3.0";
 // The installation path offered when the program-files folder cannot be read.

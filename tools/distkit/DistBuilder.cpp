@@ -25,11 +25,6 @@ namespace {
 const std::string kUninstallerFolder = platform::ExtractFilePath(product::kUninstaller).substr(1);
 const std::string kUninstallerName = platform::ExtractFileName(product::kUninstaller);
 
-// The archive's file name in the output folder.
-fs::path ArchiveFileName(const std::string& archive) {
-  return PathFromUtf8(Utf8FromDistText(archive) + product::kArchiveExtension);
-}
-
 // Archive names come from the manifest and become file names in the output folder, so only
 // plain names are accepted: no separators, drive colons, wildcards or other characters that
 // Windows refuses in a file name.
@@ -80,6 +75,15 @@ void CheckUninstallerPlace(const Manifest& manifest, const fs::path& uninstaller
     throw error("'" + PathText(*file) + "' would be replaced by the uninstaller");
 }
 
+void CheckSigningFiles(const SigningOptions& signing) {
+  if (!fs::is_regular_file(signing.Certificate))
+    throw platform::Exception("certificate '" + PathText(signing.Certificate) +
+                              "' does not exist");
+  if (signing.PasswordFile && !fs::is_regular_file(*signing.PasswordFile))
+    throw platform::Exception("password file '" + PathText(*signing.PasswordFile) +
+                              "' does not exist");
+}
+
 // Checks what the manifest names on disk and the archive names, before anything is written.
 void CheckSources(const Manifest& manifest, const BuildOptions& options) {
   std::set<std::string> archives;
@@ -102,6 +106,7 @@ void CheckSources(const Manifest& manifest, const BuildOptions& options) {
   if (options.SetupProgram && !fs::is_regular_file(*options.SetupProgram))
     throw platform::Exception("setup program '" + PathText(*options.SetupProgram) +
                               "' does not exist");
+  if (options.Signing) CheckSigningFiles(*options.Signing);
   if (options.Level < 0 || options.Level > 12)
     throw platform::Exception("compression level " + std::to_string(options.Level) +
                               " is not 0..12");
@@ -156,9 +161,54 @@ class StagingFolder {
   fs::path path_;
 };
 
+// What the build packs and copies in place of the package maker's files: their signed copies,
+// made in the staging folder's "signed" subfolder, which is never moved out.
+struct PackedSources {
+  std::optional<fs::path> Uninstaller;
+  std::optional<fs::path> LibraryFolder;  // the library component's folder, libraries signed
+};
+
+fs::path SignedFolder(const fs::path& staging) { return staging / "signed"; }
+
+// A copy of the library component's folder whose listed block libraries (in its Bin folder,
+// found as Windows finds them) are signed; a library that is not there is left to the check.
+fs::path SignLibraries(const Manifest& manifest, const fs::path& staging,
+                       const SigningOptions& signing) {
+  const fs::path folder = *manifest.Sources[product::kLibrariesItem].Folder;
+  const fs::path copy = SignedFolder(staging) / "libraries";
+  fs::copy(folder, copy, fs::copy_options::recursive);
+  for (const std::string& library : manifest.Data.Settings.Libraries) {
+    const std::string name = Utf8FromDistText(library);
+    const std::string_view place[] = {product::kBinFolderName, name};
+    const std::optional<fs::path> file = FindIgnoringCase(folder, place);
+    if (!file) continue;
+    const fs::path signedCopy = copy / file->lexically_relative(folder);
+    fs::remove(signedCopy);
+    SignProgram(*file, signedCopy, signing);
+  }
+  return copy;
+}
+
+PackedSources SignSources(const Manifest& manifest, const fs::path& staging,
+                          const BuildOptions& options) {
+  PackedSources sources;
+  sources.Uninstaller = options.Uninstaller;
+  if (!options.Signing) return sources;
+  fs::create_directory(SignedFolder(staging));
+  if (options.Uninstaller) {
+    sources.Uninstaller = SignedFolder(staging) / kUninstallerName;
+    SignProgram(*options.Uninstaller, *sources.Uninstaller, *options.Signing);
+  }
+  if (options.Signing->Libraries && manifest.Sources.size() > product::kLibrariesItem &&
+      manifest.Sources[product::kLibrariesItem].Folder)
+    sources.LibraryFolder = SignLibraries(manifest, staging, *options.Signing);
+  return sources;
+}
+
 // Packs the components that name a folder; fills in the sizes the manifest leaves open.
 SetupData PackComponents(const Manifest& manifest, const fs::path& staging,
-                          const BuildOptions& options, std::vector<fs::path>& made) {
+                          const BuildOptions& options, const PackedSources& sources,
+                          std::vector<fs::path>& made) {
   SetupData data = manifest.Data;
   zlb::WriteOptions zlbOptions;
   zlbOptions.Level = options.Level;
@@ -171,9 +221,12 @@ SetupData PackComponents(const Manifest& manifest, const fs::path& staging,
     std::int64_t total = 0;
     try {
       zlb::ArchiveWriter writer(staging / archive, zlbOptions);
-      zlb::AddFolder(writer, staging / archive, *source.Folder, kDistributionCodePage);
-      if (i == 0 && options.Uninstaller)
-        writer.AddFile(kUninstallerFolder, kUninstallerName, *options.Uninstaller);
+      const fs::path folder = i == product::kLibrariesItem && sources.LibraryFolder
+                                  ? *sources.LibraryFolder
+                                  : *source.Folder;
+      zlb::AddFolder(writer, staging / archive, folder, kDistributionCodePage);
+      if (i == 0 && sources.Uninstaller)
+        writer.AddFile(kUninstallerFolder, kUninstallerName, *sources.Uninstaller);
       writer.Finish();
       total = writer.TotalFileSize();
     } catch (const platform::Exception& e) {
@@ -203,6 +256,45 @@ void MoveInto(const fs::path& staging, const std::vector<fs::path>& names,
   }
 }
 
+// The certificates the built signatures are checked against: the signing certificate's own
+// (a package maker's test certificate is its own root) and the system's.
+fs::path TrustedCertificates(const fs::path& staging, const SigningOptions& signing) {
+  const fs::path pem = SignedFolder(staging) / "trusted.pem";
+  ExportCertificates(signing, pem);
+  const fs::path systemBundle = "/etc/ssl/certs/ca-certificates.crt";
+  std::error_code error;
+  if (fs::is_regular_file(systemBundle, error))
+    WriteFileBytes(pem, ReadFileBytes(pem) + "\n" + ReadFileBytes(systemBundle));
+  return pem;
+}
+
+// The distribution just made, checked as `mkdist verify` checks one, for what this build was
+// asked to make: damage stops the build, misleading findings are passed on as warnings.
+void CheckBuilt(const Manifest& manifest, const fs::path& staging, const BuildOptions& options) {
+  VerifyOptions check;
+  check.RequireTerms = manifest.Terms.has_value();
+  check.RequireSetupProgram = options.SetupProgram.has_value();
+  check.RequireUninstaller = options.Uninstaller.has_value();
+  for (std::size_t i = 0; i < manifest.Sources.size(); ++i)
+    if (!manifest.Sources[i].Folder)
+      check.ArchivesMadeElsewhere.insert(
+          platform::LowerCaseLatin(manifest.Data.Components[i].Archive));
+  if (options.Signing) {
+    check.Signed = true;
+    check.SignedLibraries = options.Signing->Libraries;
+    check.TrustedCertificates = TrustedCertificates(staging, *options.Signing);
+  }
+  check.Progress = options.Progress;
+  std::string damage;
+  for (const Finding& finding : VerifyDistribution(staging, check).Findings) {
+    if (finding.What == Finding::Kind::Damage)
+      damage += (damage.empty() ? "" : "; ") + finding.Text;
+    else if (options.Warn)
+      options.Warn(finding.Text);
+  }
+  if (!damage.empty()) throw platform::Exception("the distribution built is damaged: " + damage);
+}
+
 }  // namespace
 
 std::vector<BuiltFile> BuildDistribution(const Manifest& manifest, const fs::path& outFolder,
@@ -212,7 +304,8 @@ std::vector<BuiltFile> BuildDistribution(const Manifest& manifest, const fs::pat
 
   StagingFolder staging(outFolder);
   std::vector<fs::path> made;
-  const SetupData data = PackComponents(manifest, staging.Path(), options, made);
+  const PackedSources sources = SignSources(manifest, staging.Path(), options);
+  const SetupData data = PackComponents(manifest, staging.Path(), options, sources, made);
   SaveSetupDat(data, staging.Path() / product::kSetupDatName);
   made.push_back(product::kSetupDatName);
   if (setupTxt) {
@@ -220,9 +313,14 @@ std::vector<BuiltFile> BuildDistribution(const Manifest& manifest, const fs::pat
     made.push_back(product::kTermsFileName);
   }
   if (options.SetupProgram) {
-    fs::copy_file(*options.SetupProgram, staging.Path() / product::kSetupProgramName);
+    const fs::path setupProgram = staging.Path() / product::kSetupProgramName;
+    if (options.Signing)
+      SignProgram(*options.SetupProgram, setupProgram, *options.Signing);
+    else
+      fs::copy_file(*options.SetupProgram, setupProgram);
     made.push_back(product::kSetupProgramName);
   }
+  CheckBuilt(manifest, staging.Path(), options);
 
   std::vector<BuiltFile> built;
   for (const fs::path& name : made)

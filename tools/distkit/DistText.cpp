@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/CodePage.h"
+#include "product/Layout.h"
 
 namespace distkit {
 
@@ -86,6 +87,20 @@ std::filesystem::path PathFromUtf8(std::string_view utf8) {
 std::string PathText(const std::filesystem::path& path) {
   const std::u8string utf8 = path.u8string();
   return std::string(utf8.begin(), utf8.end());
+}
+
+std::string AnsiPath(const std::filesystem::path& path) {
+  std::optional<std::string> ansi = platform::Utf8ToAnsi(PathText(path));
+  if (!ansi)
+    throw platform::Exception("'" + PathText(path) + "' cannot be written in code page " +
+                              std::to_string(platform::AnsiCodePage()));
+  for (char& c : *ansi)
+    if (c == '/') c = '\\';
+  return std::move(*ansi);
+}
+
+std::filesystem::path ArchiveFileName(const std::string& archive) {
+  return PathFromUtf8(Utf8FromDistText(archive) + product::kArchiveExtension);
 }
 
 }  // namespace distkit

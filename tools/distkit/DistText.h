@@ -34,5 +34,11 @@ std::string CharacterName(std::string_view sequence);
 // A path named by a UTF-8 text of a manifest, and a path as messages show it (UTF-8).
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string PathText(const std::filesystem::path& path);
+// The path as the platform layer (and so the archive component) names files: the ANSI code
+// page, Windows separators. Raises platform::Exception when the code page cannot hold it.
+std::string AnsiPath(const std::filesystem::path& path);
+
+// The file name of a component's archive in a distribution folder.
+std::filesystem::path ArchiveFileName(const std::string& archive);
 
 }  // namespace distkit

@@ -1,10 +1,14 @@
 // mkdist: the package maker's distribution builder.
 //
 //   mkdist build MANIFEST.toml OUTDIR [--setup PATH/setup.exe] [--uninstaller PATH/UnInstal.exe]
-//                [--level N] [--threads N]
+//                [--level N] [--threads N] [--sign-cert CERT.p12 [--sign-pass-file FILE]
+//                [--sign-libraries] [--timestamp URL]]
+//   mkdist verify DIST [--signed] [--signed-libraries] [--trust CERTS.pem]
 //   mkdist dump setup.dat
 //
 // Errors are one line on stderr and exit status 1; a failed build writes nothing to OUTDIR.
+// `verify` prints one line per finding and a summary, and exits with 1 when there are findings.
+// On a terminal, the check of each archive shows a progress bar on stderr.
 
 #include <CLI/CLI.hpp>
 #include <exception>
@@ -14,9 +18,12 @@
 #include <string>
 
 #include "DistBuilder.h"
+#include "DistVerifier.h"
 #include "Manifest.h"
 #include "ManifestPrinter.h"
+#include "ProgressBar.h"
 #include "SetupDatParser.h"
+#include "Terminal.h"
 
 namespace {
 
@@ -29,7 +36,49 @@ struct BuildCommand {
   std::string Uninstaller;
   int Level = 9;
   unsigned Threads = 0;
+  std::string Certificate;
+  std::string PasswordFile;
+  std::string TimestampUrl;
+  bool SignLibraries = false;
 };
+
+struct VerifyCommand {
+  std::string Folder;
+  bool Signed = false;
+  bool SignedLibraries = false;
+  std::string Trusted;
+};
+
+// One bar per archive while it is checked, on a terminal only.
+class ArchiveBars : public distkit::CheckProgress {
+ public:
+  void BeginArchive(const std::string& name, std::int64_t bytes) override {
+    bar_.emplace(bytes);
+    bar_->StartEntry(name, bytes);
+  }
+  void Advance(std::int64_t bytes) override {
+    if (bar_) bar_->Advance(bytes);
+  }
+  void EndArchive() override {
+    if (!bar_) return;
+    bar_->FinishEntry();
+    bar_->Close();
+    bar_.reset();
+  }
+
+ private:
+  std::optional<toolconsole::ProgressBar> bar_;
+};
+
+distkit::CheckProgress* TerminalProgress() {
+  static ArchiveBars bars;
+  return toolconsole::StderrIsTerminal() ? &bars : nullptr;
+}
+
+std::optional<fs::path> OptionalPath(const std::string& argument) {
+  if (argument.empty()) return std::nullopt;
+  return fs::path(argument);
+}
 
 void RunBuild(const BuildCommand& command) {
   const distkit::Manifest manifest = distkit::ReadManifest(fs::path(command.Manifest));
@@ -38,9 +87,35 @@ void RunBuild(const BuildCommand& command) {
   if (!command.Uninstaller.empty()) options.Uninstaller = fs::path(command.Uninstaller);
   options.Level = command.Level;
   options.Threads = command.Threads;
+  if (!command.Certificate.empty()) {
+    distkit::SigningOptions signing;
+    signing.Certificate = fs::path(command.Certificate);
+    signing.PasswordFile = OptionalPath(command.PasswordFile);
+    if (!command.TimestampUrl.empty()) signing.TimestampUrl = command.TimestampUrl;
+    signing.Libraries = command.SignLibraries;
+    options.Signing = signing;
+  }
+  options.Progress = TerminalProgress();
+  options.Warn = [](const std::string& finding) {
+    std::cerr << "mkdist: warning: " << finding << "\n";
+  };
   for (const distkit::BuiltFile& file :
        distkit::BuildDistribution(manifest, fs::path(command.OutFolder), options))
     std::cout << file.Name << "  " << file.Bytes << " bytes\n";
+}
+
+// Exit status 0 when the distribution is sound, 1 with its findings.
+int RunVerify(const VerifyCommand& command) {
+  distkit::VerifyOptions options;
+  options.Signed = command.Signed || command.SignedLibraries;
+  options.SignedLibraries = command.SignedLibraries;
+  options.TrustedCertificates = OptionalPath(command.Trusted);
+  options.Progress = TerminalProgress();
+  const distkit::Verification verification =
+      distkit::VerifyDistribution(fs::path(command.Folder), options);
+  for (const distkit::Finding& finding : verification.Findings) std::cout << finding.Text << "\n";
+  std::cout << command.Folder << ": " << verification.Summary() << "\n";
+  return verification.Sound() ? 0 : 1;
 }
 
 void RunDump(const std::string& setupDat) {
@@ -62,8 +137,8 @@ std::string OneLine(std::string message) {
 
 int main(int argc, char** argv) {
   CLI::App app{
-      "Builds a distribution folder of the LIRK setup wizard from a manifest, or prints "
-      "the manifest of a setup.dat."};
+      "Builds a distribution folder of the LIRK setup wizard from a manifest, checks one, "
+      "or prints the manifest of a setup.dat."};
   app.require_subcommand(1);
   app.allow_windows_style_options(false);  // "/work/m.toml" is a path, not an option
 
@@ -81,6 +156,32 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 12));
   buildCommand->add_option("--threads", build.Threads, "Threads that compress (0: one per core)")
       ->check(CLI::Range(0, 64));
+  CLI::Option* certificate = buildCommand->add_option(
+      "--sign-cert", build.Certificate,
+      "Sign setup.exe and the uninstaller with this PKCS#12 certificate (osslsigncode)");
+  buildCommand
+      ->add_option("--sign-pass-file", build.PasswordFile,
+                   "File whose first line is the certificate's password")
+      ->needs(certificate);
+  buildCommand
+      ->add_flag("--sign-libraries", build.SignLibraries,
+                 "Sign the block libraries of the library component too")
+      ->needs(certificate);
+  buildCommand
+      ->add_option("--timestamp", build.TimestampUrl,
+                   "RFC 3161 time-stamping service to stamp the signatures")
+      ->needs(certificate);
+
+  VerifyCommand verify;
+  CLI::App* verifyCommand = app.add_subcommand(
+      "verify", "Check a distribution folder as the wizard will meet it");
+  verifyCommand->add_option("DIST", verify.Folder, "Distribution folder")->required();
+  verifyCommand->add_flag("--signed", verify.Signed,
+                          "setup.exe and the uninstaller must be validly signed");
+  verifyCommand->add_flag("--signed-libraries", verify.SignedLibraries,
+                          "the block libraries too (implies --signed)");
+  verifyCommand->add_option("--trust", verify.Trusted,
+                            "PEM certificates to trust besides the system's");
 
   std::string setupDat;
   CLI::App* dumpCommand =
@@ -99,6 +200,7 @@ int main(int argc, char** argv) {
   try {
     if (*buildCommand) RunBuild(build);
     if (*dumpCommand) RunDump(setupDat);
+    if (*verifyCommand) return RunVerify(verify);
   } catch (const std::exception& e) {
     std::cerr << "mkdist: " << OneLine(e.what()) << "\n";
     return 1;

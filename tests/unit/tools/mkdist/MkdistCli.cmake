@@ -71,6 +71,22 @@ foreach(file lirk.zlb help.zlb blocks.zlb docs.zlb)
   endif()
 endforeach()
 
+# The demo is found sound; with an archive missing, the finding and the summary on stdout and
+# status 1.
+mkdist(verify ${WORK}/demo)
+expect_success("verify the demo")
+string(REPLACE "\r" "" out "${out}")  # the Windows build ends its lines with CR LF
+if(NOT out MATCHES "^[^\n]*demo: sound: 6 archives, [0-9]+ entries, [0-9]+ bytes unpacked\n$")
+  message(FATAL_ERROR "verify of the demo printed: ${out}")
+endif()
+file(COPY ${WORK}/demo/ DESTINATION ${WORK}/damaged)
+file(REMOVE ${WORK}/damaged/help.zlb)
+mkdist(verify ${WORK}/damaged)
+string(REPLACE "\r" "" out "${out}")
+if(NOT status EQUAL 1 OR NOT out MATCHES "^help\\.zlb: missing\n[^\n]*damaged: 1 finding\n$")
+  message(FATAL_ERROR "verify of a distribution without help.zlb: status ${status}: ${out}")
+endif()
+
 # A manifest naming a missing folder: its line, status 1, nothing written.
 file(WRITE ${WORK}/bad.toml "modification = 1\n\n[[component]]\nname = \"a\"\narchive = \"a\"\nfiles = \"missing\"\n")
 mkdist(build ${WORK}/bad.toml ${WORK}/bad-out)
