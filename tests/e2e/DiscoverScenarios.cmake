@@ -7,14 +7,18 @@
 #   distribution=demo     the demo distribution DEMO (--dist) instead of the fixtures
 # Every test also gets --sources: the folder of the manifest its distribution was built from
 # (FIXTURE_SOURCES or DEMO_SOURCES), whose files the installed files are compared with.
+# Each scenario of SIGNED_SCENARIOS also gets a test e2e.NAME_signed over the signed build of
+# the demo, SIGNED_DEMO with its sources SIGNED_DEMO_SOURCES.
 # The tests share one X display and the base prefix, so they run one at a time.
 #
 # Variables: DRIVER, SETUP, WINE_RUN, RUN_SCENARIO, PREFIXES, OTHER_DRIVE_D, FIXTURES, DEMO,
-# WORK, PICTURES, OUTPUT, FIXTURE_SOURCES, DEMO_SOURCES.
+# WORK, PICTURES, OUTPUT, FIXTURE_SOURCES, DEMO_SOURCES, SIGNED_DEMO, SIGNED_DEMO_SOURCES,
+# SIGNED_SCENARIOS.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable DRIVER SETUP WINE_RUN RUN_SCENARIO PREFIXES OTHER_DRIVE_D FIXTURES DEMO WORK
-                 PICTURES OUTPUT FIXTURE_SOURCES DEMO_SOURCES)
+                 PICTURES OUTPUT FIXTURE_SOURCES DEMO_SOURCES SIGNED_DEMO SIGNED_DEMO_SOURCES
+                 SIGNED_SCENARIOS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "DiscoverScenarios.cmake needs ${variable}")
   endif()
@@ -49,11 +53,42 @@ string(REGEX MATCHALL "[^\n]+" lines "${listing}")
 wine_path(win_setup ${SETUP})
 wine_path(win_fixtures ${FIXTURES})
 wine_path(win_demo ${DEMO})
-wine_path(win_pictures ${PICTURES})
 wine_path(win_fixture_sources ${FIXTURE_SOURCES})
 wine_path(win_demo_sources ${DEMO_SOURCES})
+wine_path(win_signed_demo ${SIGNED_DEMO})
+wine_path(win_signed_demo_sources ${SIGNED_DEMO_SOURCES})
 
 set(script "# Made by DiscoverScenarios.cmake from `e2e_driver --list`.\n")
+
+# Appends to `script` the test `test` that runs scenario `name` with the arguments after
+# `prefix` and `drive_d`; `variant` names the test's own prefix, work and pictures folders (""
+# or "_signed"), `properties` are added to the test's.
+function(add_scenario_test test name variant prefix drive_d distribution_arguments properties)
+  set(command ${RUN_SCENARIO} --base ${base_prefix})
+  if(prefix STREQUAL "own")
+    list(APPEND command --own ${PREFIXES}/${name}${variant})
+  endif()
+  if(drive_d STREQUAL "other")
+    list(APPEND command --drive-d ${OTHER_DRIVE_D})
+  endif()
+  wine_path(win_work ${WORK}/${name}${variant})
+  wine_path(win_pictures ${PICTURES}${variant})
+  list(APPEND command -- ${DRIVER} ${name} ${distribution_arguments})
+  list(APPEND command --work ${win_work} --pictures ${win_pictures})
+
+  quoted(quoted_test ${test})
+  set(arguments)
+  foreach(argument IN LISTS command)
+    quoted(argument ${argument})
+    string(APPEND arguments " ${argument}")
+  endforeach()
+  string(APPEND script
+    "add_test(${quoted_test}${arguments})\n"
+    "set_tests_properties(${quoted_test} PROPERTIES RESOURCE_LOCK lirk_e2e_display TIMEOUT 120"
+    "${properties})\n")
+  set(script "${script}" PARENT_SCOPE)
+endfunction()
+
 set(names)
 foreach(line IN LISTS lines)
   if(NOT line MATCHES
@@ -66,32 +101,24 @@ foreach(line IN LISTS lines)
   set(distribution ${CMAKE_MATCH_4})
   list(APPEND names ${name})
 
-  set(command ${RUN_SCENARIO} --base ${base_prefix})
-  if(prefix STREQUAL "own")
-    list(APPEND command --own ${PREFIXES}/${name})
-  endif()
-  if(drive_d STREQUAL "other")
-    list(APPEND command --drive-d ${OTHER_DRIVE_D})
-  endif()
-  wine_path(win_work ${WORK}/${name})
-  list(APPEND command -- ${DRIVER} ${name})
   if(distribution STREQUAL "demo")
-    list(APPEND command --dist ${win_demo} --sources ${win_demo_sources})
+    set(distribution_arguments --dist ${win_demo} --sources ${win_demo_sources})
   else()
-    list(APPEND command --setup ${win_setup} --fixtures ${win_fixtures}
-         --sources ${win_fixture_sources})
+    set(distribution_arguments --setup ${win_setup} --fixtures ${win_fixtures}
+        --sources ${win_fixture_sources})
   endif()
-  list(APPEND command --work ${win_work} --pictures ${win_pictures})
+  add_scenario_test(e2e.${name} ${name} "" ${prefix} ${drive_d} "${distribution_arguments}" "")
 
-  quoted(test e2e.${name})
-  set(arguments)
-  foreach(argument IN LISTS command)
-    quoted(argument ${argument})
-    string(APPEND arguments " ${argument}")
-  endforeach()
-  string(APPEND script
-    "add_test(${test}${arguments})\n"
-    "set_tests_properties(${test} PROPERTIES RESOURCE_LOCK lirk_e2e_display TIMEOUT 120)\n")
+  # The same scenario over the signed build of the demo, which the test e2e.signed_demo_build
+  # makes first.
+  if(name IN_LIST SIGNED_SCENARIOS)
+    if(NOT distribution STREQUAL "demo")
+      message(FATAL_ERROR "${name} is run over the signed demo, but it does not use the demo")
+    endif()
+    add_scenario_test(e2e.${name}_signed ${name} "_signed" ${prefix} ${drive_d}
+                      "--dist;${win_signed_demo};--sources;${win_signed_demo_sources}"
+                      " FIXTURES_REQUIRED lirk_signed_demo")
+  endif()
 endforeach()
 
 if(NOT names)
