@@ -311,6 +311,7 @@ struct ArchiveWriter::Impl {
     record.FileCRC = crc;
     Records.push_back(record);
     TotalFileSize += size;
+    if (Options.OnEntryWritten) Options.OnEntryWritten(size);
   }
 
   // Packs an entry in memory: on the workers when there are several, else at once.

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ struct WriteOptions {
   unsigned Threads = 0;
   // Bytes of files read into memory and not yet written, at most; a larger file is streamed.
   std::size_t InMemoryBudget = std::size_t{64} << 20;
+  // Told, on the thread that adds the entries, of each entry once its data are in the archive,
+  // in the order added, with its FileSize: what a progress display counts.
+  std::function<void(std::int64_t fileSize)> OnEntryWritten;
 };
 
 class ArchiveWriter {

@@ -1,6 +1,7 @@
 #include "DistBuilder.h"
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <set>
 #include <span>
@@ -205,6 +206,46 @@ PackedSources SignSources(const Manifest& manifest, const fs::path& staging,
   return sources;
 }
 
+// The bytes of the files packing will count, for the progress display only: a file that
+// cannot be looked at counts nothing here, and packing reports it.
+std::int64_t FileBytes(const fs::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+std::int64_t FolderBytes(const fs::path& folder) {
+  std::int64_t bytes = 0;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error))
+    if (it->is_regular_file(error)) bytes += FileBytes(it->path());
+  return bytes;
+}
+
+// Tells `progress` (when there is one) of one archive's packing, from its start to its end
+// however that comes.
+class PackingReport {
+ public:
+  PackingReport(ArchiveProgress* progress, const fs::path& archive, std::int64_t bytes)
+      : progress_(progress) {
+    if (progress_) progress_->BeginArchive(PathText(archive), bytes);
+  }
+  ~PackingReport() {
+    if (progress_) progress_->EndArchive();
+  }
+  PackingReport(const PackingReport&) = delete;
+  PackingReport& operator=(const PackingReport&) = delete;
+
+  std::function<void(std::int64_t)> Counter() {
+    if (!progress_) return nullptr;
+    return [progress = progress_](std::int64_t bytes) { progress->Advance(bytes); };
+  }
+
+ private:
+  ArchiveProgress* progress_;
+};
+
 // Packs the components that name a folder; fills in the sizes the manifest leaves open.
 SetupData PackComponents(const Manifest& manifest, const fs::path& staging,
                           const BuildOptions& options, const PackedSources& sources,
@@ -220,12 +261,17 @@ SetupData PackComponents(const Manifest& manifest, const fs::path& staging,
     const fs::path archive = ArchiveFileName(component.Archive);
     std::int64_t total = 0;
     try {
-      zlb::ArchiveWriter writer(staging / archive, zlbOptions);
       const fs::path folder = i == product::kLibrariesItem && sources.LibraryFolder
                                   ? *sources.LibraryFolder
                                   : *source.Folder;
+      const bool withUninstaller = i == 0 && sources.Uninstaller;
+      PackingReport report(
+          options.Progress, archive,
+          FolderBytes(folder) + (withUninstaller ? FileBytes(*sources.Uninstaller) : 0));
+      zlbOptions.OnEntryWritten = report.Counter();
+      zlb::ArchiveWriter writer(staging / archive, zlbOptions);
       zlb::AddFolder(writer, staging / archive, folder, kDistributionCodePage);
-      if (i == 0 && sources.Uninstaller)
+      if (withUninstaller)
         writer.AddFile(kUninstallerFolder, kUninstallerName, *sources.Uninstaller);
       writer.Finish();
       total = writer.TotalFileSize();

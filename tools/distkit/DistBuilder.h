@@ -34,7 +34,7 @@ struct BuildOptions {
   int Level = 9;                                      // compression level of the archives, 0..12
   unsigned Threads = 0;                               // threads that compress; 0: one per core
   std::optional<SigningOptions> Signing;              // sign the programs
-  CheckProgress* Progress = nullptr;                  // told of each archive's check
+  ArchiveProgress* Progress = nullptr;                // told of each archive's packing and check
   std::function<void(const std::string&)> Warn;       // told of each misleading finding
 };
 

@@ -16,11 +16,12 @@
 
 namespace distkit {
 
-// Told of each archive's test, to show its progress.
-class CheckProgress {
+// Told of each archive's packing or test, to show its progress.
+class ArchiveProgress {
  public:
-  virtual ~CheckProgress() = default;
-  // `name` is the archive's file name (UTF-8); `bytes` what its entries unpack to.
+  virtual ~ArchiveProgress() = default;
+  // `name` is the archive's file name (UTF-8); `bytes` what its entries unpack to. Advance
+  // counts unpacked bytes packed or tested.
   virtual void BeginArchive(const std::string& name, std::int64_t bytes) = 0;
   virtual void Advance(std::int64_t bytes) = 0;
   virtual void EndArchive() = 0;
@@ -37,7 +38,7 @@ struct VerifyOptions {
   bool RequireSetupProgram = true;
   bool RequireUninstaller = true;
   std::set<std::string> ArchivesMadeElsewhere;
-  CheckProgress* Progress = nullptr;
+  ArchiveProgress* Progress = nullptr;
 };
 
 // What is wrong, on one line (UTF-8). Damage: a file missing, cut, corrupt or unsigned, which

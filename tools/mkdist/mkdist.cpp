@@ -8,7 +8,7 @@
 //
 // Errors are one line on stderr and exit status 1; a failed build writes nothing to OUTDIR.
 // `verify` prints one line per finding and a summary, and exits with 1 when there are findings.
-// On a terminal, the check of each archive shows a progress bar on stderr.
+// On a terminal, the packing and the check of each archive show a progress bar on stderr.
 
 #include <CLI/CLI.hpp>
 #include <exception>
@@ -49,8 +49,8 @@ struct VerifyCommand {
   std::string Trusted;
 };
 
-// One bar per archive while it is checked, on a terminal only.
-class ArchiveBars : public distkit::CheckProgress {
+// One bar per archive while it is packed or checked, on a terminal only.
+class ArchiveBars : public distkit::ArchiveProgress {
  public:
   void BeginArchive(const std::string& name, std::int64_t bytes) override {
     bar_.emplace(bytes);
@@ -70,7 +70,7 @@ class ArchiveBars : public distkit::CheckProgress {
   std::optional<toolconsole::ProgressBar> bar_;
 };
 
-distkit::CheckProgress* TerminalProgress() {
+distkit::ArchiveProgress* TerminalProgress() {
   static ArchiveBars bars;
   return toolconsole::StderrIsTerminal() ? &bars : nullptr;
 }

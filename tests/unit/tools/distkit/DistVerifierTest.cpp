@@ -159,7 +159,7 @@ TEST_F(DistVerifierTest, AcceptsADeclaredSizeNearTheRealOne) {
 
 // Each archive's test is shown as it goes: begun with its size, advanced, ended.
 TEST_F(DistVerifierTest, ReportsEachArchiveToTheProgress) {
-  class Recorder : public CheckProgress {
+  class Recorder : public ArchiveProgress {
    public:
     void BeginArchive(const std::string& name, std::int64_t bytes) override {
       Events.push_back(name + " " + std::to_string(bytes));
@@ -175,6 +175,38 @@ TEST_F(DistVerifierTest, ReportsEachArchiveToTheProgress) {
   EXPECT_EQ(recorder.Events, (std::vector<std::string>{"lirk.zlb 3014", "end", "help.zlb 4", "end",
                                                       "blocks.zlb 7", "end"}));
   EXPECT_GE(recorder.Advances, 3);
+}
+
+// The build shows each archive packed, then each checked: the packing counts every byte of the
+// archive's files (the uninstaller's in the first), in as many steps as entries.
+TEST_F(DistVerifierTest, TheBuildReportsEachArchivePackedAndChecked) {
+  class Recorder : public ArchiveProgress {
+   public:
+    void BeginArchive(const std::string& name, std::int64_t bytes) override {
+      Events.push_back(name + " " + std::to_string(bytes));
+      advanced_ = 0;
+    }
+    void Advance(std::int64_t bytes) override { advanced_ += bytes; }
+    void EndArchive() override { Events.push_back("end at " + std::to_string(advanced_)); }
+    std::vector<std::string> Events;
+
+   private:
+    std::int64_t advanced_ = 0;
+  } recorder;
+  target_.Clear();
+  BuildOptions options;
+  options.SetupProgram = source_ / "setup.exe";
+  options.Uninstaller = source_ / "UnInstal.exe";
+  options.Progress = &recorder;
+  BuildDistribution(ReadManifest(Manifest()), dist_, options);
+  // lirk.zlb: 3000 bytes of the program and 14 of the uninstaller.
+  const std::vector<std::string> packed = {"lirk.zlb 3014", "end at 3014", "help.zlb 4",
+                                           "end at 4",      "blocks.zlb 7", "end at 7"};
+  ASSERT_EQ(recorder.Events.size(), 2 * packed.size()) << ::testing::PrintToString(recorder.Events);
+  EXPECT_EQ(std::vector<std::string>(recorder.Events.begin(), recorder.Events.begin() + 6), packed);
+  // The check that follows begins each archive with the same size (its steps are the test's).
+  for (std::size_t i = 0; i < packed.size(); i += 2)
+    EXPECT_EQ(recorder.Events[packed.size() + i], packed[i]);
 }
 
 // The build checks what it made before it moves it into place: what the manifest says that the
