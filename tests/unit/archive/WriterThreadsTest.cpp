@@ -65,24 +65,39 @@ class WriterThreadsTest : public ArchiveFolderTest,
     for (const SourceFile& file : SourceTree()) Write(fs::path("src") / Utf8Path(file.Name), file.Bytes);
   }
 
-  // Packs the tree on `threads` threads; returns the archive's ANSI name.
-  std::string Pack(unsigned threads) const {
+  // Packs the tree on `threads` threads; returns the archive's ANSI name. `written` gets the
+  // sizes the writer tells of, entry by entry.
+  std::string Pack(unsigned threads, std::vector<std::int64_t>* written = nullptr) const {
     zlb::WriteOptions options;
     options.Level = GetParam().Level;
     options.Store = GetParam().Store;
     options.Threads = threads;
     options.InMemoryBudget = kBudget;
+    if (written)
+      options.OnEntryWritten = [written](std::int64_t size) { written->push_back(size); };
     const std::string leaf = std::to_string(threads) + "-threads.zlb";
     zlb::PackFolder(NativeRoot() / leaf, NativeRoot() / "src", options, 1251);
     return AnsiPath(leaf);
   }
 };
 
+// The writer also tells of each entry as it lands, in directory order, with its FileSize.
 TEST_P(WriterThreadsTest, ArchiveBytesDoNotDependOnTheThreads) {
   const std::string oneThread = ReadWholeFile(Pack(1));
   for (unsigned threads : kThreadCounts) {
     SCOPED_TRACE(threads);
-    EXPECT_TRUE(ReadWholeFile(Pack(threads)) == oneThread);  // not printed: half a megabyte
+    std::vector<std::int64_t> written;
+    const std::string name = Pack(threads, &written);
+    EXPECT_TRUE(ReadWholeFile(name) == oneThread);  // not printed: half a megabyte
+    zlb::TZLBArchive archive;
+    archive.OpenArchive(name);
+    std::vector<std::int64_t> sizes;
+    for (int i = 0; i < archive.FileCount(); ++i) {
+      zlb::TZLBFileRec record;
+      archive.GetFileRec(i, record);
+      sizes.push_back(record.FileSize);
+    }
+    EXPECT_EQ(written, sizes);
   }
 }
 
