@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <set>
 #include <span>
 #include <string_view>
 
 #include "DistText.h"
 #include "FileBytes.h"
+#include "FreshFolder.h"
 #include "SetupDatWriter.h"
 #include "TermsText.h"
 #include "archive/ZLBWriter.h"
@@ -129,38 +129,16 @@ std::optional<std::string> SetupTxtBytes(const Manifest& manifest) {
 
 // A fresh folder beside the output folder (so that moving files into it is a rename), removed
 // with everything left in it when the build ends.
-class StagingFolder {
- public:
-  explicit StagingFolder(const fs::path& outFolder) {
-    const fs::path target = fs::absolute(outFolder).lexically_normal();
-    const fs::path leaf =
-        target.has_filename() ? target.filename() : target.parent_path().filename();
-    const fs::path parent =
-        target.has_filename() ? target.parent_path() : target.parent_path().parent_path();
-    fs::create_directories(parent);
-    std::random_device random;
-    for (int attempt = 0;; ++attempt) {
-      fs::path name = ".";
-      name += leaf;
-      name += ".mkdist-" + std::to_string(random());
-      path_ = parent / name;
-      if (fs::create_directory(path_)) break;
-      if (attempt == 100)
-        throw platform::Exception("cannot make a staging folder in '" + PathText(parent) + "'");
-    }
-  }
-  ~StagingFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  StagingFolder(const StagingFolder&) = delete;
-  StagingFolder& operator=(const StagingFolder&) = delete;
-
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+FreshFolder StagingFolder(const fs::path& outFolder) {
+  const fs::path target = fs::absolute(outFolder).lexically_normal();
+  const fs::path leaf = target.has_filename() ? target.filename() : target.parent_path().filename();
+  const fs::path parent =
+      target.has_filename() ? target.parent_path() : target.parent_path().parent_path();
+  fs::path prefix = ".";
+  prefix += leaf;
+  prefix += ".mkdist-";
+  return FreshFolder(parent, prefix);
+}
 
 // What the build packs and copies in place of the package maker's files: their signed copies,
 // made in the staging folder's "signed" subfolder, which is never moved out.
@@ -348,7 +326,7 @@ std::vector<BuiltFile> BuildDistribution(const Manifest& manifest, const fs::pat
   CheckSources(manifest, options);
   const std::optional<std::string> setupTxt = SetupTxtBytes(manifest);
 
-  StagingFolder staging(outFolder);
+  const FreshFolder staging = StagingFolder(outFolder);
   std::vector<fs::path> made;
   const PackedSources sources = SignSources(manifest, staging.Path(), options);
   const SetupData data = PackComponents(manifest, staging.Path(), options, sources, made);

@@ -1,11 +1,11 @@
 #include "DistVerifier.h"
 
-#include <random>
 #include <string_view>
 
 #include "CodeSigning.h"
 #include "DistText.h"
 #include "FileBytes.h"
+#include "FreshFolder.h"
 #include "SetupDatParser.h"
 #include "archive/ZLIBArchive.h"
 #include "platform/Exceptions.h"
@@ -24,30 +24,6 @@ const std::string kUninstallerEntry = std::string(product::kUninstaller).substr(
 std::string LibraryEntry(const std::string& library) {
   return std::string(product::kBinFolderName) + "\\" + library;
 }
-
-// A fresh folder in the system's temporary folder for programs taken out of an archive to have
-// their signatures checked; removed with its contents at the end.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::random_device random;
-    for (int attempt = 0;; ++attempt) {
-      path_ = fs::temp_directory_path() / ("mkdist-verify-" + std::to_string(random()));
-      if (fs::create_directory(path_)) break;
-      if (attempt == 100) throw platform::Exception("cannot make a temporary folder");
-    }
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // An archive opened and tested whole, with what it unpacks to.
 struct TestedArchive {
@@ -242,7 +218,8 @@ class Verifier {
   // Signatures are checked on files, so the archive is extracted into a temporary folder.
   void CheckSignedEntries(const TestedArchive& archive, const std::vector<std::string>& entries) {
     try {
-      TemporaryFolder temporary;
+      // Programs taken out of the archive to have their signatures checked.
+      const FreshFolder temporary(fs::temp_directory_path(), "mkdist-verify-");
       zlb::TZLBArchive extractor;
       extractor.ExtractWithPath = true;
       extractor.OpenArchive(archive.AnsiName);
