@@ -41,6 +41,29 @@ class LibrariesTest : public SettingsTest {
 
 // The cells as the module finds them: the count cell for 21, 0 and 40, the block number with the
 // library counter for 3, the block number with the value cell, then with the parameter number.
+// A block answering every query of a full block: the shape both the registry and setup.dat
+// tests use. Its one parameter's action is given as the module spells it.
+TableBlock SummingBlock(const std::string& name, const std::string& action) {
+  return TableBlock{
+      .Name = name,
+      .Default = "Сумма",
+      .Title = "Заголовок",
+      .Image = "sum.bmp",
+      .Index = 5,
+      .Type = 7,
+      .HelpFile = "sum.hlp",
+      .HelpIndex = 9,
+      .Structure = 1,
+      .Function = "Sum",
+      .Restart = "SumR",
+      .EditFunction = "SumE",
+      .Editor = "SumEd",
+      .Inputs = {.Count = 0},
+      .Outputs = {.Count = 2, .Side = "1 1 ", .Type = "0 0 ", .Choice = "2"},
+      .Parameters = {{.Default = "к", .Value = "1", .Values = "1;2", .Minimum = "0",
+                      .Maximum = "9", .Type = "$10", .Size = "", .Action = action}}};
+}
+
 TEST_F(LibrariesTest, AsksEveryQueryInOrderWithItsCells) {
   const TableBlock block{.Name = "Б",
                          .Inputs = {.Count = 1},
@@ -70,24 +93,9 @@ TEST_F(LibrariesTest, AsksEveryQueryInOrderWithItsCells) {
 }
 
 TEST_F(LibrariesTest, WritesBlocksPortsParametersAndFunctions) {
-  const TableBlock adder{
-      .Name = "Сумматор",
-      .Default = "Сумма",
-      .Title = "Заголовок",
-      .Image = "sum.bmp",
-      .Index = 5,
-      .Type = 7,
-      .HelpFile = "sum.hlp",
-      .HelpIndex = 9,
-      .Structure = 2,
-      .Function = "Sum",
-      .Restart = "SumR",
-      .EditFunction = "SumE",
-      .Editor = "SumEd",
-      .Inputs = {.Count = -3},
-      .Outputs = {.Count = 2, .Side = "1 1 ", .Type = "0 0 ", .Choice = "2"},
-      .Parameters = {{.Default = "к", .Value = "1", .Values = "1;2", .Minimum = "0",
-                      .Maximum = "9", .Type = "$10", .Size = "", .Action = " -1"}}};
+  TableBlock adder = SummingBlock("Сумматор", " -1");
+  adder.Structure = 2;
+  adder.Inputs = {.Count = -3};
   TableBlock key{.Name = "Ключ", .Structure = 1, .Outputs = {.Count = -2}};
   for (int j = 0; j < 11; ++j)
     key.Parameters.push_back({.Default = "п" + std::to_string(j), .Size = "4"});
@@ -174,24 +182,7 @@ TEST_F(LibrariesTest, AModulesBlockLandsAsTheSameBlockOfSetupDat) {
   listed.Outputs = {2, {"0 0 ", "1 1 ", "2"}};
   listed.Parameters = {{{"к", "1", "1;2", "0", "9"}, {16, 0, -1}}};
   data.Settings.FullBlocks = {listed};
-  const TableBlock answered{
-      .Name = "Из модуля",
-      .Default = "Сумма",
-      .Title = "Заголовок",
-      .Image = "sum.bmp",
-      .Index = 5,
-      .Type = 7,
-      .HelpFile = "sum.hlp",
-      .HelpIndex = 9,
-      .Structure = 1,
-      .Function = "Sum",
-      .Restart = "SumR",
-      .EditFunction = "SumE",
-      .Editor = "SumEd",
-      .Inputs = {.Count = 0},
-      .Outputs = {.Count = 2, .Side = "1 1 ", .Type = "0 0 ", .Choice = "2"},
-      .Parameters = {{.Default = "к", .Value = "1", .Values = "1;2", .Minimum = "0",
-                      .Maximum = "9", .Type = "$10", .Size = "", .Action = "-1"}}};
+  const TableBlock answered = SummingBlock("Из модуля", "-1");
   List("m.dll", {.Palette = "П", .Blocks = {answered}});
   ASSERT_TRUE(Run());
 
