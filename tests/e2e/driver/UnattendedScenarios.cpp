@@ -378,20 +378,25 @@ std::string Quoted(const std::string& option, const std::string& value) {
   return option + "=\"" + value + "\"";
 }
 
-// The demo installed by /quiet /ACCEPTTERMS /DIR=... /LOG=... from another current folder, as
-// a deployment tool installs it: no window at any time, exit code 0, the installation as
-// install_demo leaves it, and the log of its steps.
-DemoInstallation QuietInstallDemo(Scenario& s) {
-  const DemoInstallation d = FreshDemoTarget();
+// The demo installed into `d` by `mode` (/quiet or /passive) /ACCEPTTERMS /DIR=... /LOG=...
+// from another current folder, as a deployment tool installs it: exit code 0, the installation
+// as install_demo leaves it, and the log of its steps. Answers the run for the mode's own checks.
+RunSeen InstallDemoUnattended(Scenario& s, const std::string& mode, const DemoInstallation& d) {
   const std::string log = s.Folder("logs") + "\\setup.log";
   const RunSeen run = RunWatched(
       SetupOf(s.Distribution("demo")),
-      "/quiet /ACCEPTTERMS " + Quoted("/DIR", d.InstallDir) + " " + Quoted("/LOG", log),
+      mode + " /ACCEPTTERMS " + Quoted("/DIR", d.InstallDir) + " " + Quoted("/LOG", log),
       Elsewhere(s));
   ExpectExitCode(run, SetupExitCode::Installed);
-  ExpectNoWindow(run);
   ExpectDemoInstalled(s, d, kDemoDefaultComponents);
   ExpectDemoLog(s, ReadLog(log), run.CommandLine, d, kDemoDefaultComponents);
+  return run;
+}
+
+// The quiet installation of the demo: no window at any time.
+DemoInstallation QuietInstallDemo(Scenario& s) {
+  const DemoInstallation d = FreshDemoTarget();
+  ExpectNoWindow(InstallDemoUnattended(s, "/quiet", d));
   return d;
 }
 
@@ -438,20 +443,13 @@ void ClearInstallation(const DemoInstallation& d) {
 
 void QuietInstall(Scenario& s) { QuietInstallDemo(s); }
 
+// The passive installation of the demo: only the progress page is ever shown.
 void PassiveInstall(Scenario& s) {
-  const DemoInstallation d = FreshDemoTarget();
-  const std::string log = s.Folder("logs") + "\\setup.log";
-  const RunSeen run = RunWatched(
-      SetupOf(s.Distribution("demo")),
-      "/passive /ACCEPTTERMS " + Quoted("/DIR", d.InstallDir) + " " + Quoted("/LOG", log),
-      Elsewhere(s));
-  ExpectExitCode(run, SetupExitCode::Installed);
+  const RunSeen run = InstallDemoUnattended(s, "/passive", FreshDemoTarget());
   std::string pages;
   for (int page : run.Pages) pages += " " + std::to_string(page);
   Check(run.Pages == std::vector<int>{5},
         "the one page ever seen is the progress page, page 5 (seen:" + pages + ")");
-  ExpectDemoInstalled(s, d, kDemoDefaultComponents);
-  ExpectDemoLog(s, ReadLog(log), run.CommandLine, d, kDemoDefaultComponents);
 }
 
 void ExitBadOptionQuiet(Scenario& s) {
