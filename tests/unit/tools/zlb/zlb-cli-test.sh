@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # The zlb command line on Linux: each command's exit status and output, names converted
 # between UTF-8 and the archive's 1251, one-line messages on failure.
-set -euo pipefail
-zlb=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/script-test-setup.sh"
 
 mkdir -p src/Bin/BMP "src/Документы"
 printf 'hello\n' > src/a.txt

@@ -4,12 +4,7 @@
 # mounted in a mount namespace of the test's own, so nothing outside the test sees it. Where no
 # mount is permitted the test is skipped (exit 77); the mapping of a write that finds no room is
 # still shown by the file layer's own test against /dev/full.
-set -euo pipefail
-zlb=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/script-test-setup.sh"
 
 mkdir -p src/Bin disk
 printf 'first\n' > src/a.txt

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # zlb extract with standard error on a terminal, where it draws its progress bar. `script`
 # (util-linux) runs the command on a pseudo-terminal and returns the command's exit status.
-set -euo pipefail
-zlb=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/script-test-setup.sh"
 
 # Runs zlb on a pseudo-terminal; what it wrote to the terminal goes to the file `shown`.
 on_terminal() {
