@@ -19,11 +19,6 @@ std::int64_t StreamBound(std::int64_t size) {
 
 }  // namespace
 
-int DefaultDecodeThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int>(cores);
-}
-
 // What one decoding thread keeps from entry to entry: libdeflate's state and the buffer the
 // compressed bytes are read into.
 class DecodeAhead::Decoder {

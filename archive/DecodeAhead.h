@@ -35,9 +35,6 @@ struct DecodedEntry {
   std::uint32_t Crc = 0;
 };
 
-// The number of decoding workers that suits this machine: one per core.
-int DefaultDecodeThreads();
-
 class DecodeAhead {
  public:
   // `source` is read by the workers (or by Await on the calling thread when `threads` < 2) and

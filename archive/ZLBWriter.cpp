@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "archive/Crc32.h"
+#include "archive/WorkerThreads.h"
 #include "archive/EntryName.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
@@ -39,10 +40,7 @@ int CheckedLevel(int level) {
   return level;
 }
 
-unsigned WorkerCount(unsigned threads) {
-  if (threads != 0) return threads;
-  return std::max(1u, std::thread::hardware_concurrency());
-}
+unsigned WorkerCount(unsigned threads) { return threads != 0 ? threads : ThreadsPerCore(); }
 
 // A path as a message shows it: UTF-8, as the tools print on Linux.
 std::string Shown(const fs::path& path) {

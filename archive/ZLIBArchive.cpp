@@ -14,6 +14,7 @@
 #include "archive/EntryReader.h"
 #include "archive/InflateStream.h"
 #include "archive/ReparsePointGuard.h"
+#include "archive/WorkerThreads.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
@@ -594,7 +595,7 @@ std::uint32_t TZLBArchive::CopyDecodedData(const DecodedEntry& decoded, FileStre
 
 int TZLBArchive::ReadingThreads() const {
   if (FEntries.size() < 2) return 1;
-  return DecodeThreads > 0 ? DecodeThreads : DefaultDecodeThreads();
+  return DecodeThreads > 0 ? DecodeThreads : static_cast<int>(ThreadsPerCore());
 }
 
 }  // namespace zlb
