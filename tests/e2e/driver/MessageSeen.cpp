@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ScreenImage.h"
+#include "WindowList.h"
 
 namespace e2e {
 
@@ -54,14 +55,8 @@ bool IsIconStatic(HWND child) {
 }
 
 std::vector<HWND> VisibleChildren(HWND box) {
-  std::vector<HWND> children;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM data) -> BOOL {
-        if (IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&children));
+  std::vector<HWND> children = ChildWindows(box);
+  std::erase_if(children, [](HWND child) { return !IsWindowVisible(child); });
   return children;
 }
 

@@ -13,6 +13,7 @@
 #include "ShellLink.h"
 #include "Steps.h"
 #include "UninstallerScenarios.h"
+#include "WindowList.h"
 #include "platform/Registry.h"
 #include "support/RegistryDump.h"
 
@@ -67,37 +68,19 @@ std::string Joined(const std::vector<std::string>& items) {
 // A run watched from its start to its end
 
 std::vector<HWND> TopLevelWindowsOf(DWORD process) {
-  struct Search {
-    DWORD Process;
-    std::vector<HWND> Found;
-  } search{process, {}};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s.Process) s.Found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
+  std::vector<HWND> found;
+  for (const HWND window : TopLevelWindows()) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == process) found.push_back(window);
+  }
+  return found;
 }
 
 HWND ChildWithId(HWND window, ControlId control) {
-  struct Search {
-    int Id;
-    HWND Found;
-  } search{wizard::Number(control), nullptr};
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(data);
-        if (GetDlgCtrlID(child) != s.Id) return TRUE;
-        s.Found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
+  for (const HWND child : ChildWindows(window))
+    if (GetDlgCtrlID(child) == wizard::Number(control)) return child;
+  return nullptr;
 }
 
 // The wizard's page a person sees in `window`: the page sheet that is visible on the screen

@@ -14,6 +14,7 @@
 #include "InstallScenarios.h"
 #include "MessageSeen.h"
 #include "Report.h"
+#include "WindowList.h"
 
 namespace e2e {
 
@@ -53,20 +54,14 @@ std::string ClassName(HWND window) {
 
 // A message box of the uninstaller (of whichever of its processes), or none.
 HWND FindUninstallerBox() {
-  HWND found = nullptr;
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        char caption[64] = {};
-        GetWindowTextA(window, caption, sizeof caption);
-        if (IsWindowVisible(window) && ClassName(window) == "#32770" &&
-            std::string(caption) == kCaption) {
-          *reinterpret_cast<HWND*>(data) = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
-  return found;
+  for (const HWND window : TopLevelWindows()) {
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (IsWindowVisible(window) && ClassName(window) == "#32770" &&
+        std::string(caption) == kCaption)
+      return window;
+  }
+  return nullptr;
 }
 
 // A process the scenario started or found, waited for with a bound.

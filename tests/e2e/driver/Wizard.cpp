@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/e2e/probe/TextExtentProbe.h"
+#include "WindowList.h"
 
 namespace e2e {
 
@@ -99,24 +100,14 @@ DWORD ProcessOf(HWND window) {
 // The wizard's window: the top-level window of the process with the wizard's caption (message
 // boxes carry the same caption, so dialogs do not count).
 HWND FindWizardWindow(DWORD process) {
-  struct Search {
-    DWORD Process;
-    HWND Found;
-  } search{process, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(data);
-        char caption[64] = {};
-        GetWindowTextA(window, caption, sizeof caption);
-        if (ProcessOf(window) == s.Process && std::string(caption) == kWindowCaption &&
-            ClassName(window) != "#32770") {
-          s.Found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
+  for (const HWND window : TopLevelWindows()) {
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (ProcessOf(window) == process && std::string(caption) == kWindowCaption &&
+        ClassName(window) != "#32770")
+      return window;
+  }
+  return nullptr;
 }
 
 // A message sent to `window` comes back once its thread has handled every message sent before
@@ -251,22 +242,11 @@ void Wizard::Settle() {
 }
 
 HWND Wizard::FindMessageBox() const {
-  struct Search {
-    DWORD Process;
-    HWND Found;
-  } search{process_.dwProcessId, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(data);
-        if (ProcessOf(window) == s.Process && IsWindowVisible(window) &&
-            ClassName(window) == "#32770") {
-          s.Found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
+  for (const HWND window : TopLevelWindows())
+    if (ProcessOf(window) == process_.dwProcessId && IsWindowVisible(window) &&
+        ClassName(window) == "#32770")
+      return window;
+  return nullptr;
 }
 
 bool Wizard::MessageOpen() { return FindMessageBox() != nullptr; }
@@ -281,22 +261,9 @@ HWND Wizard::FindControl(ControlId control) {
     const HWND field = FindControl(ControlId::Edit_Path);
     return field ? GetDlgItem(field, kBrowseButtonId) : nullptr;
   }
-  struct Search {
-    int Id;
-    HWND Found;
-  } search{Number(control), nullptr};
-  EnumChildWindows(
-      window_,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(data);
-        if (GetDlgCtrlID(child) == s.Id) {
-          s.Found = child;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.Found;
+  for (const HWND child : ChildWindows(window_))
+    if (GetDlgCtrlID(child) == Number(control)) return child;
+  return nullptr;
 }
 
 HWND Wizard::Control(ControlId control) {

@@ -25,7 +25,7 @@ LRESULT MeasureText(HWND control) {
   const bool measured =
       (!font || old) &&
       GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent) &&
-      GetTextMetricsA(dc, &metrics);
+      GetTextMetricsA(dc, &metrics) && extent.cx <= 0xFFFF && metrics.tmHeight <= 0x7FFF;
   if (old) SelectObject(dc, old);
   ReleaseDC(control, dc);
   return measured ? e2e_probe::PackTextSize(extent.cx, metrics.tmHeight) : e2e_probe::kNoAnswer;

@@ -14,18 +14,15 @@ constexpr char kMeasureTextMessage[] = "LIRK e2e: measure the text in the contro
 // The hook procedure the probe exports (WH_CALLWNDPROC).
 constexpr char kHookProcedure[] = "TextExtentHook";
 
-// The answer: the text's width in the low 32 bits, the font's line height (tmHeight) in the
-// high 32 bits; kNoAnswer when the probe could not measure.
+// The answer: the text's width in the low 16 bits, the font's line height (tmHeight) in the next
+// 15, so that it fits the 32-bit LRESULT of the 32-bit build too (a control's text is narrower
+// than 32768 pixels); kNoAnswer when the probe could not measure.
 constexpr LRESULT kNoAnswer = -1;
 constexpr LRESULT PackTextSize(LONG width, LONG lineHeight) {
-  return static_cast<LRESULT>((static_cast<unsigned long long>(static_cast<DWORD>(lineHeight)) << 32) |
-                              static_cast<DWORD>(width));
+  return static_cast<LRESULT>(((lineHeight & 0x7FFF) << 16) | (width & 0xFFFF));
 }
-constexpr LONG WidthOf(LRESULT answer) {
-  return static_cast<LONG>(static_cast<DWORD>(static_cast<unsigned long long>(answer)));
-}
-constexpr LONG LineHeightOf(LRESULT answer) {
-  return static_cast<LONG>(static_cast<DWORD>(static_cast<unsigned long long>(answer) >> 32));
-}
+constexpr LONG WidthOf(LRESULT answer) { return static_cast<LONG>(answer & 0xFFFF); }
+constexpr LONG LineHeightOf(LRESULT answer) { return static_cast<LONG>((answer >> 16) & 0x7FFF); }
+static_assert(WidthOf(PackTextSize(1234, 17)) == 1234 && LineHeightOf(PackTextSize(1234, 17)) == 17);
 
 }  // namespace e2e_probe
