@@ -9,6 +9,10 @@ function(lirk_block_library target)
   set(blocklibs_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   add_library(${target} SHARED ${blocklibs_dir}/TableLibrary.cpp ${blocklibs_dir}/LibraryAnswers.cpp
               ${arg_SOURCES})
+  # On i686 the export itself is in assembly (TableLibrary.cpp says why).
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    target_sources(${target} PRIVATE ${blocklibs_dir}/TableLibraryI686.S)
+  endif()
   lirk_block_library_file(${target} ${arg_NAME} ${arg_DIRECTORY})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${blocklibs_dir})
   target_compile_definitions(${target} PRIVATE ${arg_DEFINITIONS})
