@@ -75,3 +75,19 @@ if(CMAKE_CROSSCOMPILING)
 else()
   find_package(GTest REQUIRED)
 endif()
+
+# add_test for the tests that run a program of the build (all but the static checks). The 32-bit
+# Windows build's programs run under the 32-bit Wine; where this machine cannot run 32-bit
+# programs, scripts/wine-run prints LIRK_SKIP_MARK with the reason and exits with LIRK_SKIP_CODE,
+# and such a test is reported as skipped, never as passed. (The e2e scenarios, listed when ctest
+# starts, get the same in tests/e2e/DiscoverScenarios.cmake.)
+set(LIRK_SKIP_CODE 77)
+set(LIRK_SKIP_MARK "wine-run: the 32-bit tier is skipped: ")
+function(lirk_add_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME" "")
+  add_test(${ARGV})
+  if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set_tests_properties(${arg_NAME} PROPERTIES SKIP_RETURN_CODE ${LIRK_SKIP_CODE}
+                         SKIP_REGULAR_EXPRESSION "${LIRK_SKIP_MARK}")
+  endif()
+endfunction()

@@ -10,13 +10,17 @@
 # Each scenario of SIGNED_SCENARIOS also gets a test e2e.NAME_signed over the signed build of
 # the demo, SIGNED_DEMO with its sources SIGNED_DEMO_SOURCES.
 # The tests share one X display and the base prefix, so they run one at a time.
+# With WINE32 (the 32-bit build) the driver runs under the 32-bit Wine (wine-run --32), and every
+# test is skipped (SKIP_CODE) where this machine cannot run 32-bit programs; where the listing
+# itself was skipped so, OUTPUT holds one test, e2e.scenarios_not_listed, skipped likewise and
+# failing once 32-bit programs run here (the driver must then be built again to list them).
 #
-# Variables: DRIVER, SETUP, WINE_RUN, RUN_SCENARIO, PREFIXES, OTHER_DRIVE_D, FIXTURES, DEMO,
+# Variables: DRIVER, SETUP, WINE_RUN, WINE32, SKIP_CODE, RUN_SCENARIO, PREFIXES, OTHER_DRIVE_D, FIXTURES, DEMO,
 # WORK, PICTURES, OUTPUT, FIXTURE_SOURCES, DEMO_SOURCES, SIGNED_DEMO, SIGNED_DEMO_SOURCES,
 # SIGNED_SCENARIOS.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable DRIVER SETUP WINE_RUN RUN_SCENARIO PREFIXES OTHER_DRIVE_D FIXTURES DEMO WORK
+foreach(variable DRIVER SETUP WINE_RUN WINE32 SKIP_CODE RUN_SCENARIO PREFIXES OTHER_DRIVE_D FIXTURES DEMO WORK
                  PICTURES OUTPUT FIXTURE_SOURCES DEMO_SOURCES SIGNED_DEMO SIGNED_DEMO_SOURCES
                  SIGNED_SCENARIOS)
   if(NOT DEFINED ${variable})
@@ -35,12 +39,33 @@ function(quoted out text)
   set(${out} "[==[${text}]==]" PARENT_SCOPE)
 endfunction()
 
+set(wine_run ${WINE_RUN})
+set(run_scenario ${RUN_SCENARIO})
+set(skip_property "")
+if(WINE32)
+  list(APPEND wine_run --32)
+  list(APPEND run_scenario --32)
+  set(skip_property " SKIP_RETURN_CODE ${SKIP_CODE}")
+endif()
+
 set(base_prefix ${PREFIXES}/base)
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${base_prefix} ${WINE_RUN} ${DRIVER} --list
+  COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${base_prefix} ${wine_run} ${DRIVER} --list
   OUTPUT_VARIABLE listing
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)
+if(WINE32 AND status EQUAL SKIP_CODE)
+  set(command)
+  foreach(argument IN LISTS wine_run ITEMS ${DRIVER} --list)
+    quoted(argument ${argument})
+    string(APPEND command " ${argument}")
+  endforeach()
+  file(WRITE ${OUTPUT}
+    "# Made by DiscoverScenarios.cmake: `e2e_driver --list` could not run here.\n"
+    "add_test(e2e.scenarios_not_listed${command})\n"
+    "set_tests_properties(e2e.scenarios_not_listed PROPERTIES WILL_FAIL TRUE${skip_property})\n")
+  return()
+endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${DRIVER} --list failed (${status}):\n${errors}")
 endif()
@@ -64,7 +89,7 @@ set(script "# Made by DiscoverScenarios.cmake from `e2e_driver --list`.\n")
 # `prefix` and `drive_d`; `variant` names the test's own prefix, work and pictures folders (""
 # or "_signed"), `properties` are added to the test's.
 function(add_scenario_test test name variant prefix drive_d distribution_arguments properties)
-  set(command ${RUN_SCENARIO} --base ${base_prefix})
+  set(command ${run_scenario} --base ${base_prefix})
   if(prefix STREQUAL "own")
     list(APPEND command --own ${PREFIXES}/${name}${variant})
   endif()
@@ -85,7 +110,7 @@ function(add_scenario_test test name variant prefix drive_d distribution_argumen
   string(APPEND script
     "add_test(${quoted_test}${arguments})\n"
     "set_tests_properties(${quoted_test} PROPERTIES RESOURCE_LOCK lirk_e2e_display TIMEOUT 120"
-    "${properties})\n")
+    "${skip_property}${properties})\n")
   set(script "${script}" PARENT_SCOPE)
 endfunction()
 
