@@ -7,6 +7,7 @@
 
 #include "ArchiveEntry.h"
 #include "DemoRegistry.h"
+#include "DeploymentView.h"
 #include "Fixtures.h"
 #include "ShellLink.h"
 #include "Steps.h"
@@ -235,8 +236,7 @@ const std::vector<int> kDemoDefaultComponents = {0, 1, 2, 3, 4};
 
 DemoInstallation FreshDemoTarget() {
   const std::string groupDir = FreshGroupDir();
-  const std::string defaultDir =
-      MachineString("SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir") + "\\ЛИРК 3.0";
+  const std::string defaultDir = ProgramFilesAsDeployed() + "\\ЛИРК 3.0";
   if (Exists(defaultDir)) {
     RemoveTree(defaultDir);
     Report("  removed the folder of an earlier installation: " + defaultDir);
@@ -249,6 +249,7 @@ void ExpectDemoInstalled(Scenario& s, const DemoInstallation& d, const std::vect
   ExpectMachineTree("Software\\LIRK", DemoProductTree(d.InstallDir));
   ExpectMachineTree("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LIRK",
                     DemoUninstallTree(d.InstallDir));
+  ExpectFoundAsDeployed(d.InstallDir);
 }
 
 std::vector<ArchiveEntry> DemoEntries(Scenario& s, const std::vector<int>& checked) {

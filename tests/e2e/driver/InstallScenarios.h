@@ -20,12 +20,13 @@ struct DemoInstallation {
 // The list positions of the demo's components that are checked by default.
 extern const std::vector<int> kDemoDefaultComponents;
 
-// The demo's default installation folder in this prefix and its program folder, neither of them
-// there: what an earlier installation left in the prefix copied is removed first.
+// The demo's default installation folder in this prefix (under the programs folder a deployment
+// tool reads for setup.exe's bitness) and its program folder, neither of them there: what an
+// earlier installation left in the prefix copied is removed first.
 DemoInstallation FreshDemoTarget();
 // What an installation of the demo with the components `checked` leaves in `d`, checked as
 // install_demo checks it: the files byte for byte with nothing else, UnInstal.dat, the shortcuts
-// read back, the product key and the uninstall entry.
+// read back, the product key and the uninstall entry, and these as a deployment tool finds them.
 void ExpectDemoInstalled(Scenario& s, const DemoInstallation& d, const std::vector<int>& checked);
 // The files the demo's components `checked` install, in the order they are extracted.
 std::vector<ArchiveEntry> DemoEntries(Scenario& s, const std::vector<int>& checked);
