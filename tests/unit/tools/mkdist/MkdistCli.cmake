@@ -1,9 +1,15 @@
 # Runs mkdist as a package maker does. Arguments: MKDIST (the program), EMULATOR (empty, or
-# the runner of Windows programs), DEMO (the demo manifest), WORK (a scratch folder).
+# the runner of Windows programs), SKIP_CODE (the emulator's status when it cannot run the
+# program here), DEMO (the demo manifest), WORK (a scratch folder).
 
 function(mkdist)
   execute_process(COMMAND ${EMULATOR} ${MKDIST} ${ARGN}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  # The emulator could not run the program here (the 32-bit Wine on a machine without 32-bit
+  # programs): its reason ends the test, which is then reported as skipped.
+  if(EMULATOR AND status EQUAL SKIP_CODE)
+    message(FATAL_ERROR "${err}")
+  endif()
   set(status "${status}" PARENT_SCOPE)
   set(out "${out}" PARENT_SCOPE)
   string(STRIP "${err}" err)
