@@ -11,6 +11,7 @@
 #include "InstallScenarios.h"
 #include "MessageSeen.h"
 #include "ShellLink.h"
+#include "StartProcess.h"
 #include "Steps.h"
 #include "UninstallerScenarios.h"
 #include "WindowList.h"
@@ -119,14 +120,8 @@ RunSeen RunWatched(const std::string& setupExe, const std::string& arguments,
                    const std::string& folder) {
   RunSeen seen;
   seen.CommandLine = Quote(setupExe) + " " + arguments;
-  std::string commandLine = seen.CommandLine;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(setupExe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_SUSPENDED, nullptr, folder.c_str(), &startup, &process))
-    throw ScenarioFailure("cannot start " + setupExe + " (error " +
-                          std::to_string(GetLastError()) + ")");
+  PROCESS_INFORMATION process =
+      StartProcess(setupExe, setupExe, seen.CommandLine, CREATE_SUSPENDED, folder);
   Report("ran " + seen.CommandLine + " in " + folder);
   struct Handles {
     PROCESS_INFORMATION& Process;

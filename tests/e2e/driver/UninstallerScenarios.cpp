@@ -14,6 +14,7 @@
 #include "InstallScenarios.h"
 #include "MessageSeen.h"
 #include "Report.h"
+#include "StartProcess.h"
 #include "WindowList.h"
 
 namespace e2e {
@@ -96,14 +97,7 @@ class Process {
 
 // Runs `command` as the system's list of programs does: the command line as it stands.
 DWORD Run(const std::string& command, std::optional<Process>& process) {
-  std::string line = command;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &info))
-    throw ScenarioFailure("cannot run " + command + " (error " + std::to_string(GetLastError()) +
-                          ")");
+  const PROCESS_INFORMATION info = StartProcess(command, "", command, 0, "");
   CloseHandle(info.hThread);
   process.emplace(info.hProcess);
   Report("  ran " + command);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/e2e/probe/TextExtentProbe.h"
+#include "StartProcess.h"
 #include "WindowList.h"
 
 namespace e2e {
@@ -164,13 +165,8 @@ std::string ToString(Shown shown) {
 Wizard::Wizard(const std::string& setupExe, const std::string& folder, Pictures& pictures,
                const std::string& arguments)
     : pictures_(pictures) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  std::string commandLine = Quote(setupExe) + (arguments.empty() ? "" : " " + arguments);
-  if (!CreateProcessA(setupExe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &process_))
-    throw ScenarioFailure("cannot start " + setupExe + " (error " +
-                          std::to_string(GetLastError()) + ")");
+  process_ = StartProcess(setupExe, setupExe,
+                          Quote(setupExe) + (arguments.empty() ? "" : " " + arguments), 0, folder);
   Report("started setup.exe in " + folder + (arguments.empty() ? "" : " with " + arguments));
 
   WaitUntilShown();
