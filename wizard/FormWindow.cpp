@@ -148,6 +148,40 @@ bool TSetupForm::Create() {
   return true;
 }
 
+// How each kind of control is made: its window class, what it adds to the styles every control
+// has (WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, and those of its row's options), and what is done
+// to it once it exists. One row per kind.
+struct TSetupForm::KindDef {
+  ControlKind Kind;
+  const char* WindowClass;
+  DWORD Style;
+  DWORD ExStyle;
+  void (TSetupForm::*Prepare)(HWND control, const ControlDef& def);
+};
+
+constexpr DWORD kContainerStyle = WS_CLIPCHILDREN;
+constexpr DWORD kContainerExStyle = WS_EX_CONTROLPARENT;
+
+// clang-format off
+const TSetupForm::KindDef TSetupForm::kKinds[] = {
+  {ControlKind::Panel,         kContainerClass, kContainerStyle,                  kContainerExStyle, nullptr},
+  {ControlKind::SpeedButton,   "BUTTON",        BS_PUSHBUTTON | BS_FLAT,          0,                 nullptr},
+  {ControlKind::Image,         "STATIC",        SS_BITMAP,                        0,                 &TSetupForm::PrepareImage},
+  {ControlKind::PageControl,   kContainerClass, kContainerStyle,                  kContainerExStyle, nullptr},
+  {ControlKind::TabSheet,      kContainerClass, kContainerStyle,                  kContainerExStyle, nullptr},
+  {ControlKind::RichEdit,      RICHEDIT_CLASSA, ES_MULTILINE | ES_AUTOVSCROLL,    WS_EX_CLIENTEDGE,  &TSetupForm::PrepareRichEdit},
+  {ControlKind::CheckBox,      "BUTTON",        BS_AUTOCHECKBOX,                  0,                 nullptr},
+  {ControlKind::Label,         "STATIC",        SS_NOPREFIX,                      0,                 &TSetupForm::PrepareLabel},
+  {ControlKind::DirectoryEdit, "EDIT",          diredit::kStyle,                  WS_EX_CLIENTEDGE,  &TSetupForm::PrepareDirectoryEdit},
+  {ControlKind::Edit,          "EDIT",          ES_AUTOHSCROLL,                   WS_EX_CLIENTEDGE,  nullptr},
+  {ControlKind::CheckListBox,  "LISTBOX",       checklist::kStyle,                WS_EX_CLIENTEDGE,  &TSetupForm::PrepareCheckListBox},
+  {ControlKind::ListBox,       "LISTBOX",       LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+                                                                                  WS_EX_CLIENTEDGE,  &TSetupForm::PrepareListBox},
+  {ControlKind::Memo,          "EDIT",          ES_MULTILINE | ES_AUTOVSCROLL,    WS_EX_CLIENTEDGE,  nullptr},
+  {ControlKind::ProgressBar,   PROGRESS_CLASSA, 0,                                0,                 nullptr},
+};
+// clang-format on
+
 void TSetupForm::CreateControls() {
   std::vector<HWND> byNumber(kControlCount);
   const auto slotOf = [](ControlId id) {
@@ -158,71 +192,16 @@ void TSetupForm::CreateControls() {
   };
   for (int i = 0; i < kControlCount; ++i) {
     const ControlDef& def = kControls[i];
-    const char* windowClass = "STATIC";
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    DWORD exStyle = 0;
-    switch (def.Kind) {
-      case ControlKind::Panel:
-      case ControlKind::PageControl:
-        windowClass = kContainerClass;
-        style |= WS_CLIPCHILDREN;
-        exStyle |= WS_EX_CONTROLPARENT;
-        break;
-      case ControlKind::TabSheet:
-        windowClass = kContainerClass;
-        style |= WS_CLIPCHILDREN;
-        exStyle |= WS_EX_CONTROLPARENT;
-        // The first page is active at start.
-        if (def.Control != kPages[0].Sheet) style &= ~WS_VISIBLE;
-        break;
-      case ControlKind::SpeedButton:
-        windowClass = "BUTTON";
-        style |= BS_PUSHBUTTON | BS_FLAT;
-        break;
-      case ControlKind::Image:
-        style |= SS_BITMAP;
-        break;
-      case ControlKind::RichEdit:
-        windowClass = RICHEDIT_CLASSA;
-        style |= ES_MULTILINE | ES_AUTOVSCROLL;
-        exStyle |= WS_EX_CLIENTEDGE;
-        break;
-      case ControlKind::CheckBox:
-        windowClass = "BUTTON";
-        style |= BS_AUTOCHECKBOX;
-        break;
-      case ControlKind::Label:
-        style |= SS_NOPREFIX | ((def.Options & kRightAligned) ? SS_RIGHT : SS_LEFT);
-        break;
-      case ControlKind::DirectoryEdit:
-        windowClass = "EDIT";
-        style |= diredit::kStyle;
-        exStyle |= WS_EX_CLIENTEDGE;
-        break;
-      case ControlKind::Edit:
-        windowClass = "EDIT";
-        style |= ES_AUTOHSCROLL;
-        exStyle |= WS_EX_CLIENTEDGE;
-        break;
-      case ControlKind::CheckListBox:
-        windowClass = "LISTBOX";
-        style |= checklist::kStyle;
-        exStyle |= WS_EX_CLIENTEDGE;
-        break;
-      case ControlKind::ListBox:
-        windowClass = "LISTBOX";
-        style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
-        exStyle |= WS_EX_CLIENTEDGE;
-        break;
-      case ControlKind::Memo:
-        windowClass = "EDIT";
-        style |= ES_MULTILINE | ES_AUTOVSCROLL;
-        exStyle |= WS_EX_CLIENTEDGE;
-        break;
-      case ControlKind::ProgressBar:
-        windowClass = PROGRESS_CLASSA;
-        break;
-    }
+    const auto row = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                  [&](const KindDef& k) { return k.Kind == def.Kind; });
+    if (row == std::end(kKinds))
+      throw platform::Exception("control " + std::to_string(Number(def.Id)) +
+                                " is of a kind the form cannot make");
+    const KindDef& kind = *row;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kind.Style;
+    // Only the first page is shown at start.
+    if (def.Kind == ControlKind::TabSheet && def.Control != kPages[0].Sheet) style &= ~WS_VISIBLE;
+    if (def.Options & kRightAligned) style |= SS_RIGHT;
     if (def.Options & kReadOnly) style |= ES_READONLY;
     if (def.Options & kVScroll) style |= WS_VSCROLL;
     if (def.Options & kSmooth) style |= PBS_SMOOTH;
@@ -230,42 +209,44 @@ void TSetupForm::CreateControls() {
     if (def.Options & kTabStop) style |= WS_TABSTOP;
 
     const HWND control = CreateWindowExA(
-        exStyle, windowClass, def.Caption, style, def.Left, def.Top, def.Width, def.Height,
-        parentOf(def.Parent), reinterpret_cast<HMENU>(static_cast<INT_PTR>(Number(def.Id))), instance_,
-        nullptr);
+        kind.ExStyle, kind.WindowClass, def.Caption, style, def.Left, def.Top, def.Width,
+        def.Height, parentOf(def.Parent),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(Number(def.Id))), instance_, nullptr);
     byNumber[slotOf(def.Id)] = control;
     this->*def.Control = control;
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<int>(def.Font)]),
                  FALSE);
-    if (windowClass == kContainerClass)
+    if (kind.WindowClass == kContainerClass)
       SetWindowLongPtrA(control, GWLP_USERDATA, static_cast<LONG_PTR>(def.Options));
-
-    switch (def.Kind) {
-      case ControlKind::Image:
-        SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
-        break;
-      case ControlKind::RichEdit:
-        SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-        SetPlainText(control, BuiltInTerms(instance_));
-        break;
-      case ControlKind::DirectoryEdit:
-        diredit::Attach(control, kBrowseButtonId);
-        break;
-      case ControlKind::CheckListBox:
-        checklist::Attach(control, def.ItemHeight);
-        break;
-      case ControlKind::ListBox:
-        SendMessageA(control, LB_SETITEMHEIGHT, 0, def.ItemHeight);
-        break;
-      case ControlKind::Label:
-        if (def.Options & kAutoSize) SetCaption(control, def.Caption);
-        break;
-      default:
-        break;
-    }
+    if (kind.Prepare) (this->*kind.Prepare)(control, def);
   }
   // The blank caption panel lies above the page control, over its tab strip.
   SetWindowPos(Panel_Caption, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void TSetupForm::PrepareImage(HWND control, const ControlDef&) {
+  SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
+}
+
+void TSetupForm::PrepareRichEdit(HWND control, const ControlDef&) {
+  SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  SetPlainText(control, BuiltInTerms(instance_));
+}
+
+void TSetupForm::PrepareLabel(HWND control, const ControlDef& def) {
+  if (def.Options & kAutoSize) SetCaption(control, def.Caption);
+}
+
+void TSetupForm::PrepareDirectoryEdit(HWND control, const ControlDef&) {
+  diredit::Attach(control, kBrowseButtonId);
+}
+
+void TSetupForm::PrepareCheckListBox(HWND control, const ControlDef& def) {
+  checklist::Attach(control, def.ItemHeight);
+}
+
+void TSetupForm::PrepareListBox(HWND control, const ControlDef& def) {
+  SendMessageA(control, LB_SETITEMHEIGHT, 0, def.ItemHeight);
 }
 
 const ControlDef& TSetupForm::DefinitionOf(HWND control) const {

@@ -111,7 +111,15 @@ class TSetupForm : private install::EarlierInstallationView {
   void LogLine(const std::string& text);
 
   // The window and the page control
+  struct KindDef;
+  static const KindDef kKinds[];
   void CreateControls();
+  void PrepareImage(HWND control, const ControlDef& def);
+  void PrepareRichEdit(HWND control, const ControlDef& def);
+  void PrepareLabel(HWND control, const ControlDef& def);
+  void PrepareDirectoryEdit(HWND control, const ControlDef& def);
+  void PrepareCheckListBox(HWND control, const ControlDef& def);
+  void PrepareListBox(HWND control, const ControlDef& def);
   Page ActivePageIndex() const { return activePage_; }
   void SetActivePageIndex(Page page);
   const ControlDef& DefinitionOf(HWND control) const;
