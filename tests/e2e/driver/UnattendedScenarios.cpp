@@ -9,6 +9,7 @@
 
 #include "Fixtures.h"
 #include "InstallScenarios.h"
+#include "LogFile.h"
 #include "MessageSeen.h"
 #include "ShellLink.h"
 #include "StartProcess.h"
@@ -183,53 +184,6 @@ void ExpectNoWindow(const RunSeen& run) {
 
 // ---------------------------------------------------------------------------------------------
 // The log
-
-std::string Utf8ToAnsi(const std::string& utf8) {
-  std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-      static_cast<int>(wide.size()))));
-  std::string ansi(wide.size() * 2, '\0');
-  ansi.resize(static_cast<std::size_t>(WideCharToMultiByte(
-      CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(),
-      static_cast<int>(ansi.size()), nullptr, nullptr)));
-  return ansi;
-}
-
-// Whether `line` begins with a time as the log writes it: "2026-12-16 17:05:09.042 ".
-bool BeginsWithTime(const std::string& line) {
-  const std::string shape = "dddd-dd-dd dd:dd:dd.ddd ";
-  if (line.size() < shape.size()) return false;
-  for (std::size_t i = 0; i < shape.size(); ++i) {
-    const bool digit = line[i] >= '0' && line[i] <= '9';
-    if (shape[i] == 'd' ? !digit : line[i] != shape[i]) return false;
-  }
-  return true;
-}
-
-// The lines of the log `file` (UTF-8, each ending in CR LF and beginning with its time), in the
-// program's ANSI code page and with the times taken off.
-std::vector<std::string> ReadLog(const std::string& file) {
-  const std::string text = Utf8ToAnsi(ReadWholeFile(file));
-  std::vector<std::string> lines;
-  std::string faults;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-    if (end == std::string::npos || !BeginsWithTime(line) ||
-        line.find_first_of("\r\n") != std::string::npos)
-      faults += "\n    " + AnsiToUtf8(line);
-    else
-      lines.push_back(line.substr(24));
-    start = end == std::string::npos ? text.size() : end + 2;
-  }
-  Check(!lines.empty() && faults.empty(),
-        "the log " + file + " has " + std::to_string(lines.size()) +
-            " lines, each beginning with its time and ending in CR LF" +
-            (faults.empty() ? "" : "; lines of another form:" + faults));
-  return lines;
-}
 
 void ExpectLastLine(const std::vector<std::string>& log, const std::string& expected) {
   const std::string seen = log.back() == expected ? "" : " (seen " + Quote(log.back()) + ")";

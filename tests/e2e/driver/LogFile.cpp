@@ -1,0 +1,59 @@
+#include "LogFile.h"
+
+#include <windows.h>
+
+#include "Fixtures.h"
+#include "Report.h"
+
+namespace e2e {
+
+namespace {
+
+std::string Utf8ToAnsi(const std::string& utf8) {
+  std::wstring wide(utf8.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+      static_cast<int>(wide.size()))));
+  std::string ansi(wide.size() * 2, '\0');
+  ansi.resize(static_cast<std::size_t>(WideCharToMultiByte(
+      CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(),
+      static_cast<int>(ansi.size()), nullptr, nullptr)));
+  return ansi;
+}
+
+// Whether `line` begins with a time as the log writes it: "2026-12-16 17:05:09.042 ".
+bool BeginsWithTime(const std::string& line) {
+  const std::string shape = "dddd-dd-dd dd:dd:dd.ddd ";
+  if (line.size() < shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const bool digit = line[i] >= '0' && line[i] <= '9';
+    if (shape[i] == 'd' ? !digit : line[i] != shape[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadLog(const std::string& file) {
+  const std::string text = Utf8ToAnsi(ReadWholeFile(file));
+  std::vector<std::string> lines;
+  std::string faults;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    if (end == std::string::npos || !BeginsWithTime(line) ||
+        line.find_first_of("\r\n") != std::string::npos)
+      faults += "\n    " + AnsiToUtf8(line);
+    else
+      lines.push_back(line.substr(24));
+    start = end == std::string::npos ? text.size() : end + 2;
+  }
+  Check(!lines.empty() && faults.empty(),
+        "the log " + file + " has " + std::to_string(lines.size()) +
+            " lines, each beginning with its time and ending in CR LF" +
+            (faults.empty() ? "" : "; lines of another form:" + faults));
+  return lines;
+}
+
+}  // namespace e2e
