@@ -34,7 +34,6 @@
 #include <windows.h>
 
 #include <bcrypt.h>
-#include <shlobj.h>
 
 #include <cstdint>
 #include <exception>
@@ -46,6 +45,7 @@
 #include "install/InstallLog.h"
 #include "install/LoggedView.h"
 #include "install/SetupExitCode.h"
+#include "install/win32/SystemFolders.h"
 #include "platform/DllSearch.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
@@ -417,12 +417,6 @@ void RemoveFoldersWhenFree(const install::RemovalReport& report,
   }
 }
 
-std::string SpecialFolder(int folder) {
-  char path[MAX_PATH + 1] = {};
-  if (FAILED(SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
-  return path;
-}
-
 // What the removal came to: the exit code and what to tell the person.
 struct Outcome {
   DWORD ExitCode = kAllRemoved;
@@ -506,10 +500,7 @@ void DeleteSelfAtRestart() {
 
 int RunAsCopy(const Options& options) {
   install::RemovalScope scope;
-  for (const int folder : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS}) {
-    const std::string path = SpecialFolder(folder);
-    if (!path.empty()) scope.ProgramsFolders.push_back(path);
-  }
+  scope.ProgramsFolders = install::RemovalProgramsFolders();
   scope.RemoveInstallFolder = true;
   scope.RefuseForeignLog = true;
   scope.DeferredFile = options.OriginalProgram;

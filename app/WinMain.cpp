@@ -6,26 +6,21 @@
 #include <windows.h>
 
 #include <objbase.h>
-#include <shlobj.h>
 #include <stdlib.h>
 
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "config/BlockLibrary.h"
 #include "install/InstallLog.h"
 #include "install/LoggedView.h"
 #include "install/SetupAnswers.h"
 #include "install/SetupCommandLine.h"
 #include "install/SetupExitCode.h"
 #include "install/UnattendedInstall.h"
-#include "install/win32/ComShellLinks.h"
-#include "install/win32/SystemFolders.h"
+#include "install/win32/SystemServices.h"
 #include "platform/DllSearch.h"
-#include "platform/Registry.h"
 #include "platform/WinPath.h"
 #include "product/ProductTexts.h"
 #include "wizard/MainSetupUnit.h"
@@ -86,32 +81,11 @@ void Tell(const std::string& text, UINT icon) {
   MessageBoxA(nullptr, text.c_str(), product::kApplicationTitle, MB_OK | icon);
 }
 
-// What a run without the wizard's pages works through: the system's shell links, registry (seen
-// by the log) and module loader, the folder of setup.exe and the Programs folders.
-struct SystemServices {
-  explicit SystemServices(install::InstallLog* log)
-      : registry(install::LoggedSystemRegistry(log)),
-        loader(config::MakeSystemLibraryLoader()),
-        context{{links, registry, *loader},
-                platform::ExtractFilePath(install::ProgramFileName()),
-                install::SpecialFolderPath(nullptr, CSIDL_PROGRAMS),
-                {},
-                log} {
-    context.Removal.ProgramsFolders = {context.ProgramsFolder,
-                                       install::SpecialFolderPath(nullptr, CSIDL_COMMON_PROGRAMS)};
-  }
-
-  install::ComShellLinks links;
-  platform::TRegistry registry;
-  std::unique_ptr<config::BlockLibraryLoader> loader;
-  install::UnattendedContext context;
-};
-
 SetupExitCode RunQuiet(const install::SetupOptions& options, install::InstallLog* log) {
-  SystemServices system(log);
+  install::SystemServices system(log);
   install::InstallSession session;
   install::SilentView view;
-  const SetupExitCode code = install::RunUnattended(session, options, view, system.context);
+  const SetupExitCode code = install::RunUnattended(session, options, view, system.Context);
   if (session.SetupRead()) session.CloseSetupFile();
   return code;
 }
@@ -121,8 +95,8 @@ SetupExitCode RunWindow(HINSTANCE instance, const install::SetupOptions& options
   wizard::TSetupForm form(instance, product::kApplicationTitle, options, log);
   if (!form.Create()) return SetupExitCode::Failed;
   if (options.Mode == install::RunMode::Passive) {
-    SystemServices system(log);
-    form.RunPassive(system.context);
+    install::SystemServices system(log);
+    form.RunPassive(system.Context);
   }
   RunMessageLoop(form);
   return form.ExitCode();

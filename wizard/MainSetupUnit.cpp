@@ -14,8 +14,8 @@
 #include "install/LoggedView.h"
 #include "install/SetupAnswers.h"
 #include "install/WizardChoices.h"
-#include "install/win32/ComShellLinks.h"
 #include "install/win32/SystemFolders.h"
+#include "install/win32/SystemServices.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
@@ -197,11 +197,9 @@ void TSetupForm::RunInstallation() {
       if (form.closeRequested_) form.Close();
     }
   } endOfInstall{*this};
-  install::ComShellLinks links;
-  platform::TRegistry registry(install::LoggedSystemRegistry(log_));
-  const std::unique_ptr<config::BlockLibraryLoader> loader = config::MakeSystemLibraryLoader();
+  install::SystemServices system(log_);
   install::LoggedView view(progressPage_, log_, install::LoggedView::DiskQuestion::Ask);
-  if (!session_.Run(view, {links, registry, *loader})) return;
+  if (!session_.Run(view, system.Context.Services)) return;
   exitCode_ = install::SetupExitCode::Installed;
   SetActivePageIndex(Page::Final);
 }
@@ -222,12 +220,9 @@ void TSetupForm::TabSheet_FinalShow() { ShowWindow(SpdBtn_Exit, SW_SHOW); }
 // removing are the installation's work; the window answers with its path field and its boxes,
 // and closes when the check says so.
 install::EarlierInstallation TSetupForm::CheckEarlierInstallation() {
-  install::RemovalScope scope;
-  scope.ProgramsFolders = {GetSpecialFolderPath(CSIDL_PROGRAMS),
-                           GetSpecialFolderPath(CSIDL_COMMON_PROGRAMS)};
-  platform::TRegistry registry;
+  install::SystemServices system(log_);
   const install::EarlierInstallation outcome =
-      session_.CheckEarlierInstallation(registry, *this, scope);
+      session_.CheckEarlierInstallation(system.Registry, *this, system.Context.Removal);
   if (outcome == install::EarlierInstallation::WindowClosed) Close();
   return outcome;
 }

@@ -15,6 +15,15 @@ std::string SpecialFolderPath(HWND owner, int folder) {
   return path;
 }
 
+std::vector<std::string> RemovalProgramsFolders() {
+  std::vector<std::string> folders;
+  for (const int folder : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS}) {
+    std::string path = SpecialFolderPath(nullptr, folder);
+    if (!path.empty()) folders.push_back(std::move(path));
+  }
+  return folders;
+}
+
 std::string ProgramFileName() {
   std::string name(MAX_PATH, '\0');
   for (;;) {

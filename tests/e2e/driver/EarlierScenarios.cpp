@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "ArchiveEntry.h"
 #include "Fixtures.h"
+#include "LogFile.h"
 #include "Report.h"
 #include "Steps.h"
 #include "platform/Registry.h"
@@ -120,14 +122,18 @@ void EarlierKept(Scenario& s) {
 
 // An older version (-1 counts as older): Yes removes it. What the log lists goes, with the
 // shortcuts, the program folder and the empty folders; "Bin" stays, and so does the user's own
-// file and its folder. The path field holds the earlier folder, on page 1.
+// file and its folder. The path field holds the earlier folder, on page 1. The wizard, started
+// with /LOG, logs the removal as the unattended run does: the earlier installation found, the
+// answer, and each registry key it deleted.
 void EarlierRemoved(Scenario& s) {
   const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
   InstallStandard(s, installDir);
   WriteTextFile(installDir + "\\Doc\\мои заметки.txt", "заметки пользователя\r\n");
   SetInstalledModification(-1);
 
-  Wizard w = StartAgain(s);
+  const std::string log = s.Folder("logs") + "\\setup.log";
+  const std::string second = s.Distribution("standard", "second");
+  Wizard w(second + "\\setup.exe", second, s.PictureStore(), "/LOG=\"" + log + "\"");
   LeaveTermsPage(w);
   w.ExpectMessage(kRemoveCaption, kRemoveQuestion, MessageIcon::Question, MessageButtons::YesNo,
                   IDYES);
@@ -144,6 +150,15 @@ void EarlierRemoved(Scenario& s) {
   w.ExpectPage(1);
   w.CloseWindow();
   w.ExpectExit(SetupExitCode::Cancelled);
+
+  const std::vector<std::string> lines = ReadLog(log);
+  const std::string keyDeleted = "registry key deleted HKEY_LOCAL_MACHINE\\";
+  for (const std::string& expected :
+       {"earlier installation found in " + installDir,
+        std::string("the earlier installation is removed"), keyDeleted + kProductKey,
+        keyDeleted + kUninstallKey})
+    Check(std::find(lines.begin(), lines.end(), expected) != lines.end(),
+          "the log has the line " + Quote(expected));
 }
 
 // The log lies where users can write: entries that leave the installation folder are skipped,
