@@ -1,5 +1,7 @@
 #include "install/LoggedView.h"
 
+#include "install/SetupAnswers.h"
+#include "install/UnattendedInstall.h"
 #include "platform/Exceptions.h"
 #include "platform/ObservedRegistry.h"
 
@@ -35,6 +37,48 @@ void LoggedView::ShortcutMade(const std::string& linkFile, const std::string& ta
 void LoggedView::LibraryRegistered(const std::string& module, int blocks, int functions) {
   Line("block library loaded: " + module + " (" + std::to_string(blocks) + " blocks, " +
        std::to_string(functions) + " functions)");
+}
+
+void LoggedEarlierView::Line(const std::string& text) {
+  if (log_) log_->Line(text);
+}
+
+void LoggedEarlierView::ShowNewerVersionInstalled(const std::string& message) {
+  Line(message);
+  view_.ShowNewerVersionInstalled(message);
+}
+
+bool LoggedEarlierView::AskRemoveEarlier(const std::string& question) {
+  const bool remove = view_.AskRemoveEarlier(question);
+  Line(remove ? "the earlier installation is removed"
+              : "the earlier installation is kept" + keptReason_);
+  return remove;
+}
+
+void LoggedEarlierView::SetInstallPath(const std::string& path) {
+  Line("earlier installation found in " + path);
+  view_.SetInstallPath(path);
+}
+
+void LoggedEarlierView::EarlierRemoved(const RemovalReport& report) {
+  LogRemoval(log_, report);
+  view_.EarlierRemoved(report);
+}
+
+void LogError(InstallLog* log, const std::string& message) {
+  if (log) log->Line("error: " + message);
+}
+
+void LogInstallFolders(InstallLog* log, const InstallSession& session) {
+  if (!log) return;
+  log->Line("installation folder: " + session.InstallDir());
+  log->Line("program folder: " + session.GroupDir());
+}
+
+void SaveAnswers(const std::string& file, const InstallSession& session,
+                 const std::string& groupName, InstallLog* log) {
+  WriteSetupAnswers(file, AnswersOf(session, groupName));
+  if (log) log->Line("answers saved to " + file);
 }
 
 void LogRemoval(InstallLog* log, const RemovalReport& report) {

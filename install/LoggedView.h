@@ -5,9 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "install/EarlierInstallation.h"
 #include "install/InstallLog.h"
+#include "install/InstallSession.h"
 #include "install/InstallView.h"
 #include "platform/RegistryKey.h"
 
@@ -42,8 +44,43 @@ class LoggedView : public InstallView {
   DiskQuestion disk_;
 };
 
+// The earlier-installation check's view of a run that has a log: what the check finds, asks and
+// removes goes to the log, then on to `view`, which answers. An earlier installation kept is
+// logged with `keptReason` after it (the unattended run says why: " (/NOREMOVE)").
+class LoggedEarlierView : public EarlierInstallationView {
+ public:
+  // `log` may be null: then everything only goes on to `view`.
+  LoggedEarlierView(EarlierInstallationView& view, InstallLog* log, std::string keptReason = {})
+      : view_(view), log_(log), keptReason_(std::move(keptReason)) {}
+
+  void ShowNewerVersionInstalled(const std::string& message) override;
+  bool AskRemoveEarlier(const std::string& question) override;
+  void SetInstallPath(const std::string& path) override;
+  std::string InstallPath() const override { return view_.InstallPath(); }
+  void EarlierRemoved(const RemovalReport& report) override;
+
+ private:
+  void Line(const std::string& text);
+
+  EarlierInstallationView& view_;
+  InstallLog* log_;
+  std::string keptReason_;
+};
+
 // What the removal of an earlier installation deleted and left, a line each.
 void LogRemoval(InstallLog* log, const RemovalReport& report);
+
+// An error that ended a step, as the person or the deployment tool is told it.
+void LogError(InstallLog* log, const std::string& message);
+
+// The folders the installation goes to, as it starts: the installation folder and the program
+// folder of the Start menu.
+void LogInstallFolders(InstallLog* log, const InstallSession& session);
+
+// Writes the answers of this run (/SAVEINF) to `file`, the Start-menu folder as `groupName`, and
+// says so in the log.
+void SaveAnswers(const std::string& file, const InstallSession& session,
+                 const std::string& groupName, InstallLog* log);
 
 // The system's registry, seen by `log` when there is one, so that every change has its line.
 std::shared_ptr<platform::RegistryStore> LoggedSystemRegistry(InstallLog* log);

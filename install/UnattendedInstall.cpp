@@ -27,37 +27,21 @@ class LogLines {
 };
 
 // The questions of the earlier-installation check, answered by the options: remove an earlier
-// installation unless /NOREMOVE says keep it.
+// installation unless /NOREMOVE says keep it. (LoggedEarlierView logs them.)
 class EarlierAnswers : public EarlierInstallationView {
  public:
-  EarlierAnswers(bool keep, InstallLog* log) : keep_(keep), log_(log) {}
+  explicit EarlierAnswers(bool keep) : keep_(keep) {}
 
-  void ShowNewerVersionInstalled(const std::string& message) override {
-    newer_ = true;
-    Line(message);
-  }
-  bool AskRemoveEarlier(const std::string&) override {
-    Line(keep_ ? "the earlier installation is kept (/NOREMOVE)"
-               : "the earlier installation is removed");
-    return !keep_;
-  }
-  void SetInstallPath(const std::string& path) override {
-    path_ = path;
-    Line("earlier installation found in " + path);
-  }
+  void ShowNewerVersionInstalled(const std::string&) override { newer_ = true; }
+  bool AskRemoveEarlier(const std::string&) override { return !keep_; }
+  void SetInstallPath(const std::string& path) override { path_ = path; }
   std::string InstallPath() const override { return path_; }
-  void EarlierRemoved(const RemovalReport& report) override { LogRemoval(log_, report); }
 
   bool NewerVersion() const { return newer_; }
   const std::string& Path() const { return path_; }
 
  private:
-  void Line(const std::string& text) const {
-    if (log_) log_->Line(text);
-  }
-
   bool keep_;
-  InstallLog* log_;
   bool newer_ = false;
   std::string path_;
 };
@@ -112,9 +96,10 @@ SetupExitCode RunUnattended(InstallSession& session, const SetupOptions& options
 
   LoggedView loggedView(view, context.Log, LoggedView::DiskQuestion::Fail);
   try {
-    EarlierAnswers earlier(options.NoRemove, context.Log);
-    const EarlierInstallation outcome =
-        session.CheckEarlierInstallation(context.Services.Registry, earlier, context.Removal);
+    EarlierAnswers earlier(options.NoRemove);
+    LoggedEarlierView loggedEarlier(earlier, context.Log, " (/NOREMOVE)");
+    const EarlierInstallation outcome = session.CheckEarlierInstallation(
+        context.Services.Registry, loggedEarlier, context.Removal);
     if (earlier.NewerVersion()) return SetupExitCode::NewerVersionInstalled;
     if (outcome == EarlierInstallation::WindowClosed) return SetupExitCode::EarlierKept;
 
@@ -125,18 +110,14 @@ SetupExitCode RunUnattended(InstallSession& session, const SetupOptions& options
                                                     : std::string(product::kPackageFolderName);
     session.SetGroupDir(context.ProgramsFolder + "\\" + groupName);
     session.SetSourceFolder(context.SourceFolder);
-    log("installation folder: " + session.InstallDir());
-    log("program folder: " + session.GroupDir());
-    if (options.SaveAnswers) {
-      WriteSetupAnswers(*options.SaveAnswers, AnswersOf(session, groupName));
-      log("answers saved to " + *options.SaveAnswers);
-    }
+    LogInstallFolders(context.Log, session);
+    if (options.SaveAnswers) SaveAnswers(*options.SaveAnswers, session, groupName, context.Log);
     if (!session.Run(loggedView, context.Services)) {
       log("the product key cannot be created: the settings are not saved");
       return SetupExitCode::Failed;
     }
   } catch (const std::exception& error) {
-    log(std::string("error: ") + error.what());
+    LogError(context.Log, error.what());
     return SetupExitCode::Failed;
   }
   return SetupExitCode::Installed;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "install/LoggedView.h"
 #include "platform/Exceptions.h"
 #include "wizard/CheckListBox.h"
 #include "wizard/ControlText.h"
@@ -348,7 +349,7 @@ void TSetupForm::Dispatch(void (TSetupForm::*handler)()) {
   } catch (...) {
     message = "Внутренняя ошибка программы установки.";
   }
-  LogLine("error: " + message);
+  install::LogError(log_, message);
   UserMessage(message, applicationTitle_, MB_OK | MB_ICONERROR);
 }
 

@@ -78,16 +78,10 @@ void TSetupForm::RunPassive(install::UnattendedContext& context) {
   Close();
 }
 
-void TSetupForm::LogLine(const std::string& text) {
-  if (log_) log_->Line(text);
-}
-
 // The answers of this run (/SAVEINF), written when the installation starts.
 void TSetupForm::SaveAnswers() {
-  if (!options_.SaveAnswers) return;
-  install::WriteSetupAnswers(*options_.SaveAnswers,
-                             install::AnswersOf(session_, Text(Edit_Folder)));
-  LogLine("answers saved to " + *options_.SaveAnswers);
+  if (options_.SaveAnswers)
+    install::SaveAnswers(*options_.SaveAnswers, session_, Text(Edit_Folder), log_);
 }
 
 // setup.txt replaces the built-in terms text. It is a probe: without the file (or when it
@@ -186,8 +180,7 @@ void TSetupForm::RunInstallation() {
   session_.SetSourceFolder(platform::ExtractFilePath(install::ProgramFileName()));
   exitCode_ = install::SetupExitCode::Failed;
   SaveAnswers();
-  LogLine("installation folder: " + session_.InstallDir());
-  LogLine("program folder: " + session_.GroupDir());
+  install::LogInstallFolders(log_, session_);
   installing_ = true;
   struct EndOfInstall {
     TSetupForm& form;
@@ -221,15 +214,15 @@ void TSetupForm::TabSheet_FinalShow() { ShowWindow(SpdBtn_Exit, SW_SHOW); }
 // and closes when the check says so.
 install::EarlierInstallation TSetupForm::CheckEarlierInstallation() {
   install::SystemServices system(log_);
+  install::LoggedEarlierView logged(*this, log_);
   const install::EarlierInstallation outcome =
-      session_.CheckEarlierInstallation(system.Registry, *this, system.Context.Removal);
+      session_.CheckEarlierInstallation(system.Registry, logged, system.Context.Removal);
   if (outcome == install::EarlierInstallation::WindowClosed) Close();
   return outcome;
 }
 
 void TSetupForm::ShowNewerVersionInstalled(const std::string& message) {
   exitCode_ = install::SetupExitCode::NewerVersionInstalled;
-  LogLine(message);
   UserMessage(message, applicationTitle_, MB_OK);
 }
 
@@ -237,18 +230,10 @@ bool TSetupForm::AskRemoveEarlier(const std::string& question) {
   const bool remove =
       UserMessage(question, "Удаление версии", MB_YESNO | MB_ICONQUESTION) == IDYES;
   if (!remove) exitCode_ = install::SetupExitCode::EarlierKept;
-  LogLine(remove ? "the earlier installation is removed" : "the earlier installation is kept");
   return remove;
 }
 
-void TSetupForm::SetInstallPath(const std::string& path) {
-  LogLine("earlier installation found in " + path);
-  SetText(Edit_Path, path);
-}
-
-void TSetupForm::EarlierRemoved(const install::RemovalReport& report) {
-  install::LogRemoval(log_, report);
-}
+void TSetupForm::SetInstallPath(const std::string& path) { SetText(Edit_Path, path); }
 
 std::string TSetupForm::InstallPath() const { return Text(Edit_Path); }
 

@@ -93,7 +93,6 @@ class TSetupForm : private install::EarlierInstallationView {
   bool AskRemoveEarlier(const std::string& question) override;
   void SetInstallPath(const std::string& path) override;
   std::string InstallPath() const override;
-  void EarlierRemoved(const install::RemovalReport& report) override;
 
   // Operations of the page flow
   install::EarlierInstallation CheckEarlierInstallation();
@@ -108,7 +107,6 @@ class TSetupForm : private install::EarlierInstallationView {
   void LoadSetupHead();
   void ApplyCommandLineAnswers();
   void SaveAnswers();
-  void LogLine(const std::string& text);
 
   // The window and the page control
   struct KindDef;
