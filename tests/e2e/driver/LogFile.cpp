@@ -9,18 +9,6 @@ namespace e2e {
 
 namespace {
 
-std::string Utf8ToAnsi(const std::string& utf8) {
-  std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-      static_cast<int>(wide.size()))));
-  std::string ansi(wide.size() * 2, '\0');
-  ansi.resize(static_cast<std::size_t>(WideCharToMultiByte(
-      CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(),
-      static_cast<int>(ansi.size()), nullptr, nullptr)));
-  return ansi;
-}
-
 // Whether `line` begins with a time as the log writes it: "2026-12-16 17:05:09.042 ".
 bool BeginsWithTime(const std::string& line) {
   const std::string shape = "dddd-dd-dd dd:dd:dd.ddd ";

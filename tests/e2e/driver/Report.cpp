@@ -23,19 +23,24 @@ void Write(const std::string& utf8) {
   }
 }
 
+// `text` in code page `from` as code page `to` has it, through UTF-16.
+std::string Recoded(const std::string& text, UINT from, UINT to) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+      from, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+      static_cast<int>(wide.size()))));
+  std::string recoded(wide.size() * 4, '\0');
+  recoded.resize(static_cast<std::size_t>(WideCharToMultiByte(
+      to, 0, wide.data(), static_cast<int>(wide.size()), recoded.data(),
+      static_cast<int>(recoded.size()), nullptr, nullptr)));
+  return recoded;
+}
+
 }  // namespace
 
-std::string AnsiToUtf8(const std::string& ansi) {
-  std::wstring wide(ansi.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
-      static_cast<int>(wide.size()))));
-  std::string utf8(wide.size() * 4, '\0');
-  utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(
-      CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-      static_cast<int>(utf8.size()), nullptr, nullptr)));
-  return utf8;
-}
+std::string AnsiToUtf8(const std::string& ansi) { return Recoded(ansi, CP_ACP, CP_UTF8); }
+
+std::string Utf8ToAnsi(const std::string& utf8) { return Recoded(utf8, CP_UTF8, CP_ACP); }
 
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
