@@ -557,6 +557,8 @@ EntryDamage TZLBArchive::ReadEntryData(int index, const TZLBFileRec& record,
 void TZLBArchive::ReportStep(std::size_t step) {
   FProgressDone += static_cast<std::int32_t>(step);
   DoProgress();
+  if (FPhase == kPhaseExtract && OnBytesDone && !destroying_)
+    OnBytesDone(static_cast<std::int64_t>(step));
 }
 
 // Moves the entry's FileSize bytes from the archive to `out` (when given) in large blocks,

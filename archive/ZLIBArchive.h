@@ -102,7 +102,7 @@ enum class EntryDamage {
   None,            // sound: its FileSize bytes read, and their CRC-32 is FileCRC
   UnsafeName,      // FilePath + FileName could name a file outside the destination (EntryName.h)
   DataOutside,     // FileSize or DataOffset negative, or the data cannot lie inside the archive
-  DataUnreadable,  // the data end early or do not inflate (or an OnProgress handler raised)
+  DataUnreadable,  // the data end early or do not inflate (or a progress handler raised)
   CrcDiffers,      // the data were read, but their CRC-32 is not FileCRC
 };
 
@@ -134,6 +134,8 @@ using TReplaceFileEvent = std::function<void(const std::string& Filename, bool& 
 // directory, so that a handler needs no lookup by name (two records may carry one name).
 using TFileExtractedEvent = std::function<void(const std::string& filename, int index)>;
 using TProgressEvent = std::function<void(const std::string& Msg, int Percentage)>;
+// `Bytes` more of the entry being read are done (the event order below says when).
+using TBytesDoneEvent = std::function<void(std::int64_t Bytes)>;
 
 // Opens a ZLB archive, verifies its CRC-32, holds its directory, tests and extracts its entries.
 // Every failure it reports itself is a platform::Exception with a message of its own.
@@ -147,6 +149,13 @@ using TProgressEvent = std::function<void(const std::string& Msg, int Percentage
 // bytes of the entry and OnFileExtracted; at its end OnProgress(archive name, 0). TestEntry and
 // TestAll fire, for each entry whose data they read, the same OnProgress reports as extracting
 // it, and at their end OnProgress(archive name, 0); nothing else.
+//
+// OnBytesDone(n) fires right after each OnProgress of an entry's data (whether or not an
+// OnProgress handler is set; never for the directory's steps or the idle reports), n being the
+// bytes that step covered: 4096, or what is left of the entry for its last step. The figures of
+// one entry thus add up to its FileSize once all of it is read (an entry of 0 bytes reports
+// none), so a listener counts the bytes done exactly. A handler of either event that raises
+// makes the entry unreadable; the step it was told of is then not written.
 class TZLBArchive {
  public:
   // Progress phases (the values FPhase takes): reading a compressed directory, reading
@@ -208,6 +217,7 @@ class TZLBArchive {
   TFileExtractedEvent OnFileBeingExtracted;
   TNotifyEvent OnArchiveOpened;
   TProgressEvent OnProgress;
+  TBytesDoneEvent OnBytesDone;
 
  protected:
   // CRC-32 of the stream's bytes from its start, leaving out its last `skip` bytes; the

@@ -37,7 +37,7 @@ void ProgressBar::StartEntry(const std::string& name, std::int64_t size) {
 }
 
 void ProgressBar::Advance(std::int64_t bytes) {
-  entryDone_ = std::min(entrySize_, entryDone_ + bytes);
+  entryDone_ += bytes;
   Draw();
 }
 

@@ -16,7 +16,8 @@ class ProgressBar {
   explicit ProgressBar(std::int64_t totalBytes);
   // An entry of `size` bytes starts; `name` is already in console form.
   void StartEntry(const std::string& name, std::int64_t size);
-  // `bytes` more of the current entry have been written.
+  // `bytes` more of the current entry have been written. The bar adds them up as given: the
+  // callers report the exact bytes done, so an entry ends at its size.
   void Advance(std::int64_t bytes);
   void FinishEntry();
   // Ends the line the bar was drawn on.

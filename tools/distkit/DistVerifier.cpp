@@ -154,8 +154,7 @@ class Verifier {
 
       if (options_.Progress) {
         options_.Progress->BeginArchive(tested.FileName, tested.Bytes);
-        // One report per 4096 bytes of an entry read, as extraction reports them.
-        archive.OnProgress = [this](const std::string&, int) { options_.Progress->Advance(4096); };
+        archive.OnBytesDone = [this](std::int64_t bytes) { options_.Progress->Advance(bytes); };
       }
       const zlb::EntryTestResult result = archive.TestAll();
       if (options_.Progress) options_.Progress->EndArchive();

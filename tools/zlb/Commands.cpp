@@ -127,8 +127,7 @@ void Extract(const std::string& archiveName, const std::string& dest, int thread
           const zlb::TZLBFileRec record = Record(archive, static_cast<std::size_t>(index));
           bar->StartEntry(EntryName(record), record.FileSize);
         };
-        // One report per 4096 bytes of the entry being written; the bar caps the last one.
-        archive.OnProgress = [&](const std::string&, int) { bar->Advance(4096); };
+        archive.OnBytesDone = [&](std::int64_t bytes) { bar->Advance(bytes); };
         archive.OnFileExtracted = [&](const std::string&, int) { bar->FinishEntry(); };
       }
       archive.ExtractAll(platform::IncludeTrailingBackslash(destination));

@@ -157,24 +157,38 @@ TEST_F(DistVerifierTest, AcceptsADeclaredSizeNearTheRealOne) {
   EXPECT_TRUE(VerifyDistribution(dist_, {}).Sound());
 }
 
-// Each archive's test is shown as it goes: begun with its size, advanced, ended.
+// Each archive's test is shown as it goes: begun with its size, advanced by the bytes of each
+// entry tested (one step for each entry here, all smaller than 4096 bytes), ended exactly at
+// that size.
 TEST_F(DistVerifierTest, ReportsEachArchiveToTheProgress) {
   class Recorder : public ArchiveProgress {
    public:
     void BeginArchive(const std::string& name, std::int64_t bytes) override {
       Events.push_back(name + " " + std::to_string(bytes));
+      advanced_ = 0;
+      advances_ = 0;
     }
-    void Advance(std::int64_t) override { ++Advances; }
-    void EndArchive() override { Events.push_back("end"); }
+    void Advance(std::int64_t bytes) override {
+      advanced_ += bytes;
+      ++advances_;
+    }
+    void EndArchive() override {
+      Events.push_back("end at " + std::to_string(advanced_) + " in " +
+                       std::to_string(advances_));
+    }
     std::vector<std::string> Events;
-    int Advances = 0;
+
+   private:
+    std::int64_t advanced_ = 0;
+    int advances_ = 0;
   } recorder;
   VerifyOptions options;
   options.Progress = &recorder;
   EXPECT_TRUE(VerifyDistribution(dist_, options).Sound());
-  EXPECT_EQ(recorder.Events, (std::vector<std::string>{"lirk.zlb 3014", "end", "help.zlb 4", "end",
-                                                      "blocks.zlb 7", "end"}));
-  EXPECT_GE(recorder.Advances, 3);
+  // lirk.zlb: 3000 bytes of the program and 14 of the uninstaller.
+  EXPECT_EQ(recorder.Events,
+            (std::vector<std::string>{"lirk.zlb 3014", "end at 3014 in 2", "help.zlb 4",
+                                      "end at 4 in 1", "blocks.zlb 7", "end at 7 in 1"}));
 }
 
 // The build shows each archive packed, then each checked: the packing counts every byte of the

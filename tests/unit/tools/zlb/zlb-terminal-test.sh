@@ -21,6 +21,18 @@ on_terminal extract a.zlb out || fail "extract on a terminal: $(cat shown)"
 diff -r src out >/dev/null || fail "extract on a terminal gives back the folder"
 grep -q '100%' shown || fail "the bar reaches 100 %: $(cat shown)"
 
+# The bar counts the bytes each entry reports: twenty files of 500 bytes take it up through
+# every fifth percent, one file each, to 100 % (a bar that counted a guessed 4096 bytes per
+# report would leap from 0 to 40 % and fall back to 5 % at the next file).
+mkdir -p many
+for i in $(seq 10 29); do head -c 500 /dev/zero > "many/f$i"; done
+"$zlb" create m.zlb many >/dev/null || fail "create m.zlb"
+on_terminal extract m.zlb mout || fail "extract of many files on a terminal: $(cat shown)"
+diff -r many mout >/dev/null || fail "extract of many files gives back the folder"
+shown_percents=$(grep -oE '[0-9]+%' shown | tr -d % | uniq | tr '\n' ' ')
+[ "$shown_percents" = "$(seq 0 5 100 | tr '\n' ' ')" ] ||
+  fail "the bar goes up by each file's share: $shown_percents"
+
 # A damaged FileSize makes the bar's total smaller than what the entries before it write: the
 # bar stops at 100 %, the sound entry is extracted, and the damaged one fails with its own
 # message. Record 1 of a plain directory (b.txt; the directory is the last 2 x 532 bytes before
