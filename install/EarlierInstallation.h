@@ -3,21 +3,15 @@
 // refused when it is newer than this installer, and removed on request: the files its uninstall
 // log lists, its shortcuts, the folders left empty, its registry keys. The wizard runs the check
 // when its terms page is left; the uninstaller (UnInstal.exe) runs the removal on its own log.
-//
-// The log lies in a folder the user can write, and its lines decide what is deleted with
-// administrator rights: it is read as untrusted. An entry that is not a plain relative name is
-// skipped; an installation folder (the log's first line) other than the folder that holds the
-// log's "Bin" deletes no entry and no fixed folder, nor does one that is empty, a drive root or a
-// share root; nothing is deleted through a junction, symbolic link or mount point below the
-// installation folder (the user may plant one to send a delete elsewhere); shortcuts are
-// touched only inside a Start-menu programs folder or in one itself; nothing is deleted
-// recursively and a folder is removed only when it is empty.
+// What a removal deletes is planned first (removal/RemovalPlan.h, where the rules for the
+// untrusted log are) and then carried out (removal/ApplyRemoval.h).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "install/removal/ApplyRemoval.h"
+#include "install/removal/RemovalPlan.h"
 #include "platform/Registry.h"
 
 namespace install {
@@ -27,8 +21,6 @@ enum class EarlierInstallation {
   Removed,       // it was removed; the path field holds its folder
   WindowClosed,  // a newer version is installed, or the removal was declined: the window closes
 };
-
-struct RemovalReport;
 
 // What the check shows and asks. The wizard implements it with its path field and its one door
 // for message boxes; tests record it.
@@ -45,43 +37,6 @@ class EarlierInstallationView {
   virtual std::string InstallPath() const = 0;
   // What the removal did, for a log; the window says nothing of it.
   virtual void EarlierRemoved(const RemovalReport& /*report*/) {}
-};
-
-// What a removal may touch besides the installation folder, and how far it goes.
-struct RemovalScope {
-  // Full paths of the Start-menu programs folders (the user's and the common one): the program
-  // folder of the log's second line is touched only when it lies inside one of them, or is one
-  // (the four shortcuts go from there, never the folder).
-  std::vector<std::string> ProgramsFolders;
-  // Also remove the installation folder's "Bin" and the installation folder itself when they
-  // are left empty (the uninstaller does; the wizard, which installs there again, does not).
-  bool RemoveInstallFolder = false;
-  // A log whose installation folder is refused raises RemovalRefused and deletes nothing, not
-  // even the log or the shortcuts, so that the removal can be tried again (the uninstaller).
-  // Otherwise the log and the shortcuts still go (the wizard, which installs anew).
-  bool RefuseForeignLog = false;
-  // A file of the installation left for later: the running uninstaller's own, which cannot be
-  // deleted while it runs (RemoveDeferred deletes it). Empty for none.
-  std::string DeferredFile;
-};
-
-// What a removal left behind that it should have removed. Files of the user in the folders, and
-// the folders that hold them, are not counted: they stay by design.
-struct RemovalReport {
-  // The installation folder the log names, when it was trusted; empty when it was refused.
-  std::string InstallFolder;
-  // Files of the log and shortcuts that are still there: in use, not deletable with the
-  // rights at hand, or reached only through a junction or link (not deleted at all), in the
-  // order they were met.
-  std::vector<std::string> Left;
-  // Files of the log and shortcuts that were deleted, in the order they were met.
-  std::vector<std::string> Removed;
-};
-
-// The log's installation folder is not the folder that holds the log: the text says which two.
-class RemovalRefused : public platform::Exception {
- public:
-  using platform::Exception::Exception;
 };
 
 // The check, run when the terms page is left. `modification` is this installer's version number
