@@ -21,7 +21,6 @@
 #include "install/UnattendedInstall.h"
 #include "install/win32/SystemServices.h"
 #include "platform/DllSearch.h"
-#include "platform/WinPath.h"
 #include "product/ProductTexts.h"
 #include "wizard/MainSetupUnit.h"
 
@@ -47,17 +46,6 @@ std::vector<std::string> Arguments() {
   std::vector<std::string> arguments;
   for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
   return arguments;
-}
-
-// Whether the command line asks for no window, even when it is refused: then nothing may be
-// shown about it either.
-bool QuietAsked(const std::vector<std::string>& arguments) {
-  for (const std::string& argument : arguments) {
-    if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) continue;
-    const std::string name = platform::LowerCaseLatin(argument.substr(1));
-    if (name == "quiet" || name == "s") return true;
-  }
-  return false;
 }
 
 // A text for the person who started the program: to the console it was started from, when there
@@ -126,7 +114,7 @@ SetupExitCode RunSetup(HINSTANCE instance, const std::vector<std::string>& argum
       install::ApplyAnswers(options, install::ReadSetupAnswers(*options.LoadAnswers));
   } catch (const std::exception& error) {
     if (log) log->Line(std::string("refused: ") + error.what());
-    if (!QuietAsked(arguments)) Tell(error.what(), MB_ICONERROR);
+    if (!install::SetupQuietAsked(arguments)) Tell(error.what(), MB_ICONERROR);
     return Ended(log ? &*log : nullptr, SetupExitCode::Refused);
   }
   install::InstallLog* const logged = log ? &*log : nullptr;

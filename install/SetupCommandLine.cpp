@@ -1,8 +1,6 @@
 #include "install/SetupCommandLine.h"
 
-#include <array>
 #include <cstddef>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -18,56 +16,40 @@ namespace {
 using option_text::Quoted;
 using option_text::TrimBlanks;
 
-// What an option's value must be.
-enum class ValueRule {
-  None,           // a switch: no value at all
-  AnyText,        // any text, the empty one too
-  NotEmpty,       // a file name
-  InstallFolder,  // a full path below a root (InstallDirFault)
-};
-
-// One option: the table the parse and the usage text both walk.
-struct OptionDef {
-  std::string_view Name;
-  std::string_view OtherName;  // empty when there is none
-  ValueRule Rule;
-  bool ChoosesMode;          // /quiet and /passive exclude each other
-  const char* Placeholder;   // the value in the usage text and in messages
-  const char* Description;   // the usage text's line
-  void (*Apply)(SetupOptions& options, std::string value);
-};
-
-constexpr OptionDef kOptions[] = {
-    {"quiet", "S", ValueRule::None, true, "", "установка без окна и без вопросов",
+constexpr OptionDef<SetupOptions> kOptions[] = {
+    {{"quiet", "S", ValueRule::None, OptionRole::QuietMode, "", nullptr},
+     "установка без окна и без вопросов",
      [](SetupOptions& o, std::string) { o.Mode = RunMode::Quiet; }},
-    {"passive", "", ValueRule::None, true, "",
+    {{"passive", "", ValueRule::None, OptionRole::Mode, "", nullptr},
      "показывается только ход установки, без вопросов",
      [](SetupOptions& o, std::string) { o.Mode = RunMode::Passive; }},
-    {"DIR", "", ValueRule::InstallFolder, false, "папка",
+    {{"DIR", "", ValueRule::Checked, OptionRole::Plain, "папка", InstallDirFault},
      "папка установки, полный путь: C:\\папка или \\\\сервер\\ресурс\\папка",
      [](SetupOptions& o, std::string v) { o.InstallDir = std::move(v); }},
-    {"COMPONENTS", "", ValueRule::AnyText, false, "список",
+    {{"COMPONENTS", "", ValueRule::AnyText, OptionRole::Plain, "список", nullptr},
      "устанавливаемые компоненты через запятую: номера от 0 или имена; пустой список — ни "
      "одного",
      [](SetupOptions& o, std::string v) { o.Components = std::move(v); }},
-    {"GROUP", "", ValueRule::AnyText, false, "имя",
+    {{"GROUP", "", ValueRule::AnyText, OptionRole::Plain, "имя", nullptr},
      "папка ярлыков в меню «Пуск»; пустое имя — сама папка «Программы»",
      [](SetupOptions& o, std::string v) { o.GroupName = std::move(v); }},
-    {"ACCEPTTERMS", "", ValueRule::None, false, "",
+    {{"ACCEPTTERMS", "", ValueRule::None, OptionRole::Plain, "", nullptr},
      "условия использования приняты (без него /quiet и /passive ничего не устанавливают)",
      [](SetupOptions& o, std::string) { o.AcceptTerms = true; }},
-    {"NOREMOVE", "", ValueRule::None, false, "",
+    {{"NOREMOVE", "", ValueRule::None, OptionRole::Plain, "", nullptr},
      "не удалять найденную предыдущую версию; тогда ничего не устанавливается",
      [](SetupOptions& o, std::string) { o.NoRemove = true; }},
-    {"LOG", "", ValueRule::NotEmpty, false, "файл", "записать журнал установки в файл",
+    {{"LOG", "", ValueRule::NotEmpty, OptionRole::Plain, "файл", nullptr},
+     "записать журнал установки в файл",
      [](SetupOptions& o, std::string v) { o.LogFile = std::move(v); }},
-    {"SAVEINF", "", ValueRule::NotEmpty, false, "файл",
+    {{"SAVEINF", "", ValueRule::NotEmpty, OptionRole::Plain, "файл", nullptr},
      "записать в файл ответы: папку установки, компоненты и папку ярлыков",
      [](SetupOptions& o, std::string v) { o.SaveAnswers = std::move(v); }},
-    {"LOADINF", "", ValueRule::NotEmpty, false, "файл",
+    {{"LOADINF", "", ValueRule::NotEmpty, OptionRole::Plain, "файл", nullptr},
      "взять ответы из файла; параметры командной строки важнее",
      [](SetupOptions& o, std::string v) { o.LoadAnswers = std::move(v); }},
-    {"?", "help", ValueRule::None, false, "", "показать эту справку",
+    {{"?", "help", ValueRule::None, OptionRole::Plain, "", nullptr},
+     "показать эту справку",
      [](SetupOptions& o, std::string) { o.Help = true; }},
 };
 
@@ -82,52 +64,6 @@ constexpr std::pair<SetupExitCode, const char*> kExitCodes[] = {
                                  "ничего не установлено"},
     {SetupExitCode::Failed, "установка началась и не удалась; извлеченные файлы остаются"},
 };
-
-
-bool IsPrefix(char c) { return c == '/' || c == '-'; }
-
-// An argument taken apart: `/Name=value` gives the spelling "/Name" and the value "value".
-struct Argument {
-  std::string_view Spelling;  // the prefix and the name as written
-  std::optional<std::string> Value;
-
-  std::string_view Name() const { return Spelling.substr(1); }
-};
-
-std::optional<Argument> SplitArgument(std::string_view argument) {
-  if (argument.empty() || !IsPrefix(argument.front())) return std::nullopt;
-  const std::size_t equals = argument.find('=');
-  if (equals == std::string_view::npos) return Argument{argument, std::nullopt};
-  return Argument{argument.substr(0, equals), std::string(argument.substr(equals + 1))};
-}
-
-const OptionDef* FindOption(std::string_view name) {
-  if (name.empty()) return nullptr;
-  for (const OptionDef& option : kOptions) {
-    if (platform::SameTextLatin(name, option.Name) ||
-        (!option.OtherName.empty() && platform::SameTextLatin(name, option.OtherName)))
-      return &option;
-  }
-  return nullptr;
-}
-
-// Raises the error of `argument` when its value breaks its option's rule.
-void CheckValue(const OptionDef& option, const std::string& argument, const Argument& parsed) {
-  if (option.Rule == ValueRule::None) {
-    if (parsed.Value)
-      throw CommandLineError("Параметр " + Quoted(argument) +
-                             " не принимает значения; пишется просто " +
-                             std::string(parsed.Spelling) + ".");
-    return;
-  }
-  if (!parsed.Value || (option.Rule == ValueRule::NotEmpty && parsed.Value->empty()))
-    throw CommandLineError("Параметру " + Quoted(argument) + " нужно значение: " +
-                           std::string(parsed.Spelling) + "=" + option.Placeholder + ".");
-  if (option.Rule == ValueRule::InstallFolder) {
-    if (const std::optional<std::string> fault = InstallDirFault(*parsed.Value))
-      throw CommandLineError("Параметр " + Quoted(argument) + ": " + *fault);
-  }
-}
 
 bool IsLatinLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -213,30 +149,11 @@ void MarkItem(std::string_view item, const std::string& list,
 }  // namespace
 
 SetupOptions ParseSetupCommandLine(const std::vector<std::string>& arguments) {
-  SetupOptions options;
-  // The argument that gave each option, to name it when the option comes again.
-  std::array<const std::string*, std::size(kOptions)> givenBy{};
-  const std::string* modeGivenBy = nullptr;
-  for (const std::string& argument : arguments) {
-    const std::optional<Argument> parsed = SplitArgument(argument);
-    const OptionDef* option = parsed ? FindOption(parsed->Name()) : nullptr;
-    if (!option)
-      throw CommandLineError("Неизвестный параметр командной строки " + Quoted(argument) + ".");
-    const std::string*& given = givenBy[static_cast<std::size_t>(option - kOptions)];
-    if (given)
-      throw CommandLineError("Параметр " + Quoted(argument) + " задан второй раз (первый раз: " +
-                             Quoted(*given) + ").");
-    given = &argument;
-    if (option->ChoosesMode) {
-      if (modeGivenBy)
-        throw CommandLineError("Параметры " + Quoted(*modeGivenBy) + " и " + Quoted(argument) +
-                               " исключают друг друга.");
-      modeGivenBy = &argument;
-    }
-    CheckValue(*option, argument, *parsed);
-    option->Apply(options, parsed->Value.value_or(std::string()));
-  }
-  return options;
+  return ParseCommandLine(kOptions, arguments);
+}
+
+bool SetupQuietAsked(const std::vector<std::string>& arguments) {
+  return QuietModeAsked(RulesOf(kOptions), arguments);
 }
 
 std::optional<std::string> InstallDirFault(std::string_view installDir) {
@@ -287,11 +204,11 @@ std::string SetupUsageText() {
   text += kLineEnd;
   text += "Параметры (регистр латинских букв не важен, вместо / можно писать -):";
   text += kLineEnd;
-  for (const OptionDef& option : kOptions) {
+  for (const OptionDef<SetupOptions>& option : kOptions) {
     text += "  /";
-    text += option.Name;
-    if (option.Rule != ValueRule::None) (text += "=") += option.Placeholder;
-    if (!option.OtherName.empty()) (text += ", /") += option.OtherName;
+    text += option.Rule.Name;
+    if (option.Rule.Rule != ValueRule::None) (text += "=") += option.Rule.Placeholder;
+    if (!option.Rule.OtherName.empty()) (text += ", /") += option.Rule.OtherName;
     ((text += " — ") += option.Description) += kLineEnd;
   }
   text += "Коды завершения:";

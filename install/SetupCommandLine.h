@@ -10,23 +10,18 @@
 //   /GROUP=name        may be empty              /ACCEPTTERMS   /NOREMOVE
 //   /LOG=file          /SAVEINF=file             /LOADINF=file  /?, /help
 //
-// A bad argument raises CommandLineError, whose Russian message names the argument.
+// A bad argument raises CommandLineError, whose Russian message names the argument (the rules
+// are the command-line engine's, CommandLine.h).
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "install/CommandLine.h"
 #include "setupdat/SetupTypeUnit.h"
 
 namespace install {
-
-// A command line, or a file it names, that cannot be used; nothing has been changed yet.
-class CommandLineError : public platform::Exception {
- public:
-  using Exception::Exception;
-};
 
 enum class RunMode {
   Interactive,  // the wizard
@@ -58,6 +53,10 @@ struct SetupOptions {
 // /GROUP, an empty one), an installation folder that is not a full path, an option given twice
 // (also under its other name), /quiet together with /passive.
 SetupOptions ParseSetupCommandLine(const std::vector<std::string>& arguments);
+
+// Whether `arguments` ask for no window (/quiet or /S), even when they are refused: then nothing
+// may be shown about them either.
+bool SetupQuietAsked(const std::vector<std::string>& arguments);
 
 // Why `installDir` cannot be the installation folder, as the end of a Russian sentence, or
 // nullopt when it can: it must be a full path, `X:\folder` or `\\server\share\folder`, below
