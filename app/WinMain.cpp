@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <objbase.h>
-#include <stdlib.h>
 
 #include <exception>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "install/SetupCommandLine.h"
 #include "install/SetupExitCode.h"
 #include "install/UnattendedInstall.h"
+#include "install/win32/ProgramEntry.h"
 #include "install/win32/SystemServices.h"
 #include "platform/DllSearch.h"
 #include "product/ProductTexts.h"
@@ -28,46 +28,9 @@ namespace {
 
 using install::SetupExitCode;
 
-void RunMessageLoop(wizard::TSetupForm& form) {
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    const HWND window = form.Handle();
-    if (window && form.TranslateKey(message)) continue;
-    // The arrow keys, Space and the mnemonics reach the controls as in any dialog.
-    if (window && IsDialogMessageA(window, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
-
-// The arguments after the program's name, as the run time split them (quotes and blanks by the
-// Windows rules), in the ANSI code page.
-std::vector<std::string> Arguments() {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
-  return arguments;
-}
-
-// A text for the person who started the program: to the console it was started from, when there
-// is one (as UTF-16, so that any console shows the Russian letters), else in a message box.
-void Tell(const std::string& text, UINT icon) {
-  if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    const std::string line = text + "\r\n";
-    DWORD written = 0;
-    if (GetFileType(out) == FILE_TYPE_CHAR) {
-      std::wstring wide(line.size(), L'\0');
-      const int length = MultiByteToWideChar(CP_ACP, 0, line.data(), static_cast<int>(line.size()),
-                                             wide.data(), static_cast<int>(wide.size()));
-      WriteConsoleW(out, wide.data(), static_cast<DWORD>(length), &written, nullptr);
-    } else {
-      WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    }
-    FreeConsole();
-    return;
-  }
-  MessageBoxA(nullptr, text.c_str(), product::kApplicationTitle, MB_OK | icon);
-}
+// The usage text and a refused command line go to the console setup.exe was started from.
+constexpr install::MessageDoor kDoor{product::kApplicationTitle, /*ConsoleFirst=*/true,
+                                     /*Foreground=*/false};
 
 SetupExitCode RunQuiet(const install::SetupOptions& options, install::InstallLog* log) {
   install::SystemServices system(log);
@@ -86,16 +49,8 @@ SetupExitCode RunWindow(HINSTANCE instance, const install::SetupOptions& options
     install::SystemServices system(log);
     form.RunPassive(system.Context);
   }
-  RunMessageLoop(form);
+  form.RunMessageLoop();
   return form.ExitCode();
-}
-
-// The log's last line, the run's outcome; returns its exit code.
-SetupExitCode Ended(install::InstallLog* log, SetupExitCode code) {
-  if (log)
-    log->Line(std::string("result: ") + install::ExitCodeName(code) + " (exit code " +
-              std::to_string(static_cast<int>(code)) + ")");
-  return code;
 }
 
 // The options, the log and the answers file, then the run in its mode.
@@ -105,7 +60,7 @@ SetupExitCode RunSetup(HINSTANCE instance, const std::vector<std::string>& argum
   try {
     options = install::ParseSetupCommandLine(arguments);
     if (options.Help) {
-      Tell(install::SetupUsageText(), MB_ICONINFORMATION);
+      install::Tell(kDoor, install::SetupUsageText(), install::MessageIcon::Information);
       return SetupExitCode::Installed;
     }
     if (options.LogFile) log.emplace(*options.LogFile);
@@ -114,13 +69,14 @@ SetupExitCode RunSetup(HINSTANCE instance, const std::vector<std::string>& argum
       install::ApplyAnswers(options, install::ReadSetupAnswers(*options.LoadAnswers));
   } catch (const std::exception& error) {
     if (log) log->Line(std::string("refused: ") + error.what());
-    if (!install::SetupQuietAsked(arguments)) Tell(error.what(), MB_ICONERROR);
-    return Ended(log ? &*log : nullptr, SetupExitCode::Refused);
+    if (!install::SetupQuietAsked(arguments))
+      install::Tell(kDoor, error.what(), install::MessageIcon::Error);
+    return install::LogResult(log ? &*log : nullptr, SetupExitCode::Refused);
   }
   install::InstallLog* const logged = log ? &*log : nullptr;
-  return Ended(logged, options.Mode == install::RunMode::Quiet
-                           ? RunQuiet(options, logged)
-                           : RunWindow(instance, options, logged));
+  return install::LogResult(logged, options.Mode == install::RunMode::Quiet
+                                        ? RunQuiet(options, logged)
+                                        : RunWindow(instance, options, logged));
 }
 
 }  // namespace
@@ -132,7 +88,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const HRESULT com = CoInitialize(nullptr);
   SetupExitCode code = SetupExitCode::Failed;
   try {
-    code = RunSetup(instance, Arguments());
+    code = RunSetup(instance, install::ProgramArguments());
   } catch (const std::exception&) {
     // What escapes a run (a log that can no longer be written, say) ends it as failed.
     code = SetupExitCode::Failed;

@@ -69,6 +69,13 @@ void LogError(InstallLog* log, const std::string& message) {
   if (log) log->Line("error: " + message);
 }
 
+SetupExitCode LogResult(InstallLog* log, SetupExitCode code) {
+  if (log)
+    log->Line(std::string("result: ") + ExitCodeName(code) + " (exit code " +
+              std::to_string(static_cast<int>(code)) + ")");
+  return code;
+}
+
 void LogInstallFolders(InstallLog* log, const InstallSession& session) {
   if (!log) return;
   log->Line("installation folder: " + session.InstallDir());

@@ -11,6 +11,7 @@
 #include "install/InstallLog.h"
 #include "install/InstallSession.h"
 #include "install/InstallView.h"
+#include "install/SetupExitCode.h"
 #include "platform/RegistryKey.h"
 
 namespace install {
@@ -72,6 +73,9 @@ void LogRemoval(InstallLog* log, const RemovalReport& report);
 
 // An error that ended a step, as the person or the deployment tool is told it.
 void LogError(InstallLog* log, const std::string& message);
+
+// setup.exe's last line, the run's outcome ("result: installed (exit code 0)"); returns `code`.
+SetupExitCode LogResult(InstallLog* log, SetupExitCode code);
 
 // The folders the installation goes to, as it starts: the installation folder and the program
 // folder of the Start menu.

@@ -105,4 +105,15 @@ bool TSetupForm::TranslateKey(const MSG& message) {
   }
 }
 
+void TSetupForm::RunMessageLoop() {
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (handle_ && TranslateKey(message)) continue;
+    // The arrow keys, Space and the mnemonics reach the controls as in any dialog.
+    if (handle_ && IsDialogMessageA(handle_, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
 }  // namespace wizard

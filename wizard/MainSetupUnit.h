@@ -63,6 +63,9 @@ class TSetupForm : private install::EarlierInstallationView {
   // move along the page's controls and the buttons, Enter presses the focused push button or else
   // Next, Esc does nothing. True when the key has been handled (FormKeyboard.cpp).
   bool TranslateKey(const MSG& message);
+  // The message loop, until the window's thread is told to quit: the wizard's keyboard first,
+  // then the dialog keys (arrows, Space, mnemonics), then the window procedures.
+  void RunMessageLoop();
 
  private:
   friend class ProgressPage;  // shows the installation in the controls of page 5
