@@ -1,0 +1,82 @@
+#include "install/removal/Uninstall.h"
+
+#include <exception>
+#include <utility>
+
+#include "install/LoggedView.h"
+#include "platform/WinPath.h"
+
+namespace install {
+
+namespace {
+
+// The folder that holds `file`, without a trailing backslash.
+std::string FolderOf(const std::string& file) {
+  return platform::ExcludeTrailingBackslash(platform::ExtractFilePath(file));
+}
+
+}  // namespace
+
+RemovalScope UninstallScope(const std::string& originalProgram,
+                            std::vector<std::string> programsFolders) {
+  RemovalScope scope;
+  scope.ProgramsFolders = std::move(programsFolders);
+  scope.RemoveInstallFolder = true;
+  scope.RefuseForeignLog = true;
+  scope.DeferredFile = originalProgram;
+  return scope;
+}
+
+std::string UninstallInstallFolder(const std::string& originalProgram) {
+  return FolderOf(FolderOf(originalProgram));
+}
+
+Uninstallation RemoveInstallation(const RemovalScope& scope, platform::TRegistry& registry,
+                                  InstallLog* log) {
+  Uninstallation removal;
+  UninstallFacts facts;
+  try {
+    removal.Report = RemoveLoggedFiles(FolderOf(scope.DeferredFile), scope);
+    LogRemoval(log, removal.Report);
+  } catch (const RemovalRefused& refused) {
+    // Nothing was deleted: the log, the shortcuts and the keys stay for another try.
+    facts.Stage = UninstallStage::LogRefused;
+    facts.Reason = refused.what();
+    removal.Outcome = UninstallOutcomeOf(facts);
+    return removal;
+  } catch (const std::exception& e) {
+    // The log could not be read, so the files cannot be told; the keys go all the same.
+    facts.Stage = UninstallStage::LogUnreadable;
+    facts.Reason = e.what();
+  }
+  facts.Left = removal.Report.Left;
+  try {
+    facts.OtherInstallationKeys =
+        !RemoveRegistryKeysOf(registry, UninstallInstallFolder(scope.DeferredFile));
+  } catch (const std::exception& e) {
+    facts.RegistryError = e.what();
+  }
+  removal.Outcome = UninstallOutcomeOf(facts);
+  return removal;
+}
+
+std::unique_ptr<InstallLog> OpenUninstallLog(const std::optional<std::string>& file,
+                                             const std::string& commandLine,
+                                             InstallLog::Clock clock) {
+  if (!file) return nullptr;
+  try {
+    auto log = std::make_unique<InstallLog>(*file, std::move(clock));
+    log->Line("UnInstal.exe " + commandLine);
+    return log;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+void LogOutcome(InstallLog* log, const UninstallOutcome& outcome) {
+  if (!log) return;
+  log->Line(outcome.Message);
+  log->Line("result: exit code " + std::to_string(static_cast<int>(outcome.ExitCode)));
+}
+
+}  // namespace install

@@ -1,0 +1,224 @@
+// The uninstaller's removal over an installation in a scratch folder and an in-memory registry:
+// the facts of each step reach the outcome, the log's lines, and what stays on disk and in the
+// registry for each way the removal goes.
+#include "install/removal/Uninstall.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "install/UninstallLog.h"
+#include "platform/CodePage.h"
+#include "platform/FileSystem.h"
+#include "platform/MemoryRegistry.h"
+#include "platform/Registry.h"
+#include "product/ProductTexts.h"
+#include "support/ScratchFolderTest.h"
+
+namespace {
+
+using install::SetupExitCode;
+using Lines = std::vector<std::string>;
+using Paths = std::vector<std::filesystem::path>;
+
+constexpr char kInstall[] = "ЛИРК 3.0";
+constexpr char kGroup[] = "Программы\\ЛИРК 3.0";
+// The installed files, relative to the installation folder; the uninstaller's own among them.
+const Lines kFiles = {"Bin\\UnInstal.exe", "Bin\\LIRK.exe", "Doc\\manual.doc"};
+const std::string kShortcut = std::string(product::kProgramShortcut) + ".lnk";
+// What a removal that went well leaves: the uninstaller, for the copy once the original has
+// ended, and the folders that hold it; and the Start menu's own programs folder.
+const Lines kLeftForLater = {"ЛИРК 3.0", "ЛИРК 3.0\\Bin", "ЛИРК 3.0\\Bin\\UnInstal.exe",
+                             "Программы"};
+
+class UninstallTest : public test_support::ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    savedFolder_ = platform::GetCurrentDir();
+    MakeInstallation();
+  }
+  // The removal leaves the process outside the installation; step back before the scratch
+  // folder goes.
+  void TearDown() override { platform::SetCurrentDir(savedFolder_); }
+
+  // The files, the shortcut, the log and the keys of the installation, in a folder and a
+  // registry made empty first.
+  void MakeInstallation() {
+    platform::SetCurrentDir(savedFolder_);
+    Clear();
+    store_ = std::make_shared<platform::MemoryRegistry>();
+    for (const std::string& file : kFiles) Write(Native(kInstall) / Native(file), "installed");
+    Write(Native(std::string(kGroup) + "\\" + kShortcut), "link");
+    WriteLog(installDir_);
+    WriteKeys(installDir_);
+  }
+
+  static std::filesystem::path Native(const std::string& ansi) {
+    std::string utf8 = platform::AnsiToUtf8(ansi);
+    for (char& c : utf8)
+      if (c == '\\') c = '/';
+    return test_support::Utf8Path(utf8);
+  }
+  void WriteLog(const std::string& logInstallDir) {
+    install::UninstallLogWriter log(AnsiPath(std::string(kInstall) + "\\Bin\\UnInstal.dat"),
+                                    logInstallDir, AnsiPath(kGroup));
+    Lines entries;
+    for (const std::string& file : kFiles) entries.push_back("\\" + file);
+    log.WriteLines(entries);
+    log.Close();
+  }
+  void WriteKeys(const std::string& installPath) {
+    platform::TRegistry r(store_);
+    r.SetRootKey(platform::RegistryRoot::LocalMachine);
+    ASSERT_TRUE(r.OpenKey(product::kProductKey, true));
+    r.WriteString(product::kInstallPathValue, installPath);
+    ASSERT_TRUE(r.OpenKey(product::kUninstallKey, true));
+    r.WriteString("DisplayName", "ЛИРК 3.0");
+  }
+  // How many of the product key and the uninstall entry are there.
+  int KeysThere() const {
+    platform::TRegistry r(store_);
+    r.SetRootKey(platform::RegistryRoot::LocalMachine);
+    return r.KeyExists(product::kProductKey) + r.KeyExists(product::kUninstallKey);
+  }
+  // Every file and folder below the scratch folder, relative to it, sorted.
+  Paths Tree() const {
+    Paths tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(NativeRoot()))
+      tree.push_back(entry.path().lexically_relative(NativeRoot()));
+    std::sort(tree.begin(), tree.end());
+    return tree;
+  }
+  // The native paths of ANSI names relative to the scratch folder, sorted as Tree's.
+  static Paths PathsOf(const Lines& names) {
+    Paths paths;
+    for (const std::string& name : names) paths.push_back(Native(name));
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  install::Uninstallation Remove(install::InstallLog* log = nullptr) {
+    platform::TRegistry registry(store_);
+    return install::RemoveInstallation(scope_, registry, log);
+  }
+
+  const std::string installDir_ = AnsiPath(kInstall);
+  const std::string uninstaller_ = AnsiPath(std::string(kInstall) + "\\Bin\\UnInstal.exe");
+  std::shared_ptr<platform::MemoryRegistry> store_ = std::make_shared<platform::MemoryRegistry>();
+  const install::RemovalScope scope_ =
+      install::UninstallScope(uninstaller_, {AnsiPath("Программы")});
+
+ private:
+  std::string savedFolder_;
+};
+
+TEST_F(UninstallTest, TheScopeIsTheUninstallersOwnInstallation) {
+  EXPECT_EQ(scope_.ProgramsFolders, Lines{AnsiPath("Программы")});
+  EXPECT_TRUE(scope_.RemoveInstallFolder);
+  EXPECT_TRUE(scope_.RefuseForeignLog);
+  EXPECT_EQ(scope_.DeferredFile, uninstaller_);
+  EXPECT_EQ(install::UninstallInstallFolder(uninstaller_), installDir_);
+  EXPECT_EQ(install::UninstallInstallFolder("C:\\Program Files\\ЛИРК 3.0\\Bin\\UnInstal.exe"),
+            "C:\\Program Files\\ЛИРК 3.0");
+}
+
+TEST_F(UninstallTest, AWholeRemovalLeavesOnlyTheUninstallerForLater) {
+  const install::Uninstallation removal = Remove();
+  EXPECT_EQ(removal.Outcome.ExitCode, SetupExitCode::Installed);
+  EXPECT_EQ(removal.Outcome.Message, "ЛИРК 3.0 удалён.");
+  EXPECT_EQ(removal.Report.InstallFolder, installDir_);
+  EXPECT_EQ(removal.Report.Left, Lines{});
+  EXPECT_EQ(Tree(), PathsOf(kLeftForLater));
+  EXPECT_EQ(KeysThere(), 0);
+  // What the original's end lets the copy delete.
+  EXPECT_TRUE(install::RemoveDeferred(removal.Report, scope_));
+  EXPECT_EQ(Tree(), PathsOf({"Программы"}));
+}
+
+TEST_F(UninstallTest, EachWayTheRemovalGoesKeepsWhatItMust) {
+  const Paths installed = Tree();
+  const std::string other = installDir_ + " (другая)";
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    SetupExitCode code;
+    std::string message;
+    bool trusted;  // the report names the installation folder, so the copy may delete later
+    bool filesGone, keysGone;
+  } cases[] = {
+      {"a log that names another folder: nothing at all goes",
+       [&] { WriteLog(other); }, SetupExitCode::Refused,
+       "Журнал удаления в папке «" + installDir_ + "\\Bin» называет папкой установки «" + other +
+           "», а не папку, в которой он лежит. Ничего не удалено.",
+       false, false, false},
+      {"no log: the files stay, the keys go",
+       [&] { ASSERT_TRUE(platform::RemoveFile(installDir_ + "\\Bin\\UnInstal.dat")); },
+       SetupExitCode::Refused, "File not found", false, false, true},
+      {"keys of another installation stay",
+       [&] { WriteKeys(other); }, SetupExitCode::Installed,
+       "ЛИРК 3.0 удалён.\r\nПараметры ЛИРК 3.0 в реестре относятся к установке в другой папке и "
+       "оставлены.",
+       true, true, false},
+      {"keys that cannot be read: removed in part",
+       [&] {
+         platform::TRegistry r(store_);
+         r.SetRootKey(platform::RegistryRoot::LocalMachine);
+         ASSERT_TRUE(r.OpenKey(product::kProductKey, false));
+         r.WriteInteger(product::kInstallPathValue, 1);
+       },
+       SetupExitCode::Failed, "ЛИРК 3.0 удалён.\r\nInvalid data type for 'InstallPath'", true,
+       true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeInstallation();
+    ASSERT_EQ(Tree(), installed);
+    c.arrange();
+    const Paths before = Tree();
+    const install::Uninstallation removal = Remove();
+    EXPECT_EQ(removal.Outcome.ExitCode, c.code);
+    EXPECT_EQ(removal.Outcome.Message, c.message);
+    EXPECT_EQ(removal.Report.InstallFolder.empty(), !c.trusted);
+    EXPECT_EQ(Tree(), c.filesGone ? PathsOf(kLeftForLater) : before);
+    EXPECT_EQ(KeysThere(), c.keysGone ? 0 : 2);
+  }
+}
+
+// The log of /LOG: the command line first, each file removed, then the outcome and its code.
+TEST_F(UninstallTest, TheLogSaysWhatWasRemovedAndHowItEnded) {
+  const std::string file = AnsiPath("журнал.log");
+  {
+    const std::unique_ptr<install::InstallLog> log = install::OpenUninstallLog(
+        file, "\"C:\\ЛИРК 3.0\\Bin\\UnInstal.exe\" /LOG=x", [] { return std::string("T"); });
+    ASSERT_NE(log, nullptr);
+    const install::Uninstallation removal = Remove(log.get());
+    install::LogOutcome(log.get(), removal.Outcome);
+  }
+  const std::string text = test_support::ReadWholeFile(file);
+  Lines lines;
+  for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2)
+    lines.push_back(platform::Utf8ToAnsi(text.substr(start, end - start)).value());
+  const Lines expected = {
+      "T UnInstal.exe \"C:\\ЛИРК 3.0\\Bin\\UnInstal.exe\" /LOG=x",
+      "T removed: " + installDir_ + "\\Bin\\LIRK.exe",
+      "T removed: " + installDir_ + "\\Doc\\manual.doc",
+      "T removed: " + installDir_ + "\\Bin\\UnInstal.dat",
+      "T removed: " + AnsiPath(kGroup) + "\\" + kShortcut,
+      "T ЛИРК 3.0 удалён.",
+      "T result: exit code 0",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(UninstallTest, WithoutAWritableLogTheRemovalGoesOnUnlogged) {
+  EXPECT_EQ(install::OpenUninstallLog(std::nullopt, "x"), nullptr);
+  EXPECT_EQ(install::OpenUninstallLog(AnsiPath("Нет такой папки\\журнал.log"), "x"), nullptr);
+}
+
+}  // namespace
