@@ -19,12 +19,6 @@ namespace config {
 
 namespace {
 
-// The system's text for a Win32 error code; the code itself when the system has no text for it.
-std::string LoadErrorText(DWORD code) {
-  const std::string message = platform::SystemErrorText(code);
-  return message.empty() ? "код ошибки " + std::to_string(code) : message;
-}
-
 // A plain file name: not empty, no folder part, no drive, not "." or "..". Anything else would
 // let the library list reach outside the installed "bin" folder.
 bool IsPlainFileName(const std::string& name) {
@@ -73,7 +67,7 @@ class SystemLibraryLoader final : public BlockLibraryLoader {
     if (!module) {
       const DWORD error = GetLastError();
       throw platform::Exception("Не удалось загрузить библиотеку блоков '" + path +
-                                "': " + LoadErrorText(error));
+                                "': " + platform::SystemErrorTextOrCode(error));
     }
     const FARPROC found = GetProcAddress(module, "GetLibInfo");
     if (!found) {

@@ -39,4 +39,9 @@ std::string SystemErrorText(std::uint32_t code) {
   return message;
 }
 
+std::string SystemErrorTextOrCode(std::uint32_t code) {
+  const std::string text = SystemErrorText(code);
+  return text.empty() ? "код ошибки " + std::to_string(code) : text;
+}
+
 }  // namespace platform
