@@ -1,0 +1,254 @@
+#include "install/win32/ProgramCopy.h"
+
+#include <bcrypt.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "install/CommandLine.h"
+#include "install/win32/SystemFolders.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/SystemError.h"
+#include "platform/WinPath.h"
+#include "product/UninstallTexts.h"
+
+namespace install {
+
+namespace {
+
+constexpr char kCopyFolderPrefix[] = "LIRK-";
+// How many random bytes name the copy's folder.
+constexpr std::size_t kCopyFolderRandomBytes = 16;
+// How long the copy waits for the original to end, and then for its file to be deletable.
+constexpr DWORD kOriginalEndMs = 60000;
+constexpr DWORD kFileFreeMs = 10000;
+
+platform::Exception LastError(const std::string& doing) {
+  return platform::Exception(doing + ": " + platform::SystemErrorTextOrCode(GetLastError()));
+}
+
+// The folder that holds `file`, without a trailing backslash.
+std::string FolderOf(const std::string& file) {
+  return platform::ExcludeTrailingBackslash(platform::ExtractFilePath(file));
+}
+
+// Everything `file` holds from where it stands.
+bool ReadToEnd(HANDLE file, std::string& bytes) {
+  char block[64 * 1024];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, block, sizeof block, &got, nullptr)) return false;
+    if (got == 0) return true;
+    bytes.append(block, got);
+  }
+}
+
+std::string ReadWholeFile(const std::string& name) {
+  const Handle file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string bytes;
+  if (file.Get() == INVALID_HANDLE_VALUE || !ReadToEnd(file.Get(), bytes))
+    throw LastError("Не удалось прочитать " + name);
+  return bytes;
+}
+
+std::string TemporaryFolder() {
+  char temp[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathA(sizeof temp, temp);
+  if (length == 0 || length >= sizeof temp) throw LastError("GetTempPath");
+  return std::string(temp, length);
+}
+
+std::uintptr_t HandleNumberOf(HANDLE handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+HANDLE HandleOf(std::uintptr_t number) { return reinterpret_cast<HANDLE>(number); }
+
+// Deletes `program` once no process runs it any more, and waits until it has left its folder:
+// a program's file stays mapped for a moment after its process has been signalled as ended,
+// and while it is, the system refuses the delete or only marks the file for deletion, which
+// keeps its folder from being removed.
+void DeleteWhenFree(const std::string& program) {
+  const ULONGLONG deadline = GetTickCount64() + kFileFreeMs;
+  while (true) {
+    DeleteFileA(program.c_str());
+    if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
+    }
+    if (GetTickCount64() > deadline) return;
+    Sleep(50);
+  }
+}
+
+// Whether `folder` exists and holds nothing.
+bool IsEmptyFolder(const std::string& folder) {
+  if (!platform::DirectoryExists(folder)) return false;
+  for (const platform::FolderEntry& entry :
+       platform::FindFiles(folder + "\\*", platform::faAnyFile))
+    if (entry.Name != "." && entry.Name != "..") return false;
+  return true;
+}
+
+// The removal's last step: Bin and the installation folder when empty. The system may hold the
+// emptied Bin a moment longer than the original's file, so the step is tried again while Bin
+// is there and empty.
+void RemoveFoldersWhenFree(const RemovalReport& report, const RemovalScope& scope) {
+  const std::string bin = FolderOf(scope.DeferredFile);
+  const ULONGLONG deadline = GetTickCount64() + kFileFreeMs;
+  while (true) {
+    RemoveDeferred(report, scope);
+    if (!IsEmptyFolder(bin) || GetTickCount64() > deadline) return;
+    Sleep(50);
+  }
+}
+
+// Tells the original the exit code; the original ends on it.
+void SendExitCode(HANDLE pipe, DWORD exitCode) {
+  DWORD written = 0;
+  WriteFile(pipe, &exitCode, sizeof exitCode, &written, nullptr);
+  CloseHandle(pipe);
+}
+
+// This copy's own file and folder, deleted when Windows starts next (MoveFileEx needs
+// administrator rights for that, which the uninstaller's manifest asks for), the file first.
+void DeleteSelfAtRestart() {
+  try {
+    const std::string self = ProgramFileName();
+    MoveFileExA(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    MoveFileExA(FolderOf(self).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  } catch (const std::exception&) {
+    // Left in the temporary folder: harmless.
+  }
+}
+
+}  // namespace
+
+std::string RandomHex(std::size_t count) {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_RNG_ALGORITHM, nullptr, 0)))
+    throw platform::Exception("BCryptOpenAlgorithmProvider");
+  std::vector<unsigned char> bytes(count);
+  const NTSTATUS status =
+      BCryptGenRandom(algorithm, bytes.data(), static_cast<ULONG>(bytes.size()), 0);
+  BCryptCloseAlgorithmProvider(algorithm, 0);
+  if (!BCRYPT_SUCCESS(status)) throw platform::Exception("BCryptGenRandom");
+  std::string text;
+  for (const unsigned char byte : bytes) {
+    text += "0123456789abcdef"[byte >> 4];
+    text += "0123456789abcdef"[byte & 15];
+  }
+  return text;
+}
+
+ProgramCopy::ProgramCopy(const std::string& program, const std::string& tempFolder) {
+  for (int attempt = 0; folder_.empty(); ++attempt) {
+    const std::string folder = tempFolder + kCopyFolderPrefix + RandomHex(kCopyFolderRandomBytes);
+    if (CreateDirectoryA(folder.c_str(), nullptr)) {
+      folder_ = folder;
+    } else if (GetLastError() != ERROR_ALREADY_EXISTS || attempt == 10) {
+      throw LastError("Не удалось создать папку " + folder);
+    }
+  }
+  file_ = folder_ + "\\" + platform::ExtractFileName(program);
+  try {
+    const std::string bytes = ReadWholeFile(program);
+    Write(bytes);
+    held_.Reset(CreateFileA(file_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (held_.Get() == INVALID_HANDLE_VALUE) throw LastError("Не удалось открыть " + file_);
+    if (ReadHeld() != bytes)
+      throw platform::Exception("Копия " + file_ + " изменена посторонней программой.");
+  } catch (...) {
+    Discard();
+    throw;
+  }
+}
+
+void ProgramCopy::Discard() {
+  held_.Close();
+  DeleteFileA(file_.c_str());
+  RemoveDirectoryA(folder_.c_str());
+}
+
+void ProgramCopy::Write(const std::string& bytes) {
+  const Handle out(CreateFileA(file_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (out.Get() == INVALID_HANDLE_VALUE) throw LastError("Не удалось создать " + file_);
+  DWORD written = 0;
+  if (!WriteFile(out.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+      written != bytes.size())
+    throw LastError("Не удалось записать " + file_);
+}
+
+std::string ProgramCopy::ReadHeld() const {
+  std::string bytes;
+  if (!ReadToEnd(held_.Get(), bytes)) throw LastError("Не удалось прочитать " + file_);
+  return bytes;
+}
+
+DWORD RunCopy(const UninstallOptions& options) {
+  const std::string program = ProgramFileName();
+  ProgramCopy copy(program, TemporaryFolder());
+
+  HANDLE self = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
+                       SYNCHRONIZE, TRUE, 0)) {
+    const platform::Exception failure = LastError("DuplicateHandle");
+    copy.Discard();
+    throw failure;
+  }
+  const Handle ownProcess(self);
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) {
+    const platform::Exception failure = LastError("CreatePipe");
+    copy.Discard();
+    throw failure;
+  }
+  const Handle resultIn(readEnd);
+  Handle resultOut(writeEnd);
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);  // only the copy's end goes over
+
+  std::string commandLine = CommandLineText(
+      copy.File(), CopyArguments(options, HandleNumberOf(self), HandleNumberOf(writeEnd), program));
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessA(copy.File().c_str(), commandLine.data(), nullptr, nullptr,
+                                      /*bInheritHandles=*/TRUE, 0, nullptr,
+                                      copy.Folder().c_str(), &startup, &process);
+  const DWORD error = GetLastError();
+  if (!started) {
+    copy.Discard();
+    throw platform::Exception("Не удалось запустить " + copy.File() + ": " +
+                              platform::SystemErrorTextOrCode(error));
+  }
+  copy.Release();
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  // With this end closed here, the pipe breaks if the copy ends without a word.
+  resultOut.Close();
+
+  DWORD exitCode = static_cast<DWORD>(SetupExitCode::Refused);
+  DWORD got = 0;
+  if (!ReadFile(resultIn.Get(), &exitCode, sizeof exitCode, &got, nullptr) ||
+      got != sizeof exitCode)
+    throw platform::Exception(product::kCopyGoneMessage);
+  return exitCode;
+}
+
+void FinishCopy(const UninstallOptions& options, const RemovalReport& report,
+                const RemovalScope& scope, SetupExitCode exitCode) {
+  SendExitCode(HandleOf(*options.ResultPipe), static_cast<DWORD>(exitCode));
+  const HANDLE original = HandleOf(*options.Original);
+  WaitForSingleObject(original, kOriginalEndMs);
+  CloseHandle(original);
+  // Only a removal that trusted the log deletes the original's file (with the rest of it).
+  if (!report.InstallFolder.empty()) {
+    DeleteWhenFree(*options.OriginalProgram);
+    RemoveFoldersWhenFree(report, scope);
+  }
+  DeleteSelfAtRestart();
+}
+
+}  // namespace install

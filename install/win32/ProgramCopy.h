@@ -1,0 +1,93 @@
+#pragma once
+// How the uninstaller removes the folder it runs from. A running program cannot delete its own
+// file, and UnInstal.exe is listed in its own log. So the program started from Bin (the
+// original) copies itself into a new folder of its own, with an unguessable name, in the
+// temporary folder, starts that copy and waits for its result (RunCopy). The copy removes
+// everything but the original's file, reports its exit code to the original through a pipe,
+// waits until the original has ended, deletes the original's file and the emptied Bin and
+// installation folders, and has its own file and folder deleted when Windows starts next
+// (FinishCopy). So the caller (a deployment tool waiting for the process) learns the real
+// outcome, and only the last deletions happen after the program it started has ended.
+//
+// The copy learns the original process as an inherited handle rather than a process id: waiting
+// on a handle cannot wait for another program, whereas an id may be reused once the original has
+// ended. The pipe's writing end is inherited the same way (UninstallCommandLine.h).
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+#include "install/EarlierInstallation.h"
+#include "install/SetupExitCode.h"
+#include "install/UninstallCommandLine.h"
+
+namespace install {
+
+// A handle closed when it goes out of scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE Get() const { return handle_; }
+  void Reset(HANDLE handle) {
+    Close();
+    handle_ = handle;
+  }
+  void Close() {
+    if (handle_ && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = nullptr;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// `count` bytes from the system's random number generator, as hexadecimal digits.
+std::string RandomHex(std::size_t count);
+
+// A copy of `program`, in a new folder of its own ("LIRK-" and 32 random hexadecimal digits) in
+// `tempFolder` (which ends in `\`), held open so that nobody may change, rename or delete it
+// until it has been started. Any process of the same user may write in the temporary folder, so
+// the name alone protects nothing: the file is written, opened again without write or delete
+// sharing, and only then compared with the program's bytes; from then on it is the file that
+// runs. Raises platform::Exception, with the system's words, when any step fails; then nothing
+// of the copy is left.
+class ProgramCopy {
+ public:
+  ProgramCopy(const std::string& program, const std::string& tempFolder);
+  ~ProgramCopy() { held_.Close(); }
+  ProgramCopy(const ProgramCopy&) = delete;
+  ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+  const std::string& File() const { return file_; }
+  const std::string& Folder() const { return folder_; }
+  // Lets go of the file once its process has started (and so holds it as its image).
+  void Release() { held_.Close(); }
+  // Deletes the copy and its folder; for when it could not be started.
+  void Discard();
+
+ private:
+  void Write(const std::string& bytes);
+  std::string ReadHeld() const;
+
+  std::string folder_;
+  std::string file_;
+  Handle held_;
+};
+
+// The original's part: copies the running program, starts the copy with the original's handle,
+// the pipe and `options` passed on (CopyArguments), and returns the copy's exit code once it has
+// reported it. Raises platform::Exception when the copy cannot be made or started, or ends
+// without reporting.
+DWORD RunCopy(const UninstallOptions& options);
+
+// The copy's last part, after the removal `report` of `scope`: tells the original `exitCode`,
+// waits until it has ended, and then, only when the removal trusted the log, deletes its file and
+// the folders left empty; at last has this copy deleted when Windows starts next.
+void FinishCopy(const UninstallOptions& options, const RemovalReport& report,
+                const RemovalScope& scope, SetupExitCode exitCode);
+
+}  // namespace install
