@@ -49,14 +49,14 @@ int Report(const install::UninstallOutcome& outcome, const UninstallOptions& opt
 // The outcome of a run that never came to the copy, in a log of its own: the copy writes the
 // log of a removal.
 int ReportWithoutCopy(const UninstallFacts& facts, const UninstallOptions& options) {
-  const auto log = install::OpenUninstallLog(options.LogFile, GetCommandLineA());
+  const auto log = install::OpenUninstallLog(options.LogFile, install::ProgramCommandLine());
   return Report(install::UninstallOutcomeOf(facts), options, log.get());
 }
 
 int RunAsCopy(const UninstallOptions& options) {
   const install::RemovalScope scope =
       install::UninstallScope(*options.OriginalProgram, install::RemovalProgramsFolders());
-  const auto log = install::OpenUninstallLog(options.LogFile, GetCommandLineA());
+  const auto log = install::OpenUninstallLog(options.LogFile, install::ProgramCommandLine());
   platform::TRegistry registry(install::LoggedSystemRegistry(log.get()));
   const install::Uninstallation removal = install::RemoveInstallation(scope, registry, log.get());
   const int exitCode = Report(removal.Outcome, options, log.get());

@@ -64,7 +64,7 @@ SetupExitCode RunSetup(HINSTANCE instance, const std::vector<std::string>& argum
       return SetupExitCode::Installed;
     }
     if (options.LogFile) log.emplace(*options.LogFile);
-    if (log) log->Line(std::string("setup.exe ") + GetCommandLineA());
+    if (log) log->Line(std::string("setup.exe ") + install::ProgramCommandLine());
     if (options.LoadAnswers)
       install::ApplyAnswers(options, install::ReadSetupAnswers(*options.LoadAnswers));
   } catch (const std::exception& error) {

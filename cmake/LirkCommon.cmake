@@ -97,3 +97,16 @@ function(lirk_add_test)
                          SKIP_REGULAR_EXPRESSION "${LIRK_SKIP_MARK}")
   endif()
 endfunction()
+
+# The Windows builds' unit tests that reach the system run a second time on a Windows whose
+# code page for programs that are not Unicode is 1252 (an English or German one): Wine takes it
+# from the locale (scripts/wine-run, LIRK_WINE_LOCALE), in a prefix of its own. What the program
+# names, stores and reads back must not depend on it. NAME_cp1252 runs COMMAND so.
+function(lirk_add_test_cp1252)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME" "COMMAND")
+  if(NOT WIN32)
+    return()
+  endif()
+  lirk_add_test(NAME ${arg_NAME}_cp1252 COMMAND ${arg_COMMAND})
+  set_tests_properties(${arg_NAME}_cp1252 PROPERTIES ENVIRONMENT "LIRK_WINE_LOCALE=en_US.UTF-8")
+endfunction()

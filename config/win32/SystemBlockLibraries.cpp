@@ -14,6 +14,7 @@
 #include "config/LibInfoCall.h"
 #include "platform/Exceptions.h"
 #include "platform/SystemError.h"
+#include "platform/Utf16.h"
 
 namespace config {
 
@@ -30,7 +31,7 @@ bool IsPlainFileName(const std::string& name) {
 // AddDllDirectory and SetDefaultDllDirectories do (Windows 8 on, Windows 7 and Vista with the
 // DLL-search update); older ones refuse the flags as an invalid parameter.
 bool SystemHasSearchFlags() {
-  const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   return kernel && GetProcAddress(kernel, "AddDllDirectory") &&
          GetProcAddress(kernel, "SetDefaultDllDirectories");
 }
@@ -63,7 +64,7 @@ class SystemLibraryLoader final : public BlockLibraryLoader {
     const DWORD flags = SystemHasSearchFlags()
                             ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
                             : LOAD_WITH_ALTERED_SEARCH_PATH;
-    const HMODULE module = LoadLibraryExA(path.c_str(), nullptr, flags);
+    const HMODULE module = LoadLibraryExW(platform::Wide(path).c_str(), nullptr, flags);
     if (!module) {
       const DWORD error = GetLastError();
       throw platform::Exception("Не удалось загрузить библиотеку блоков '" + path +

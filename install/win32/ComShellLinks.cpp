@@ -9,6 +9,7 @@
 
 #include "install/win32/ComPtr.h"
 #include "install/win32/OleError.h"
+#include "platform/Utf16.h"
 
 namespace install {
 
@@ -25,8 +26,8 @@ class ComInitialization {
   ComInitialization& operator=(const ComInitialization&) = delete;
 };
 
-// The link file's name as IPersistFile::Save takes it: UTF-16 from the ANSI code page, with its
-// terminating NUL, in MAX_PATH units. A longer name is an error, never a shortened one: a cut
+// The link file's name as IPersistFile::Save takes it: UTF-16, with its terminating NUL, in
+// MAX_PATH units. A longer name is an error, never a shortened one: a cut
 // name would save the link under another file name than the one asked for.
 using WideFileName = std::array<wchar_t, MAX_PATH>;
 
@@ -34,14 +35,10 @@ WideFileName ToWideFileName(const std::string& linkFile) {
   // The conversion ends at the first NUL; a name holding one would be saved under its start.
   if (linkFile.find('\0') != std::string::npos)
     throw OleSysError(HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
+  const std::wstring name = platform::Wide(linkFile);
   WideFileName wide{};
-  if (MultiByteToWideChar(CP_ACP, 0, linkFile.c_str(), -1, wide.data(),
-                          static_cast<int>(wide.size())) == 0) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_INSUFFICIENT_BUFFER)
-      throw OleSysError(HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE));
-    throw OleSysError(HRESULT_FROM_WIN32(error));
-  }
+  if (name.size() >= wide.size()) throw OleSysError(HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE));
+  name.copy(wide.data(), name.size());
   return wide;
 }
 
@@ -54,18 +51,18 @@ void ComShellLinks::CreateShellLink(const std::string& description, const std::s
   // Declared first, so it ends last: both references are released before CoUninitialize, on
   // every path out of here.
   const ComInitialization com;
-  ComPtr<IShellLinkA> link;
-  OleCheck(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  ComPtr<IShellLinkW> link;
+  OleCheck(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                             link.Receive()));
   ComPtr<IPersistFile> file;
   OleCheck(link->QueryInterface(IID_IPersistFile, file.Receive()));
 
   // A target that does not exist (yet) gives S_FALSE, a success: the link is still written.
-  OleCheck(link->SetPath(target.c_str()));
-  OleCheck(link->SetDescription(description.c_str()));
-  OleCheck(link->SetWorkingDirectory(workingFolder.c_str()));
-  OleCheck(link->SetArguments(arguments.c_str()));
-  OleCheck(link->SetIconLocation(iconFile.c_str(), iconIndex));
+  OleCheck(link->SetPath(platform::Wide(target).c_str()));
+  OleCheck(link->SetDescription(platform::Wide(description).c_str()));
+  OleCheck(link->SetWorkingDirectory(platform::Wide(workingFolder).c_str()));
+  OleCheck(link->SetArguments(platform::Wide(arguments).c_str()));
+  OleCheck(link->SetIconLocation(platform::Wide(iconFile).c_str(), iconIndex));
 
   const WideFileName wideLinkFile = ToWideFileName(linkFile);
   OleCheck(file->Save(wideLinkFile.data(), TRUE));

@@ -10,6 +10,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemError.h"
+#include "platform/Utf16.h"
 #include "platform/WinPath.h"
 #include "product/UninstallTexts.h"
 
@@ -45,7 +46,7 @@ bool ReadToEnd(HANDLE file, std::string& bytes) {
 }
 
 std::string ReadWholeFile(const std::string& name) {
-  const Handle file(CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+  const Handle file(CreateFileW(platform::Wide(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   std::string bytes;
   if (file.Get() == INVALID_HANDLE_VALUE || !ReadToEnd(file.Get(), bytes))
@@ -54,10 +55,10 @@ std::string ReadWholeFile(const std::string& name) {
 }
 
 std::string TemporaryFolder() {
-  char temp[MAX_PATH + 1] = {};
-  const DWORD length = GetTempPathA(sizeof temp, temp);
-  if (length == 0 || length >= sizeof temp) throw LastError("GetTempPath");
-  return std::string(temp, length);
+  wchar_t temp[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+  if (length == 0 || length > MAX_PATH) throw LastError("GetTempPath");
+  return platform::Narrow(std::wstring_view(temp, length));
 }
 
 std::uintptr_t HandleNumberOf(HANDLE handle) { return reinterpret_cast<std::uintptr_t>(handle); }
@@ -70,8 +71,9 @@ HANDLE HandleOf(std::uintptr_t number) { return reinterpret_cast<HANDLE>(number)
 void DeleteWhenFree(const std::string& program) {
   const ULONGLONG deadline = GetTickCount64() + kFileFreeMs;
   while (true) {
-    DeleteFileA(program.c_str());
-    if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const std::wstring name = platform::Wide(program);
+    DeleteFileW(name.c_str());
+    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
     }
@@ -114,8 +116,8 @@ void SendExitCode(HANDLE pipe, DWORD exitCode) {
 void DeleteSelfAtRestart() {
   try {
     const std::string self = ProgramFileName();
-    MoveFileExA(self.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    MoveFileExA(FolderOf(self).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    MoveFileExW(platform::Wide(self).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    MoveFileExW(platform::Wide(FolderOf(self)).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
   } catch (const std::exception&) {
     // Left in the temporary folder: harmless.
   }
@@ -143,7 +145,7 @@ std::string RandomHex(std::size_t count) {
 ProgramCopy::ProgramCopy(const std::string& program, const std::string& tempFolder) {
   for (int attempt = 0; folder_.empty(); ++attempt) {
     const std::string folder = tempFolder + kCopyFolderPrefix + RandomHex(kCopyFolderRandomBytes);
-    if (CreateDirectoryA(folder.c_str(), nullptr)) {
+    if (CreateDirectoryW(platform::Wide(folder).c_str(), nullptr)) {
       folder_ = folder;
     } else if (GetLastError() != ERROR_ALREADY_EXISTS || attempt == 10) {
       throw LastError("Не удалось создать папку " + folder);
@@ -153,7 +155,7 @@ ProgramCopy::ProgramCopy(const std::string& program, const std::string& tempFold
   try {
     const std::string bytes = ReadWholeFile(program);
     Write(bytes);
-    held_.Reset(CreateFileA(file_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    held_.Reset(CreateFileW(platform::Wide(file_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (held_.Get() == INVALID_HANDLE_VALUE) throw LastError("Не удалось открыть " + file_);
     if (ReadHeld() != bytes)
@@ -166,12 +168,12 @@ ProgramCopy::ProgramCopy(const std::string& program, const std::string& tempFold
 
 void ProgramCopy::Discard() {
   held_.Close();
-  DeleteFileA(file_.c_str());
-  RemoveDirectoryA(folder_.c_str());
+  DeleteFileW(platform::Wide(file_).c_str());
+  RemoveDirectoryW(platform::Wide(folder_).c_str());
 }
 
 void ProgramCopy::Write(const std::string& bytes) {
-  const Handle out(CreateFileA(file_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  const Handle out(CreateFileW(platform::Wide(file_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
   if (out.Get() == INVALID_HANDLE_VALUE) throw LastError("Не удалось создать " + file_);
   DWORD written = 0;
@@ -209,14 +211,14 @@ DWORD RunCopy(const UninstallOptions& options) {
   Handle resultOut(writeEnd);
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);  // only the copy's end goes over
 
-  std::string commandLine = CommandLineText(
-      copy.File(), CopyArguments(options, HandleNumberOf(self), HandleNumberOf(writeEnd), program));
-  STARTUPINFOA startup{};
+  std::wstring commandLine = platform::Wide(CommandLineText(
+      copy.File(), CopyArguments(options, HandleNumberOf(self), HandleNumberOf(writeEnd), program)));
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessA(copy.File().c_str(), commandLine.data(), nullptr, nullptr,
-                                      /*bInheritHandles=*/TRUE, 0, nullptr,
-                                      copy.Folder().c_str(), &startup, &process);
+  const BOOL started = CreateProcessW(platform::Wide(copy.File()).c_str(), commandLine.data(),
+                                      nullptr, nullptr, /*bInheritHandles=*/TRUE, 0, nullptr,
+                                      platform::Wide(copy.Folder()).c_str(), &startup, &process);
   const DWORD error = GetLastError();
   if (!started) {
     copy.Discard();

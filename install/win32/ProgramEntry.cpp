@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
-#include <stdlib.h>
+#include <shellapi.h>
+
+#include "platform/Utf16.h"
 
 namespace install {
 
@@ -22,7 +24,7 @@ UINT IconFlag(MessageIcon icon) {
 
 // Every message box of a program entry.
 int Box(const MessageDoor& door, const std::string& text, UINT flags) {
-  return MessageBoxA(nullptr, text.c_str(), door.Caption,
+  return MessageBoxW(nullptr, platform::Wide(text).c_str(), platform::Wide(door.Caption).c_str(),
                      flags | (door.Foreground ? MB_SETFOREGROUND : 0));
 }
 
@@ -33,10 +35,8 @@ bool TellConsole(const std::string& text) {
   const std::string line = text + "\r\n";
   DWORD written = 0;
   if (GetFileType(out) == FILE_TYPE_CHAR) {
-    std::wstring wide(line.size(), L'\0');
-    const int length = MultiByteToWideChar(CP_ACP, 0, line.data(), static_cast<int>(line.size()),
-                                           wide.data(), static_cast<int>(wide.size()));
-    WriteConsoleW(out, wide.data(), static_cast<DWORD>(length), &written, nullptr);
+    const std::wstring wide = platform::Wide(line);
+    WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
   } else {
     WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
   }
@@ -48,9 +48,15 @@ bool TellConsole(const std::string& text) {
 
 std::vector<std::string> ProgramArguments() {
   std::vector<std::string> arguments;
-  for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
+  int count = 0;
+  wchar_t** const argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!argv) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(platform::Narrow(argv[i]));
+  LocalFree(argv);
   return arguments;
 }
+
+std::string ProgramCommandLine() { return platform::Narrow(GetCommandLineW()); }
 
 void Tell(const MessageDoor& door, const std::string& text, MessageIcon icon) {
   if (door.ConsoleFirst && TellConsole(text)) return;

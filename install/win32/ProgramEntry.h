@@ -9,9 +9,12 @@
 
 namespace install {
 
-// The arguments after the program's name, as the C run time split them (quotes, blanks and the
-// backslashes before a quote by the Windows rules), in the ANSI code page.
+// The arguments after the program's name, split by the Windows rules (quotes, blanks and the
+// backslashes before a quote), taken from the system in UTF-16: a name the system's ANSI code
+// page cannot spell arrives whole.
 std::vector<std::string> ProgramArguments();
+// The whole command line the program was started with, for its log.
+std::string ProgramCommandLine();
 
 // How a program speaks to the person.
 struct MessageDoor {

@@ -3,16 +3,17 @@
 #include <shlobj.h>
 
 #include "platform/Exceptions.h"
+#include "platform/Utf16.h"
 
 namespace install {
 
 std::string SpecialFolderPath(HWND owner, int folder) {
   LPITEMIDLIST list = nullptr;
   if (SHGetSpecialFolderLocation(owner, folder, &list) != S_OK) return {};
-  char path[MAX_PATH] = {};
-  if (!SHGetPathFromIDListA(list, path)) path[0] = '\0';
+  wchar_t path[MAX_PATH] = {};
+  if (!SHGetPathFromIDListW(list, path)) path[0] = L'\0';
   CoTaskMemFree(list);
-  return path;
+  return platform::Narrow(path);
 }
 
 std::vector<std::string> RemovalProgramsFolders() {
@@ -25,11 +26,11 @@ std::vector<std::string> RemovalProgramsFolders() {
 }
 
 std::string ProgramFileName() {
-  std::string name(MAX_PATH, '\0');
+  std::wstring name(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
     if (length == 0) throw platform::EInOutError(static_cast<int>(GetLastError()));
-    if (length < name.size()) return name.substr(0, length);
+    if (length < name.size()) return platform::Narrow(std::wstring_view(name).substr(0, length));
     name.resize(name.size() * 2);
   }
 }

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include "platform/Utf16.h"
+
 namespace platform {
 
 namespace {
-DWORD Attributes(const std::string& name) { return GetFileAttributesA(name.c_str()); }
+DWORD Attributes(const std::string& name) { return GetFileAttributesW(Wide(name).c_str()); }
 }  // namespace
 
 bool FileExists(const std::string& name) {
@@ -18,11 +20,15 @@ bool DirectoryExists(const std::string& name) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool CreateDir(const std::string& name) { return CreateDirectoryA(name.c_str(), nullptr) != 0; }
+bool CreateDir(const std::string& name) {
+  return CreateDirectoryW(Wide(name).c_str(), nullptr) != 0;
+}
 
-bool RemoveDir(const std::string& name) { return RemoveDirectoryA(name.c_str()) != 0; }
-bool RemoveFile(const std::string& name) { return ::DeleteFileA(name.c_str()) != 0; }
-bool SetCurrentDir(const std::string& name) { return SetCurrentDirectoryA(name.c_str()) != 0; }
+bool RemoveDir(const std::string& name) { return RemoveDirectoryW(Wide(name).c_str()) != 0; }
+bool RemoveFile(const std::string& name) { return ::DeleteFileW(Wide(name).c_str()) != 0; }
+bool SetCurrentDir(const std::string& name) {
+  return SetCurrentDirectoryW(Wide(name).c_str()) != 0;
+}
 
 bool IsReparsePoint(const std::string& name) {
   const DWORD a = Attributes(name);
@@ -30,15 +36,6 @@ bool IsReparsePoint(const std::string& name) {
 }
 
 namespace {
-// The name in UTF-16, as the *A functions take it (the ANSI code page).
-std::wstring Wide(const std::string& name) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()),
-                                         nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
-  return wide;
-}
-
 // Calls `call(buffer, size)`, which answers the length it wrote or the size it needs, with a
 // buffer large enough; empty when it fails.
 template <class Call>
@@ -81,27 +78,26 @@ bool SamePath(const std::string& a, const std::string& b) {
 }
 
 std::string GetCurrentDir() {
-  char buffer[MAX_PATH + 1] = {};
-  const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+  return Narrow(WithBuffer(
+      [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); }));
 }
 
 std::int64_t FreeBytesOnCurrentDrive() {
   ULARGE_INTEGER available{};
-  if (!GetDiskFreeSpaceExA(nullptr, &available, nullptr, nullptr)) return -1;
+  if (!GetDiskFreeSpaceExW(nullptr, &available, nullptr, nullptr)) return -1;
   return static_cast<std::int64_t>(available.QuadPart);
 }
 
 std::vector<FolderEntry> FindFiles(const std::string& pattern, std::uint32_t attributes) {
   std::vector<FolderEntry> entries;
   const std::uint32_t excluded = ~attributes & (faHidden | faSysFile | faVolumeID | faDirectory);
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(Wide(pattern).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return entries;
   do {
     const std::uint32_t a = data.dwFileAttributes & faAnyFile;
-    if ((a & excluded) == 0) entries.push_back({data.cFileName, a});
-  } while (FindNextFileA(find, &data));
+    if ((a & excluded) == 0) entries.push_back({Narrow(data.cFileName), a});
+  } while (FindNextFileW(find, &data));
   FindClose(find);
   return entries;
 }

@@ -1,8 +1,11 @@
-// The Win32 registry as a RegistryStore. Only functions Windows Vista has are used: a tree is
-// deleted key by key (RegEnumKeyExA, RegDeleteKeyA) rather than with RegDeleteTreeA.
+// The Win32 registry as a RegistryStore, through the wide functions: names are converted to
+// UTF-16 and back (Utf16.h), and so is the data of a string value, so that what is stored reads
+// the same on any Windows, whatever its code page. Only functions Windows Vista has are used: a
+// tree is deleted key by key (RegEnumKeyExW, RegDeleteKeyW) rather than with RegDeleteTreeW.
 #include <windows.h>
 
 #include "platform/RegistryKey.h"
+#include "platform/Utf16.h"
 
 namespace platform {
 
@@ -29,6 +32,10 @@ RegistryDataType DataType(DWORD type) {
   }
 }
 
+bool IsText(RegistryDataType type) {
+  return type == RegistryDataType::String || type == RegistryDataType::ExpandString;
+}
+
 // The Win32 type of a value to write; false for a type that is not written.
 bool Win32Type(RegistryDataType type, DWORD& win32Type) {
   switch (type) {
@@ -46,27 +53,27 @@ std::vector<std::string> EnumerateNames(HKEY key, bool values) {
   std::vector<std::string> names;
   DWORD maxKeyName = 0;
   DWORD maxValueName = 0;
-  if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, &maxKeyName, nullptr, nullptr,
+  if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, &maxKeyName, nullptr, nullptr,
                        &maxValueName, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
     return names;
-  std::string buffer;
+  std::wstring buffer;
   for (DWORD index = 0;; ++index) {
     // The longest name may grow while the names are listed; a name too long is asked again.
     DWORD capacity = (values ? maxValueName : maxKeyName) + 1;
     LONG result;
     DWORD length;
     for (;;) {
-      buffer.assign(capacity, '\0');
+      buffer.assign(capacity, L'\0');
       length = capacity;
-      result = values ? RegEnumValueA(key, index, buffer.data(), &length, nullptr, nullptr,
+      result = values ? RegEnumValueW(key, index, buffer.data(), &length, nullptr, nullptr,
                                       nullptr, nullptr)
-                      : RegEnumKeyExA(key, index, buffer.data(), &length, nullptr, nullptr,
+                      : RegEnumKeyExW(key, index, buffer.data(), &length, nullptr, nullptr,
                                       nullptr, nullptr);
       if (result != ERROR_MORE_DATA || capacity > 65536) break;
       capacity *= 2;
     }
     if (result != ERROR_SUCCESS) break;
-    names.emplace_back(buffer.data(), length);
+    names.push_back(Narrow(std::wstring_view(buffer.data(), length)));
   }
   return names;
 }
@@ -84,7 +91,8 @@ class Win32Key : public RegistryKey {
     RegistryValue value;
     DWORD type = 0;
     DWORD size = 0;
-    LONG result = RegQueryValueExA(key_, name.c_str(), nullptr, &type, nullptr, &size);
+    const std::wstring wideName = Wide(name);
+    LONG result = RegQueryValueExW(key_, wideName.c_str(), nullptr, &type, nullptr, &size);
     if (result == ERROR_FILE_NOT_FOUND) return value;
     value.Exists = true;
     if (result != ERROR_SUCCESS) return value;
@@ -92,13 +100,19 @@ class Win32Key : public RegistryKey {
     // The value may grow between the two calls; ask again with the size reported then.
     for (int attempt = 0; attempt < 3; ++attempt) {
       value.Data.resize(size);
-      result = RegQueryValueExA(key_, name.c_str(), nullptr, &type,
+      result = RegQueryValueExW(key_, wideName.c_str(), nullptr, &type,
                                 reinterpret_cast<BYTE*>(value.Data.data()), &size);
       if (result != ERROR_MORE_DATA) break;
     }
     if (result != ERROR_SUCCESS) return value;
     value.Data.resize(size);
     value.Type = DataType(type);
+    // A string's UTF-16 units (an odd last byte is no character), as the program's text.
+    if (IsText(value.Type)) {
+      std::wstring wide(size / sizeof(wchar_t), L'\0');
+      value.Data.copy(reinterpret_cast<char*>(wide.data()), wide.size() * sizeof(wchar_t));
+      value.Data = Narrow(wide);
+    }
     value.Readable = true;
     return value;
   }
@@ -106,14 +120,19 @@ class Win32Key : public RegistryKey {
   bool SetValue(const std::string& name, RegistryDataType type,
                 const std::string& data) override {
     DWORD win32Type;
-    if (readOnly_ || !Win32Type(type, win32Type) || !FitsRegistryValue(data.size())) return false;
-    return RegSetValueExA(key_, name.c_str(), 0, win32Type,
-                          reinterpret_cast<const BYTE*>(data.data()),
-                          static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+    if (readOnly_ || !Win32Type(type, win32Type)) return false;
+    // A string goes as the UTF-16 form of its text, its terminating zero included.
+    const std::wstring wide = IsText(type) ? Wide(data) : std::wstring();
+    const void* bytes = IsText(type) ? static_cast<const void*>(wide.data()) : data.data();
+    const std::uint64_t size = IsText(type) ? wide.size() * sizeof(wchar_t) : data.size();
+    if (!FitsRegistryValue(size)) return false;
+    return RegSetValueExW(key_, Wide(name).c_str(), 0, win32Type,
+                          static_cast<const BYTE*>(bytes),
+                          static_cast<DWORD>(size)) == ERROR_SUCCESS;
   }
 
   bool DeleteValue(const std::string& name) override {
-    return !readOnly_ && RegDeleteValueA(key_, name.c_str()) == ERROR_SUCCESS;
+    return !readOnly_ && RegDeleteValueW(key_, Wide(name).c_str()) == ERROR_SUCCESS;
   }
 
   std::vector<std::string> SubKeyNames() const override { return EnumerateNames(key_, false); }
@@ -127,13 +146,13 @@ class Win32Key : public RegistryKey {
 // Deletes the sub-keys of `parent`'s sub-key `name`, then that key.
 bool DeleteSubtree(HKEY parent, const std::string& name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExW(parent, Wide(name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
   bool whole = true;
   // All names first: deleting while listing by index would skip keys.
   for (const std::string& child : EnumerateNames(key, false))
     whole = DeleteSubtree(key, child) && whole;
   RegCloseKey(key);
-  return RegDeleteKeyA(parent, name.c_str()) == ERROR_SUCCESS && whole;
+  return RegDeleteKeyW(parent, Wide(name).c_str()) == ERROR_SUCCESS && whole;
 }
 
 class Win32Store : public RegistryStore {
@@ -148,10 +167,10 @@ class Win32Store : public RegistryStore {
     HKEY key = nullptr;
     LONG result;
     if (canCreate) {
-      result = RegCreateKeyExA(base, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                               nullptr, &key, nullptr);
+      result = RegCreateKeyExW(base, Wide(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                               access, nullptr, &key, nullptr);
     } else {
-      result = RegOpenKeyExA(base, path.c_str(), 0, access, &key);
+      result = RegOpenKeyExW(base, Wide(path).c_str(), 0, access, &key);
     }
     if (result != ERROR_SUCCESS) return nullptr;
     return std::make_unique<Win32Key>(key, readOnly);
@@ -163,11 +182,11 @@ class Win32Store : public RegistryStore {
     std::string trimmed = path;
     while (!trimmed.empty() && trimmed.back() == '\\') trimmed.pop_back();
     if (!base || trimmed.empty()) return false;
-    // RegDeleteKeyA takes the key's parent and its name.
+    // RegDeleteKeyW takes the key's parent and its name.
     const std::size_t split = trimmed.rfind('\\');
     if (split == std::string::npos) return DeleteSubtree(base, trimmed);
     HKEY above = nullptr;
-    if (RegOpenKeyExA(base, trimmed.substr(0, split).c_str(), 0, KEY_READ, &above) !=
+    if (RegOpenKeyExW(base, Wide(trimmed.substr(0, split)).c_str(), 0, KEY_READ, &above) !=
         ERROR_SUCCESS)
       return false;
     const bool deleted = DeleteSubtree(above, trimmed.substr(split + 1));

@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include "platform/Utf16.h"
+
 namespace platform {
 
 namespace {
 
-// A buffer that FormatMessageA allocated, given back with LocalFree.
+// A buffer that FormatMessageW allocated, given back with LocalFree.
 class SystemText {
  public:
   SystemText() = default;
@@ -16,11 +18,11 @@ class SystemText {
   SystemText(const SystemText&) = delete;
   SystemText& operator=(const SystemText&) = delete;
 
-  char** Receive() { return &text_; }
-  const char* Get() const { return text_; }
+  wchar_t** Receive() { return &text_; }
+  const wchar_t* Get() const { return text_; }
 
  private:
-  char* text_ = nullptr;
+  wchar_t* text_ = nullptr;
 };
 
 }  // namespace
@@ -28,11 +30,11 @@ class SystemText {
 std::string SystemErrorText(std::uint32_t code) {
   SystemText text;
   // With ALLOCATE_BUFFER the buffer argument is the address of the pointer to fill.
-  const DWORD length = FormatMessageA(
+  const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(text.Receive()), 0, nullptr);
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(text.Receive()), 0, nullptr);
   std::string message;
-  if (length != 0 && text.Get()) message.assign(text.Get(), length);
+  if (length != 0 && text.Get()) message = Narrow(std::wstring_view(text.Get(), length));
   // System texts end in a line break (CR LF); the message is the text before it, full stop kept.
   while (!message.empty() && (message.back() == '\r' || message.back() == '\n'))
     message.pop_back();

@@ -15,6 +15,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/Utf16.h"
 #endif
 
 namespace platform {
@@ -132,8 +134,9 @@ TEST_F(SamePathTest, WindowsSpellingsOfOneFolderAreTheSame) {
   std::string slashes = folder;
   for (char& c : slashes)
     if (c == '\\') c = '/';
-  char shortName[MAX_PATH] = {};
-  ASSERT_NE(GetShortPathNameA(folder.c_str(), shortName, sizeof shortName), 0u);
+  wchar_t wideShortName[MAX_PATH] = {};
+  ASSERT_NE(GetShortPathNameW(platform::Wide(folder).c_str(), wideShortName, MAX_PATH), 0u);
+  const std::string shortName = platform::Narrow(wideShortName);
   const struct {
     const char* what;
     std::string other;

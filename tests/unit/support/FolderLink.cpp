@@ -11,6 +11,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "platform/Utf16.h"
+
 #include <string>
 #endif
 
@@ -31,7 +33,7 @@ using DosNameFunction = wchar_t*(CDECL*)(const char*);
 template <class Function>
 Function WineExport(const char* name) {
   return reinterpret_cast<Function>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
 }
 
 std::string UnixName(UnixNameFunction toUnix, const std::filesystem::path& path) {
@@ -99,14 +101,10 @@ void UnlinkThroughWine(const std::filesystem::path& link) {
 
 namespace {
 // The native name of an ANSI Windows-form name: on POSIX the platform layer's own mapping; on
-// Windows the name in UTF-16, converted from the ANSI code page as the *A functions convert it.
+// Windows the name in UTF-16, converted as the platform layer converts it.
 std::filesystem::path NativeName(const std::string& ansi) {
 #ifdef _WIN32
-  std::wstring wide(ansi.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
-      static_cast<int>(wide.size()))));
-  return wide;
+  return platform::Wide(ansi);
 #else
   return platform::ToNativePath(ansi);
 #endif

@@ -8,6 +8,9 @@
 #include <stdexcept>
 
 #include "platform/CodePage.h"
+#ifdef _WIN32
+#include "platform/Utf16.h"
+#endif
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 
@@ -17,11 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The code page of ANSI names: on Windows the system's, in which the *A functions take them;
-// on POSIX the one from which the platform's backend converts them.
+// The code page of ANSI names: on Windows the program's own, in which the platform layer hands
+// them to the system (platform/Utf16.h); on POSIX the one from which the platform's backend
+// converts them.
 int NameCodePage() {
 #ifdef _WIN32
-  return 0;  // CP_ACP
+  return static_cast<int>(platform::kTextCodePage);
 #else
   return platform::AnsiCodePage();
 #endif

@@ -18,6 +18,8 @@
 #include "config/BlockLibrary.h"
 #include "config/LibInfoCall.h"
 #include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 #include "support/ExpectError.h"
 #include "support/ScratchFolderTest.h"
 
@@ -64,18 +66,16 @@ std::string Palette(config::BlockLibrary& library) {
   return Ask(library, Query::PaletteName).Text;
 }
 
-bool IsLoaded(const std::string& path) { return GetModuleHandleA(path.c_str()) != nullptr; }
+bool IsLoaded(const std::string& path) { return GetModuleHandleW(platform::Wide(path).c_str()) != nullptr; }
 
 // The current folder, or PATH, set for one test and restored after it.
 class CurrentFolder {
  public:
   explicit CurrentFolder(const std::string& folder) {
-    char old[MAX_PATH * 2];
-    const DWORD length = GetCurrentDirectoryA(sizeof old, old);
-    old_.assign(old, length);
-    if (!SetCurrentDirectoryA(folder.c_str())) ADD_FAILURE() << "cannot make " << folder << " current";
+    old_ = platform::GetCurrentDir();
+    if (!platform::SetCurrentDir(folder)) ADD_FAILURE() << "cannot make " << folder << " current";
   }
-  ~CurrentFolder() { SetCurrentDirectoryA(old_.c_str()); }
+  ~CurrentFolder() { platform::SetCurrentDir(old_); }
 
  private:
   std::string old_;
@@ -84,15 +84,15 @@ class CurrentFolder {
 class PathPrefix {
  public:
   explicit PathPrefix(const std::string& folder) {
-    char old[32768];
-    const DWORD length = GetEnvironmentVariableA("PATH", old, sizeof old);
-    if (length > 0 && length < sizeof old) old_.emplace(old, length);
-    SetEnvironmentVariableA("PATH", (folder + (old_ ? ";" + *old_ : "")).c_str());
+    wchar_t old[32768];
+    const DWORD length = GetEnvironmentVariableW(L"PATH", old, 32768);
+    if (length > 0 && length < 32768) old_.emplace(old, length);
+    SetEnvironmentVariableW(L"PATH", (platform::Wide(folder) + (old_ ? L";" + *old_ : L"")).c_str());
   }
-  ~PathPrefix() { SetEnvironmentVariableA("PATH", old_ ? old_->c_str() : nullptr); }
+  ~PathPrefix() { SetEnvironmentVariableW(L"PATH", old_ ? old_->c_str() : nullptr); }
 
  private:
-  std::optional<std::string> old_;
+  std::optional<std::wstring> old_;
 };
 
 class SystemLoaderTest : public test_support::ScratchFolderTest {
@@ -185,9 +185,9 @@ TEST_F(SystemLoaderTest, AnswersThroughTheExportAndUnloadsWhenReleased) {
 class BesideProgram {
  public:
   explicit BesideProgram(const char* built) {
-    char program[MAX_PATH * 2];
-    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
-    folder_ = fs::path(std::string(program, length)).parent_path();
+    wchar_t program[MAX_PATH * 2];
+    const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH * 2);
+    folder_ = fs::path(std::wstring(program, length)).parent_path();
     copy_ = folder_ / fs::path(built).filename();
     fs::copy_file(built, copy_, fs::copy_options::overwrite_existing);
   }
@@ -195,7 +195,7 @@ class BesideProgram {
     std::error_code ignored;
     fs::remove(copy_, ignored);
   }
-  std::string Folder() const { return folder_.string(); }
+  std::string Folder() const { return platform::Narrow(folder_.wstring()); }
 
  private:
   fs::path folder_;
@@ -227,7 +227,7 @@ TEST_F(SystemLoaderTest, TakesTheModuleFromTheFolderNotTheProgramsTheCurrentFold
     }
 
     // The bare name reaches the decoy.
-    const HMODULE bare = LoadLibraryA("testblocks.dll");
+    const HMODULE bare = LoadLibraryW(L"testblocks.dll");
     ASSERT_NE(bare, nullptr);
     const auto bareGetLibInfo = reinterpret_cast<config::GetLibInfoProc>(
         reinterpret_cast<void*>(GetProcAddress(bare, "GetLibInfo")));
@@ -280,7 +280,7 @@ TEST_F(SystemLoaderTest, DoesNotTakeTheModulesDependenciesFromTheProgramsFolder)
   Copy(LIRK_DEPENDENT_LIBRARY, "bin");
   CurrentFolder current(AnsiPath());
   const BesideProgram helper(LIRK_HELPER_LIBRARY);
-  const HMODULE bare = LoadLibraryA("blockhelper.dll");
+  const HMODULE bare = LoadLibraryW(L"blockhelper.dll");
   ASSERT_NE(bare, nullptr) << "the helper beside the program is not found by its bare name";
   FreeLibrary(bare);
   ASSERT_FALSE(IsLoaded(helper.Folder() + "\\blockhelper.dll"));

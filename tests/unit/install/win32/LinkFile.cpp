@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/Utf16.h"
+
 namespace install {
 
 namespace {
@@ -24,13 +26,7 @@ void Require(HRESULT result, const char* step) {
                              HexCode(result));
 }
 
-std::wstring WideName(const std::string& ansi) {
-  const int units = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
-  if (units <= 0) throw std::runtime_error("reading a link: the name does not convert");
-  std::wstring wide(static_cast<std::size_t>(units), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), units);
-  return wide;
-}
+std::wstring WideName(const std::string& ansi) { return platform::Wide(ansi); }
 
 // COM for the length of one reading, paired as it must be.
 class ComForReading {
@@ -43,8 +39,8 @@ class ComForReading {
 
 LinkFields ReadLinkFile(const std::string& linkFile) {
   const ComForReading com;
-  IShellLinkA* link = nullptr;
-  Require(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  IShellLinkW* link = nullptr;
+  Require(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                            reinterpret_cast<void**>(&link)),
           "CoCreateInstance");
   IPersistFile* file = nullptr;
@@ -53,17 +49,17 @@ LinkFields ReadLinkFile(const std::string& linkFile) {
     Require(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)),
             "QueryInterface");
     Require(file->Load(WideName(linkFile).c_str(), STGM_READ), "Load");
-    char text[INFOTIPSIZE];
+    wchar_t text[INFOTIPSIZE];
     Require(link->GetPath(text, MAX_PATH, nullptr, 0), "GetPath");
-    fields.Target = text;
+    fields.Target = platform::Narrow(text);
     Require(link->GetWorkingDirectory(text, MAX_PATH), "GetWorkingDirectory");
-    fields.WorkingFolder = text;
+    fields.WorkingFolder = platform::Narrow(text);
     Require(link->GetDescription(text, INFOTIPSIZE), "GetDescription");
-    fields.Description = text;
+    fields.Description = platform::Narrow(text);
     Require(link->GetArguments(text, INFOTIPSIZE), "GetArguments");
-    fields.Arguments = text;
+    fields.Arguments = platform::Narrow(text);
     Require(link->GetIconLocation(text, MAX_PATH, &fields.IconIndex), "GetIconLocation");
-    fields.IconFile = text;
+    fields.IconFile = platform::Narrow(text);
   } catch (...) {
     if (file) file->Release();
     link->Release();
@@ -129,22 +125,22 @@ std::string ExpectedOleMessage(HRESULT code) {
 
 std::vector<std::string> FolderEntries(std::string ansiFolder) {
   if (ansiFolder.empty() || ansiFolder.back() != '\\') ansiFolder += '\\';
-  WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA((ansiFolder + "*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(platform::Wide(ansiFolder + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE)
     throw std::runtime_error("cannot list the folder " + ansiFolder);
   std::vector<std::string> names;
   do {
-    const std::string name = found.cFileName;
+    const std::string name = platform::Narrow(found.cFileName);
     if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &found));
+  } while (FindNextFileW(search, &found));
   FindClose(search);
   std::sort(names.begin(), names.end());
   return names;
 }
 
 bool FileExists(const std::string& ansiName) {
-  const DWORD attributes = GetFileAttributesA(ansiName.c_str());
+  const DWORD attributes = GetFileAttributesW(platform::Wide(ansiName).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

@@ -16,6 +16,7 @@
 #include "install/CommandLine.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
 #include "platform/WinPath.h"
 #include "support/ExpectError.h"
 #include "support/ScratchFolderTest.h"
@@ -30,7 +31,7 @@ bool IsHex(const std::string& text) {
 }
 
 bool Exists(const std::string& name) {
-  return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(platform::Wide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Whether another program may open `file` for writing, or delete or rename it, just now.
@@ -38,7 +39,7 @@ struct OthersMay {
   bool Write, Delete, Rename;
 };
 bool OthersMayOpen(const std::string& file, DWORD access) {
-  const install::Handle opened(CreateFileA(file.c_str(), access,
+  const install::Handle opened(CreateFileW(platform::Wide(file).c_str(), access,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                            nullptr, OPEN_EXISTING, 0, nullptr));
   return opened.Get() != INVALID_HANDLE_VALUE;
@@ -47,8 +48,8 @@ OthersMay WhatOthersMay(const std::string& file) {
   const bool write = OthersMayOpen(file, GENERIC_WRITE);
   const bool remove = OthersMayOpen(file, DELETE);
   const std::string moved = file + ".moved";
-  const bool rename = MoveFileA(file.c_str(), moved.c_str()) != 0;
-  if (rename) MoveFileA(moved.c_str(), file.c_str());
+  const bool rename = MoveFileW(platform::Wide(file).c_str(), platform::Wide(moved).c_str()) != 0;
+  if (rename) MoveFileW(platform::Wide(moved).c_str(), platform::Wide(file).c_str());
   return {write, remove, rename};
 }
 

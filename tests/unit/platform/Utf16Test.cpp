@@ -1,0 +1,55 @@
+// The program's strings at the wide system calls (Windows only: under Wine for win64 and win32,
+// also where the system's ANSI code page is not 1251): converted with the program's own code page,
+// whatever the system's.
+#include "platform/Utf16.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "support/ScratchFolderTest.h"
+
+namespace {
+
+TEST(Utf16Test, EveryByteOfTheProgramsCodePageHasItsCharacterAndComesBack) {
+  const struct {
+    std::string text;
+    std::wstring wide;
+  } cases[] = {
+      {"", L""},
+      {"ЛИРК 3.0", L"\u041b\u0418\u0420\u041a 3.0"},
+      {"ёЁ№«»—…", L"\u0451\u0401\u2116\u00ab\u00bb\u2014\u2026"},
+      {std::string("a\0b", 3), std::wstring(L"a\0b", 3)},  // a NUL is a character like any
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::Wide(c.text), c.wide) << c.text;
+    EXPECT_EQ(platform::Narrow(c.wide), c.text) << c.text;
+  }
+  std::string every;
+  for (int byte = 1; byte < 256; ++byte) every += static_cast<char>(byte);
+  const std::wstring wide = platform::Wide(every);
+  EXPECT_EQ(wide.size(), every.size());
+  EXPECT_EQ(platform::Narrow(wide), every);
+}
+
+TEST(Utf16Test, ACharacterTheProgramsStringsCannotHoldBecomesAQuestionMark) {
+  // Greek, Kazakh and Chinese letters that code page 1251 lacks, beside ones it has.
+  EXPECT_EQ(platform::Narrow(L"\u0391\u03bb\u03ad\u03be\u03b7\u03c2"), "??????");
+  EXPECT_EQ(platform::Narrow(L"\u049b\u0430\u0437\u0430\u049b"), "?аза?");
+  EXPECT_EQ(platform::Narrow(L"\u4e2d\u6587 ok"), "?? ok");
+}
+
+class Utf16FileTest : public test_support::ScratchFolderTest {};
+
+// A name in Cyrillic letters reaches the disk as those letters, and is listed back the same.
+TEST_F(Utf16FileTest, NamesReachTheDiskAsTheirCharacters) {
+  const std::string name = "Маятник ЛИРК.prj";
+  test_support::WriteWholeFile(AnsiPath(name), "x");
+  EXPECT_TRUE(std::filesystem::exists(*this / std::filesystem::path(platform::Wide(name))));
+  const auto entries = platform::FindFiles(AnsiPath("*.prj"), platform::faAnyFile);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Name, name);
+}
+
+}  // namespace
