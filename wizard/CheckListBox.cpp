@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "wizard/ControlText.h"
+
 namespace wizard::checklist {
 
 namespace {
@@ -16,11 +18,11 @@ RECT CheckBoxRect(const RECT& item) {
 
 void Toggle(HWND list, int index) {
   const bool checked = Checked(list, index);
-  SendMessageA(list, LB_SETITEMDATA, index, checked ? 0 : 1);
+  SendMessageW(list, LB_SETITEMDATA, index, checked ? 0 : 1);
   RECT rect;
-  if (SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect)) != LB_ERR)
+  if (SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect)) != LB_ERR)
     InvalidateRect(list, &rect, FALSE);
-  SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), kClickCheck),
+  SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), kClickCheck),
                reinterpret_cast<LPARAM>(list));
 }
 
@@ -32,11 +34,11 @@ LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
       // The list selects the item as usual; a press inside its check box also toggles it.
       const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
       const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      const LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, lParam);
+      const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, lParam);
       const int index = LOWORD(hit);
       RECT item;
       if (HIWORD(hit) == 0 &&
-          SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
+          SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
         const RECT box = CheckBoxRect(item);
         if (point.x >= item.left && point.x < box.right + 1) Toggle(list, index);
       }
@@ -44,12 +46,12 @@ LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
     }
     case WM_SETFOCUS:
       // The list takes the focus on an item: the first, when none is selected yet.
-      if (SendMessageA(list, LB_GETCURSEL, 0, 0) == LB_ERR && Count(list) > 0)
-        SendMessageA(list, LB_SETCURSEL, 0, 0);
+      if (SendMessageW(list, LB_GETCURSEL, 0, 0) == LB_ERR && Count(list) > 0)
+        SendMessageW(list, LB_SETCURSEL, 0, 0);
       break;
     case WM_KEYDOWN:
       if (wParam == VK_SPACE) {
-        const LRESULT focused = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+        const LRESULT focused = SendMessageW(list, LB_GETCARETINDEX, 0, 0);
         if (focused >= 0 && focused < Count(list)) Toggle(list, static_cast<int>(focused));
         return 0;
       }
@@ -68,35 +70,25 @@ LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
 }  // namespace
 
 void Attach(HWND list, int itemHeight) {
-  SendMessageA(list, LB_SETITEMHEIGHT, 0, itemHeight);
+  SendMessageW(list, LB_SETITEMHEIGHT, 0, itemHeight);
   SetWindowSubclass(list, ListProc, kSubclassId, 0);
 }
 
 int AddItem(HWND list, const std::string& text, bool checked) {
-  const auto index =
-      static_cast<int>(SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
-  SendMessageA(list, LB_SETITEMDATA, index, checked ? 1 : 0);
+  const int index = AddItemText(list, text);
+  SendMessageW(list, LB_SETITEMDATA, index, checked ? 1 : 0);
   return index;
 }
 
-int Count(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); }
+int Count(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)); }
 
-bool Checked(HWND list, int index) { return SendMessageA(list, LB_GETITEMDATA, index, 0) == 1; }
+bool Checked(HWND list, int index) { return SendMessageW(list, LB_GETITEMDATA, index, 0) == 1; }
 
 void SetChecked(HWND list, int index, bool checked) {
-  SendMessageA(list, LB_SETITEMDATA, index, checked ? 1 : 0);
+  SendMessageW(list, LB_SETITEMDATA, index, checked ? 1 : 0);
   RECT item{};
-  if (SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) != LB_ERR)
+  if (SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item)) != LB_ERR)
     InvalidateRect(list, &item, FALSE);
-}
-
-std::string ItemText(HWND list, int index) {
-  const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
-  if (length == LB_ERR) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(length));
-  return text;
 }
 
 void DrawItem(const DRAWITEMSTRUCT& item) {
@@ -121,8 +113,7 @@ void DrawItem(const DRAWITEMSTRUCT& item) {
   const std::string text = ItemText(list, index);
   RECT inner = textRect;
   inner.left += 2;
-  DrawTextA(item.hDC, text.c_str(), static_cast<int>(text.size()), &inner,
-            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  DrawLine(item.hDC, text, inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &textRect);
 }
 

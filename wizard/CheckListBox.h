@@ -24,7 +24,6 @@ int Count(HWND list);
 bool Checked(HWND list, int index);
 // Sets an item's check mark, as a click would, without the click's notification.
 void SetChecked(HWND list, int index, bool checked);
-std::string ItemText(HWND list, int index);
 // Paints one item: the check box, then the text. Called for WM_DRAWITEM of the list.
 void DrawItem(const DRAWITEMSTRUCT& item);
 

@@ -6,20 +6,14 @@
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "platform/Utf16.h"
+#include "wizard/ControlText.h"
 
 namespace wizard::diredit {
 
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
-
-std::string Text(HWND edit) {
-  const int length = GetWindowTextLengthA(edit);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  GetWindowTextA(edit, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
 
 // Where the dialog starts: the folder the field names, else the root of the current drive.
 std::string StartFolder(HWND edit) {
@@ -30,24 +24,24 @@ std::string StartFolder(HWND edit) {
 }
 
 int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM, LPARAM data) {
-  if (message == BFFM_INITIALIZED) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, data);
+  if (message == BFFM_INITIALIZED) SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
   return 0;
 }
 
 void Browse(HWND edit) {
-  const std::string start = StartFolder(edit);
-  char display[MAX_PATH] = {};
-  BROWSEINFOA info{};
+  const std::wstring start = platform::Wide(StartFolder(edit));
+  wchar_t display[MAX_PATH] = {};
+  BROWSEINFOW info{};
   info.hwndOwner = GetAncestor(edit, GA_ROOT);
   info.pszDisplayName = display;
   // A new folder may be made from the dialog.
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   info.lpfn = BrowseCallback;
   info.lParam = reinterpret_cast<LPARAM>(start.c_str());
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderA(&info);
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
   if (!chosen) return;
-  char path[MAX_PATH] = {};
-  if (SHGetPathFromIDListA(chosen, path)) SetWindowTextA(edit, path);
+  wchar_t path[MAX_PATH] = {};
+  if (SHGetPathFromIDListW(chosen, path)) SetWindowTextW(edit, path);
   CoTaskMemFree(chosen);
 }
 
@@ -58,7 +52,7 @@ void PlaceButton(HWND edit) {
   GetClientRect(edit, &client);
   const int size = client.bottom - client.top;
   SetWindowPos(button, nullptr, client.right - size, 0, size, size, SWP_NOZORDER);
-  SendMessageA(edit, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, size + 1));
+  SendMessageW(edit, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, size + 1));
 }
 
 LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -86,11 +80,11 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
 }  // namespace
 
 void Attach(HWND edit, int buttonId) {
-  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(edit, GWLP_HINSTANCE));
+  const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(edit, GWLP_HINSTANCE));
   const HWND button =
-      CreateWindowExA(0, "BUTTON", "...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0, 0, edit,
+      CreateWindowExW(0, L"BUTTON", L"...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0, 0, edit,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttonId)), instance, nullptr);
-  SendMessageA(button, WM_SETFONT, SendMessageA(edit, WM_GETFONT, 0, 0), FALSE);
+  SendMessageW(button, WM_SETFONT, SendMessageW(edit, WM_GETFONT, 0, 0), FALSE);
   SetWindowSubclass(edit, EditProc, kSubclassId, 0);
   PlaceButton(edit);
 }

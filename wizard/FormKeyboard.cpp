@@ -17,10 +17,10 @@ bool CanTakeFocus(HWND control) {
 }
 
 bool IsPushButton(HWND control) {
-  char name[16] = {};
-  GetClassNameA(control, name, sizeof name);
-  if (lstrcmpiA(name, "Button") != 0) return false;
-  const auto type = GetWindowLongPtrA(control, GWL_STYLE) & BS_TYPEMASK;
+  wchar_t name[16] = {};
+  GetClassNameW(control, name, 16);
+  if (lstrcmpiW(name, L"Button") != 0) return false;
+  const auto type = GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK;
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
@@ -64,9 +64,9 @@ void TSetupForm::MoveFocus(bool backwards) {
     next = (at + (backwards ? order.size() - 1 : 1)) % order.size();
   SetFocus(order[next]);
   // As in any dialog, an edit reached by Tab has its whole text selected for typing over.
-  if ((SendMessageA(order[next], WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) &&
-      !(GetWindowLongPtrA(order[next], GWL_STYLE) & ES_READONLY))
-    SendMessageA(order[next], EM_SETSEL, 0, -1);
+  if ((SendMessageW(order[next], WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) &&
+      !(GetWindowLongPtrW(order[next], GWL_STYLE) & ES_READONLY))
+    SendMessageW(order[next], EM_SETSEL, 0, -1);
 }
 
 // When the control with the focus is no longer one Tab reaches (its page was left, a button was
@@ -82,7 +82,7 @@ void TSetupForm::FocusFirstIfLost() {
 bool TSetupForm::PressFocusedButton() {
   const HWND focused = GetFocus();
   if (!focused || !IsChild(handle_, focused) || !IsPushButton(focused)) return false;
-  SendMessageA(focused, BM_CLICK, 0, 0);
+  SendMessageW(focused, BM_CLICK, 0, 0);
   return true;
 }
 
@@ -107,12 +107,12 @@ bool TSetupForm::TranslateKey(const MSG& message) {
 
 void TSetupForm::RunMessageLoop() {
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (handle_ && TranslateKey(message)) continue;
     // The arrow keys, Space and the mnemonics reach the controls as in any dialog.
-    if (handle_ && IsDialogMessageA(handle_, &message)) continue;
+    if (handle_ && IsDialogMessageW(handle_, &message)) continue;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "install/LoggedView.h"
 #include "platform/Exceptions.h"
+#include "platform/Utf16.h"
 #include "wizard/CheckListBox.h"
 #include "wizard/ControlText.h"
 #include "wizard/DirectoryEdit.h"
@@ -23,12 +24,13 @@ namespace wizard {
 
 namespace {
 
-constexpr char kFormClass[] = "TSetupForm";
-constexpr char kContainerClass[] = "TLirkPanel";
+constexpr wchar_t kFormClass[] = L"TSetupForm";
+constexpr wchar_t kContainerClass[] = L"TLirkPanel";
 
 // The built-in terms text, shown when there is no setup.txt.
 std::string BuiltInTerms(HINSTANCE instance) {
-  const HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_TERMS), RT_RCDATA);
+  const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDR_TERMS),
+                                   MAKEINTRESOURCEW(10) /* RT_RCDATA */);
   if (!found) return {};
   const HGLOBAL loaded = LoadResource(instance, found);
   const void* data = loaded ? LockResource(loaded) : nullptr;
@@ -48,11 +50,11 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_NOTIFY:
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
-      return SendMessageA(GetParent(window), message, wParam, lParam);
+      return SendMessageW(GetParent(window), message, wParam, lParam);
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = BeginPaint(window, &paint);
-      if (GetWindowLongPtrA(window, GWLP_USERDATA) & kLoweredBevel) {
+      if (GetWindowLongPtrW(window, GWLP_USERDATA) & kLoweredBevel) {
         RECT bevel;
         GetClientRect(window, &bevel);
         InflateRect(&bevel, -2, -2);  // inside the border of 2
@@ -62,36 +64,38 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return 0;
     }
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void RegisterWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure, HICON icon) {
-  WNDCLASSEXA windowClass{};
+void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, HICON icon) {
+  WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = instance;
   windowClass.hIcon = icon;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = name;
-  RegisterClassExA(&windowClass);
+  RegisterClassExW(&windowClass);
 }
 
 // A system DLL, loaded from the system folder by its full name: never a DLL of the same name that
 // lies beside setup.exe or in the current folder.
-HMODULE LoadSystemLibrary(const char* name) {
-  char folder[MAX_PATH] = {};
-  const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+  wchar_t folder[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return nullptr;
-  return LoadLibraryA((std::string(folder, length) + "\\" + name).c_str());
+  return LoadLibraryW((std::wstring(folder, length) + L"\\" + name).c_str());
 }
 
 HFONT MakeFont(FontDef font) {
   const bool large = font == FontDef::Bold10 || font == FontDef::Regular10;
   const bool bold = font == FontDef::Bold8 || font == FontDef::Bold10;
-  return CreateFontA(large ? -13 : -11, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+  // Asked for with the Cyrillic character set, whatever the system's code page: the font the
+  // system maps the name to must have the letters of the texts.
+  return CreateFontW(large ? -13 : -11, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                     RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 }
 
 
@@ -116,12 +120,12 @@ TSetupForm::~TSetupForm() {
 bool TSetupForm::Create() {
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&classes);
-  richEditLibrary_ = LoadSystemLibrary("riched20.dll");
+  richEditLibrary_ = LoadSystemLibrary(L"riched20.dll");
   for (int i = 0; i < kFontCount; ++i) fonts_[i] = MakeFont(static_cast<FontDef>(i));
   icon_ = static_cast<HICON>(
-      LoadImageA(instance_, MAKEINTRESOURCEA(IDI_SETUP), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
+      LoadImageW(instance_, MAKEINTRESOURCEW(IDI_SETUP), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
   logo_ = static_cast<HBITMAP>(
-      LoadImageA(instance_, MAKEINTRESOURCEA(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+      LoadImageW(instance_, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
 
   RegisterWindowClass(instance_, kFormClass, WindowProc, icon_);
   RegisterWindowClass(instance_, kContainerClass, ContainerProc, nullptr);
@@ -135,10 +139,10 @@ bool TSetupForm::Create() {
   const int height = frame.bottom - frame.top;
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  if (!CreateWindowExA(exStyle, kFormClass, kForm.Caption, style, left, top, width, height,
-                       nullptr, nullptr, instance_, this))
+  if (!CreateWindowExW(exStyle, kFormClass, platform::Wide(kForm.Caption).c_str(), style, left,
+                       top, width, height, nullptr, nullptr, instance_, this))
     return false;
-  SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   CreateControls();
 
   Dispatch(&TSetupForm::FormCreate);
@@ -154,7 +158,7 @@ bool TSetupForm::Create() {
 // to it once it exists. One row per kind.
 struct TSetupForm::KindDef {
   ControlKind Kind;
-  const char* WindowClass;
+  const wchar_t* WindowClass;
   DWORD Style;
   DWORD ExStyle;
   void (TSetupForm::*Prepare)(HWND control, const ControlDef& def);
@@ -166,20 +170,20 @@ constexpr DWORD kContainerExStyle = WS_EX_CONTROLPARENT;
 // clang-format off
 const TSetupForm::KindDef TSetupForm::kKinds[] = {
   {ControlKind::Panel,         kContainerClass, kContainerStyle,                  kContainerExStyle, nullptr},
-  {ControlKind::SpeedButton,   "BUTTON",        BS_PUSHBUTTON | BS_FLAT,          0,                 nullptr},
-  {ControlKind::Image,         "STATIC",        SS_BITMAP,                        0,                 &TSetupForm::PrepareImage},
+  {ControlKind::SpeedButton,   L"BUTTON",       BS_PUSHBUTTON | BS_FLAT,          0,                 nullptr},
+  {ControlKind::Image,         L"STATIC",       SS_BITMAP,                        0,                 &TSetupForm::PrepareImage},
   {ControlKind::PageControl,   kContainerClass, kContainerStyle,                  kContainerExStyle, nullptr},
   {ControlKind::TabSheet,      kContainerClass, kContainerStyle,                  kContainerExStyle, nullptr},
-  {ControlKind::RichEdit,      RICHEDIT_CLASSA, ES_MULTILINE | ES_AUTOVSCROLL,    WS_EX_CLIENTEDGE,  &TSetupForm::PrepareRichEdit},
-  {ControlKind::CheckBox,      "BUTTON",        BS_AUTOCHECKBOX,                  0,                 nullptr},
-  {ControlKind::Label,         "STATIC",        SS_NOPREFIX,                      0,                 &TSetupForm::PrepareLabel},
-  {ControlKind::DirectoryEdit, "EDIT",          diredit::kStyle,                  WS_EX_CLIENTEDGE,  &TSetupForm::PrepareDirectoryEdit},
-  {ControlKind::Edit,          "EDIT",          ES_AUTOHSCROLL,                   WS_EX_CLIENTEDGE,  nullptr},
-  {ControlKind::CheckListBox,  "LISTBOX",       checklist::kStyle,                WS_EX_CLIENTEDGE,  &TSetupForm::PrepareCheckListBox},
-  {ControlKind::ListBox,       "LISTBOX",       LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+  {ControlKind::RichEdit,      RICHEDIT_CLASSW, ES_MULTILINE | ES_AUTOVSCROLL,    WS_EX_CLIENTEDGE,  &TSetupForm::PrepareRichEdit},
+  {ControlKind::CheckBox,      L"BUTTON",       BS_AUTOCHECKBOX,                  0,                 nullptr},
+  {ControlKind::Label,         L"STATIC",       SS_NOPREFIX,                      0,                 &TSetupForm::PrepareLabel},
+  {ControlKind::DirectoryEdit, L"EDIT",         diredit::kStyle,                  WS_EX_CLIENTEDGE,  &TSetupForm::PrepareDirectoryEdit},
+  {ControlKind::Edit,          L"EDIT",         ES_AUTOHSCROLL,                   WS_EX_CLIENTEDGE,  nullptr},
+  {ControlKind::CheckListBox,  L"LISTBOX",      checklist::kStyle,                WS_EX_CLIENTEDGE,  &TSetupForm::PrepareCheckListBox},
+  {ControlKind::ListBox,       L"LISTBOX",      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
                                                                                   WS_EX_CLIENTEDGE,  &TSetupForm::PrepareListBox},
-  {ControlKind::Memo,          "EDIT",          ES_MULTILINE | ES_AUTOVSCROLL,    WS_EX_CLIENTEDGE,  nullptr},
-  {ControlKind::ProgressBar,   PROGRESS_CLASSA, 0,                                0,                 nullptr},
+  {ControlKind::Memo,          L"EDIT",         ES_MULTILINE | ES_AUTOVSCROLL,    WS_EX_CLIENTEDGE,  nullptr},
+  {ControlKind::ProgressBar,   PROGRESS_CLASSW, 0,                                0,                 nullptr},
 };
 // clang-format on
 
@@ -209,16 +213,17 @@ void TSetupForm::CreateControls() {
     if (def.Options & kDisabled) style |= WS_DISABLED;
     if (def.Options & kTabStop) style |= WS_TABSTOP;
 
-    const HWND control = CreateWindowExA(
-        kind.ExStyle, kind.WindowClass, def.Caption, style, def.Left, def.Top, def.Width,
+    const HWND control = CreateWindowExW(
+        kind.ExStyle, kind.WindowClass, platform::Wide(def.Caption).c_str(), style, def.Left,
+        def.Top, def.Width,
         def.Height, parentOf(def.Parent),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(Number(def.Id))), instance_, nullptr);
     byNumber[slotOf(def.Id)] = control;
     this->*def.Control = control;
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<int>(def.Font)]),
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[static_cast<int>(def.Font)]),
                  FALSE);
     if (kind.WindowClass == kContainerClass)
-      SetWindowLongPtrA(control, GWLP_USERDATA, static_cast<LONG_PTR>(def.Options));
+      SetWindowLongPtrW(control, GWLP_USERDATA, static_cast<LONG_PTR>(def.Options));
     if (kind.Prepare) (this->*kind.Prepare)(control, def);
   }
   // The blank caption panel lies above the page control, over its tab strip.
@@ -226,11 +231,11 @@ void TSetupForm::CreateControls() {
 }
 
 void TSetupForm::PrepareImage(HWND control, const ControlDef&) {
-  SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
+  SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
 }
 
 void TSetupForm::PrepareRichEdit(HWND control, const ControlDef&) {
-  SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  SendMessageW(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   SetPlainText(control, BuiltInTerms(instance_));
 }
 
@@ -247,7 +252,7 @@ void TSetupForm::PrepareCheckListBox(HWND control, const ControlDef& def) {
 }
 
 void TSetupForm::PrepareListBox(HWND control, const ControlDef& def) {
-  SendMessageA(control, LB_SETITEMHEIGHT, 0, def.ItemHeight);
+  SendMessageW(control, LB_SETITEMHEIGHT, 0, def.ItemHeight);
 }
 
 const ControlDef& TSetupForm::DefinitionOf(HWND control) const {
@@ -256,20 +261,6 @@ const ControlDef& TSetupForm::DefinitionOf(HWND control) const {
     if (Number(kControls[i].Id) == number) return kControls[i];
   throw platform::Exception("control " + std::to_string(number) + " is not in the form");
 }
-
-namespace {
-// The size of `text` in the font of `window`.
-SIZE TextExtent(HWND window, const std::string& text) {
-  const HDC dc = GetDC(window);
-  const HGDIOBJ old =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  return size;
-}
-}  // namespace
 
 // Sets a label's text; a label that sizes to its text takes the size of the new one, and every
 // label is repainted at once, as the install sequence runs without the message loop.
@@ -302,8 +293,8 @@ void TSetupForm::SetFigure(HWND label, const std::string& text) {
 void TSetupForm::ShowVerticalScrollBarIfNeeded(HWND memo) {
   ShowScrollBar(memo, SB_VERT, FALSE);
   RECT format{};
-  SendMessageA(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
-  const auto lines = static_cast<int>(SendMessageA(memo, EM_GETLINECOUNT, 0, 0));
+  SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const auto lines = static_cast<int>(SendMessageW(memo, EM_GETLINECOUNT, 0, 0));
   const int lineHeight = TextExtent(memo, "Ay").cy;
   if (lines * lineHeight > format.bottom - format.top) ShowScrollBar(memo, SB_VERT, TRUE);
 }
@@ -322,14 +313,15 @@ void TSetupForm::SetActivePageIndex(Page page) {
 
 // Closing is asked for, not done at once: the window goes when the handler has returned.
 void TSetupForm::Close() {
-  if (handle_) PostMessageA(handle_, WM_CLOSE, 0, 0);
+  if (handle_) PostMessageW(handle_, WM_CLOSE, 0, 0);
 }
 
 int TSetupForm::UserMessage(const std::string& text, const std::string& caption, UINT flags) {
   // While the window is being destroyed it can own nothing.
   const HWND owner = destroying_ ? nullptr : handle_;
   const HWND focused = GetFocus();
-  const int answer = ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags | MB_SETFOREGROUND);
+  const int answer = ::MessageBoxW(owner, platform::Wide(text).c_str(),
+                                   platform::Wide(caption).c_str(), flags | MB_SETFOREGROUND);
   if (focused && IsWindow(focused) && IsWindowVisible(focused) && IsWindowEnabled(focused))
     SetFocus(focused);
   return answer;
@@ -412,7 +404,7 @@ LRESULT TSetupForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
   }
-  return DefWindowProcA(handle_, message, wParam, lParam);
+  return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
 // The keyboard focus leaves with the window and comes back with it: whoever had it when the user
@@ -432,15 +424,15 @@ void TSetupForm::HandleActivate(WPARAM state) {
 
 LRESULT CALLBACK TSetupForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* form = static_cast<TSetupForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    auto* form = static_cast<TSetupForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     form->handle_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
   }
-  auto* form = reinterpret_cast<TSetupForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!form) return DefWindowProcA(window, message, wParam, lParam);
+  auto* form = reinterpret_cast<TSetupForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!form) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     form->handle_ = nullptr;
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
   }
   return form->HandleMessage(message, wParam, lParam);
 }

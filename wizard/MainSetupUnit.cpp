@@ -120,7 +120,7 @@ void TSetupForm::FormDestroy() {
 // Buttons and pages
 
 void TSetupForm::CheckBox_AgreeClick() {
-  EnableWindow(SpdBtn_Next, SendMessageA(CheckBox_Agree, BM_GETCHECK, 0, 0) == BST_CHECKED);
+  EnableWindow(SpdBtn_Next, SendMessageW(CheckBox_Agree, BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 
 void TSetupForm::SpdBtn_PrevClick() {
@@ -288,7 +288,7 @@ std::int32_t TSetupForm::ListSubfolders(const std::string& path) {
   for (const platform::FolderEntry& entry :
        platform::FindFiles(path + "\\*.*", platform::faDirectory)) {
     if (!entry.IsDirectory() || entry.Name == "." || entry.Name == "..") continue;
-    SendMessageA(ListBox_Folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.Name.c_str()));
+    AddItemText(ListBox_Folders, entry.Name);
     ++count;
   }
   return count;
@@ -296,25 +296,21 @@ std::int32_t TSetupForm::ListSubfolders(const std::string& path) {
 
 void TSetupForm::TabSheet_FolderShow() {
   session_.SetGroupDir(GetSpecialFolderPath(CSIDL_PROGRAMS) + "\\");
-  SendMessageA(ListBox_Folders, LB_RESETCONTENT, 0, 0);
+  SendMessageW(ListBox_Folders, LB_RESETCONTENT, 0, 0);
   ListSubfolders(session_.GroupDir());
 }
 
 void TSetupForm::ListBox_FoldersClick() {
-  const LRESULT selected = SendMessageA(ListBox_Folders, LB_GETCURSEL, 0, 0);
+  const LRESULT selected = SendMessageW(ListBox_Folders, LB_GETCURSEL, 0, 0);
   if (selected == LB_ERR) return;
-  const LRESULT length = SendMessageA(ListBox_Folders, LB_GETTEXTLEN, selected, 0);
-  std::string name(static_cast<std::size_t>(length) + 1, '\0');
-  SendMessageA(ListBox_Folders, LB_GETTEXT, selected, reinterpret_cast<LPARAM>(name.data()));
-  name.resize(static_cast<std::size_t>(length));
-  SetText(Edit_Folder, name);
+  SetText(Edit_Folder, ItemText(ListBox_Folders, static_cast<int>(selected)));
 }
 
 void TSetupForm::FillSummary() {
   std::vector<std::string> checkedItems;
   const std::vector<bool> marks = CheckMarks();
   for (std::size_t i = 0; i < marks.size(); ++i)
-    if (marks[i]) checkedItems.push_back(checklist::ItemText(CheckListBox_Select, static_cast<int>(i)));
+    if (marks[i]) checkedItems.push_back(ItemText(CheckListBox_Select, static_cast<int>(i)));
   SetText(Memo_Summary,
           install::JoinLines(install::SummaryLines(session_.InstallDir(), checkedItems, Text(Edit_Folder))));
   ShowVerticalScrollBarIfNeeded(Memo_Summary);

@@ -65,11 +65,11 @@ void ProgressPage::ShowProgress() {
   // A bar only marks itself for painting; it is painted now, as the next step may look at no
   // message for a long time.
   if (wanted_.EntryPercent != shown_.EntryPercent) {
-    SendMessageA(form_.TaskProgressBar, PBM_SETPOS, shown_.EntryPercent = wanted_.EntryPercent, 0);
+    SendMessageW(form_.TaskProgressBar, PBM_SETPOS, shown_.EntryPercent = wanted_.EntryPercent, 0);
     UpdateWindow(form_.TaskProgressBar);
   }
   if (wanted_.TotalPercent != shown_.TotalPercent) {
-    SendMessageA(form_.TotalProgressBar, PBM_SETPOS, shown_.TotalPercent = wanted_.TotalPercent, 0);
+    SendMessageW(form_.TotalProgressBar, PBM_SETPOS, shown_.TotalPercent = wanted_.TotalPercent, 0);
     UpdateWindow(form_.TotalProgressBar);
   }
   if (form_.Handle()) KillTimer(form_.Handle(), kProgressTimer);
@@ -84,7 +84,7 @@ void ProgressPage::ShowProgress() {
 void ProgressPage::PresentPainting() {
   constexpr UINT kNeverPosted = WM_APP + 0x3FFF;
   MSG message;
-  PeekMessageA(&message, form_.Handle(), kNeverPosted, kNeverPosted, PM_NOREMOVE);
+  PeekMessageW(&message, form_.Handle(), kNeverPosted, kNeverPosted, PM_NOREMOVE);
 }
 
 // The disk message: no icon, one OK button, captioned with the application's title, over a
@@ -104,10 +104,10 @@ void ProgressPage::KeepAlive() {
   if (now - keptAliveAt_ < kIntervalMs) return;
   keptAliveAt_ = now;
   MSG message;
-  if (form_.Handle() && PeekMessageA(&message, form_.Handle(), WM_TIMER, WM_TIMER, PM_REMOVE))
-    DispatchMessageA(&message);
-  while (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
-  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+  if (form_.Handle() && PeekMessageW(&message, form_.Handle(), WM_TIMER, WM_TIMER, PM_REMOVE))
+    DispatchMessageW(&message);
+  while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&message);
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
 }
 
 }  // namespace wizard
