@@ -8,7 +8,10 @@
 # Every test also gets --sources: the folder of the manifest its distribution was built from
 # (FIXTURE_SOURCES or DEMO_SOURCES), whose files the installed files are compared with.
 # Each scenario of SIGNED_SCENARIOS also gets a test e2e.NAME_signed over the signed build of
-# the demo, SIGNED_DEMO with its sources SIGNED_DEMO_SOURCES.
+# the demo, SIGNED_DEMO with its sources SIGNED_DEMO_SOURCES; each of CP1252_SCENARIOS a test
+# e2e.NAME_cp1252 on a Windows whose code page for programs that are not Unicode is 1252, as on an
+# English or German one (LIRK_WINE_LOCALE for wine-run): the wizard's texts, the names on disk,
+# the registry and the removal must come out as on a Russian one.
 # The tests share one X display and the base prefix, so they run one at a time.
 # With WINE32 (the 32-bit build) the driver runs under the 32-bit Wine (wine-run --32), and every
 # test is skipped (SKIP_CODE) where this machine cannot run 32-bit programs; where the listing
@@ -17,12 +20,12 @@
 #
 # Variables: DRIVER, SETUP, WINE_RUN, WINE32, SKIP_CODE, RUN_SCENARIO, PREFIXES, OTHER_DRIVE_D,
 # FIXTURES, DEMO, WORK, PICTURES, OUTPUT, FIXTURE_SOURCES, DEMO_SOURCES, SIGNED_DEMO,
-# SIGNED_DEMO_SOURCES, SIGNED_SCENARIOS.
+# SIGNED_DEMO_SOURCES, SIGNED_SCENARIOS, CP1252_SCENARIOS (comma-separated).
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable DRIVER SETUP WINE_RUN WINE32 SKIP_CODE RUN_SCENARIO PREFIXES OTHER_DRIVE_D
                  FIXTURES DEMO WORK PICTURES OUTPUT FIXTURE_SOURCES DEMO_SOURCES SIGNED_DEMO SIGNED_DEMO_SOURCES
-                 SIGNED_SCENARIOS)
+                 SIGNED_SCENARIOS CP1252_SCENARIOS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "DiscoverScenarios.cmake needs ${variable}")
   endif()
@@ -82,6 +85,9 @@ wine_path(win_fixture_sources ${FIXTURE_SOURCES})
 wine_path(win_demo_sources ${DEMO_SOURCES})
 wine_path(win_signed_demo ${SIGNED_DEMO})
 wine_path(win_signed_demo_sources ${SIGNED_DEMO_SOURCES})
+
+# A list given on the command line, comma-separated.
+string(REPLACE "," ";" CP1252_SCENARIOS "${CP1252_SCENARIOS}")
 
 set(script "# Made by DiscoverScenarios.cmake from `e2e_driver --list`.\n")
 
@@ -143,6 +149,10 @@ foreach(line IN LISTS lines)
     add_scenario_test(e2e.${name}_signed ${name} "_signed" ${prefix} ${drive_d}
                       "--dist;${win_signed_demo};--sources;${win_signed_demo_sources}"
                       " FIXTURES_REQUIRED lirk_signed_demo")
+  endif()
+  if(name IN_LIST CP1252_SCENARIOS)
+    add_scenario_test(e2e.${name}_cp1252 ${name} "_cp1252" ${prefix} ${drive_d}
+                      "${distribution_arguments}" " ENVIRONMENT LIRK_WINE_LOCALE=en_US.UTF-8")
   endif()
 endforeach()
 

@@ -8,6 +8,7 @@
 
 #include "Fixtures.h"
 #include "Report.h"
+#include "platform/Utf16.h"
 
 namespace e2e {
 
@@ -35,14 +36,14 @@ void Walk(const std::string& folder, const std::string& filePath,
           std::vector<ArchiveEntry>& entries) {
   std::vector<std::string> files;
   std::vector<std::string> folders;
-  WIN32_FIND_DATAA found;
-  const HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  const HANDLE find = FindFirstFileW(platform::Wide(folder + "\\*").c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) throw ScenarioFailure("no folder " + folder);
   do {
-    const std::string name = found.cFileName;
+    const std::string name = platform::Narrow(found.cFileName);
     if (name == "." || name == "..") continue;
     (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? folders : files).push_back(name);
-  } while (FindNextFileA(find, &found));
+  } while (FindNextFileW(find, &found));
   FindClose(find);
   // std::string compares as unsigned bytes.
   std::sort(files.begin(), files.end());
@@ -62,8 +63,8 @@ std::vector<ArchiveEntry> ArchiveEntriesOf(const std::string& folder) {
 }
 
 std::string ReadFileBytes(const std::string& file) {
-  const HANDLE f = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               0, nullptr);
+  const HANDLE f = CreateFileW(platform::Wide(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
   if (f == INVALID_HANDLE_VALUE) throw ScenarioFailure("cannot read " + file);
   std::string bytes;
   char block[65536];

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Report.h"
+#include "platform/Utf16.h"
 
 namespace e2e {
 
@@ -16,21 +17,22 @@ constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\
 // A string of HKLM\`key` in the 64-bit view; none when the key or the value is not there.
 std::optional<std::string> String64(const std::string& key, const std::string& name) {
   HKEY opened = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
-                    &opened) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, platform::Wide(key).c_str(), 0,
+                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS)
     return std::nullopt;
-  char value[1024] = {};
-  DWORD size = sizeof value - 1;
-  const LONG read = RegGetValueA(opened, nullptr, name.c_str(), RRF_RT_REG_SZ, nullptr, value, &size);
+  wchar_t value[1024] = {};
+  DWORD size = sizeof value - sizeof(wchar_t);
+  const LONG read = RegGetValueW(opened, nullptr, platform::Wide(name).c_str(), RRF_RT_REG_SZ,
+                                 nullptr, value, &size);
   RegCloseKey(opened);
   if (read != ERROR_SUCCESS) return std::nullopt;
-  return std::string(value);
+  return platform::Narrow(value);
 }
 
 bool KeyExists64(const std::string& key) {
   HKEY opened = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
-                    &opened) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, platform::Wide(key).c_str(), 0,
+                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS)
     return false;
   RegCloseKey(opened);
   return true;

@@ -12,6 +12,7 @@
 #include "Report.h"
 #include "Steps.h"
 #include "platform/Registry.h"
+#include "platform/Utf16.h"
 #include "platform/WinPath.h"
 
 namespace e2e {
@@ -25,7 +26,9 @@ constexpr char kNewerMessage[] =
 constexpr char kRemoveQuestion[] = "Найдена предыдущая версия ПК ЛИРК. Удалить ее?";
 constexpr char kRemoveCaption[] = "Удаление версии";
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) {
+  return GetFileAttributesW(platform::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 bool MachineKeyExists(const std::string& key) {
   platform::TRegistry registry;
@@ -207,7 +210,8 @@ void EarlierLogUntrusted(Scenario& s) {
 void EarlierMissingBin(Scenario& s) {
   const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
   InstallStandard(s, installDir);
-  if (!MoveFileA((installDir + "\\Bin").c_str(), (installDir + "\\Bin.moved").c_str()))
+  if (!MoveFileW(platform::Wide(installDir + "\\Bin").c_str(),
+                 platform::Wide(installDir + "\\Bin.moved").c_str()))
     throw ScenarioFailure("cannot move the Bin folder away");
   SetInstalledModification(30000);
 

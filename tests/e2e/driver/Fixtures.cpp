@@ -1,12 +1,13 @@
 #include "Fixtures.h"
 
 #include <aclapi.h>
-#include <algorithm>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Report.h"
+#include "platform/Utf16.h"
 
 namespace e2e {
 
@@ -24,18 +25,20 @@ struct FileHandle {
 
 HKEY OpenMachineKey(const std::string& key, REGSAM access) {
   HKEY opened = nullptr;
-  const LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, access, &opened);
+  const LONG result =
+      RegOpenKeyExW(HKEY_LOCAL_MACHINE, platform::Wide(key).c_str(), 0, access, &opened);
   if (result != ERROR_SUCCESS)
     throw ScenarioFailure("cannot open HKLM\\" + key + " (error " + std::to_string(result) + ")");
   return opened;
 }
 
 void ListTree(const std::string& folder, const std::string& relative, std::vector<std::string>& out) {
-  WIN32_FIND_DATAA found;
-  const HANDLE find = FindFirstFileA((folder + "\\" + relative + "*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  const HANDLE find =
+      FindFirstFileW(platform::Wide(folder + "\\" + relative + "*").c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
-    const std::string name = found.cFileName;
+    const std::string name = platform::Narrow(found.cFileName);
     if (name == "." || name == "..") continue;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       out.push_back(relative + name + "\\");
@@ -43,7 +46,7 @@ void ListTree(const std::string& folder, const std::string& relative, std::vecto
     } else {
       out.push_back(relative + name);
     }
-  } while (FindNextFileA(find, &found));
+  } while (FindNextFileW(find, &found));
   FindClose(find);
 }
 
@@ -58,27 +61,30 @@ std::vector<std::string> FolderTree(const std::string& folder) {
 
 void CopyFolderFiles(const std::string& from, const std::string& to) {
   MakeFolder(to);
-  WIN32_FIND_DATAA found;
-  const HANDLE find = FindFirstFileA((from + "\\*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  const HANDLE find = FindFirstFileW(platform::Wide(from + "\\*").c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) throw ScenarioFailure("no folder " + from);
   int copied = 0;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    const std::string name = found.cFileName;
-    if (!CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE))
+    const std::string name = platform::Narrow(found.cFileName);
+    if (!CopyFileW(platform::Wide(from + "\\" + name).c_str(),
+                   platform::Wide(to + "\\" + name).c_str(), FALSE))
       throw ScenarioFailure("cannot copy " + name + " to " + to + LastError());
     ++copied;
-  } while (FindNextFileA(find, &found));
+  } while (FindNextFileW(find, &found));
   FindClose(find);
   if (copied == 0) throw ScenarioFailure("no files in " + from);
 }
 
 void RemoveFile(const std::string& file) {
-  if (!DeleteFileA(file.c_str())) throw ScenarioFailure("cannot delete " + file + LastError());
+  if (!DeleteFileW(platform::Wide(file).c_str()))
+    throw ScenarioFailure("cannot delete " + file + LastError());
 }
 
 void CutFile(const std::string& file, std::int64_t size) {
-  FileHandle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
+  FileHandle f{CreateFileW(platform::Wide(file).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           0, nullptr)};
   LARGE_INTEGER at;
   at.QuadPart = size;
   if (f.Value == INVALID_HANDLE_VALUE || !SetFilePointerEx(f.Value, at, nullptr, FILE_BEGIN) ||
@@ -87,7 +93,8 @@ void CutFile(const std::string& file, std::int64_t size) {
 }
 
 void WriteByte(const std::string& file, std::int64_t offset, std::uint8_t value) {
-  FileHandle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
+  FileHandle f{CreateFileW(platform::Wide(file).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           0, nullptr)};
   LARGE_INTEGER at;
   at.QuadPart = offset;
   DWORD written = 0;
@@ -97,8 +104,8 @@ void WriteByte(const std::string& file, std::int64_t offset, std::uint8_t value)
 }
 
 std::string ReadWholeFile(const std::string& file) {
-  FileHandle f{CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr)};
+  FileHandle f{CreateFileW(platform::Wide(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, 0, nullptr)};
   if (f.Value == INVALID_HANDLE_VALUE) throw ScenarioFailure("cannot read " + file + LastError());
   std::string bytes;
   char block[4096];
@@ -108,7 +115,8 @@ std::string ReadWholeFile(const std::string& file) {
 }
 
 void WriteTextFile(const std::string& file, const std::string& text) {
-  FileHandle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)};
+  FileHandle f{CreateFileW(platform::Wide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           0, nullptr)};
   DWORD written = 0;
   if (f.Value == INVALID_HANDLE_VALUE ||
       !::WriteFile(f.Value, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
@@ -116,49 +124,50 @@ void WriteTextFile(const std::string& file, const std::string& text) {
 }
 
 void MakeFolder(const std::string& folder, DWORD attributes) {
-  const int result = SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr);
+  const int result = SHCreateDirectoryExW(nullptr, platform::Wide(folder).c_str(), nullptr);
   if (result != ERROR_SUCCESS && result != ERROR_ALREADY_EXISTS)
     throw ScenarioFailure("cannot make the folder " + folder + " (error " + std::to_string(result) + ")");
   if (attributes &&
-      !SetFileAttributesA(folder.c_str(), attributes | FILE_ATTRIBUTE_DIRECTORY))
+      !SetFileAttributesW(platform::Wide(folder).c_str(), attributes | FILE_ATTRIBUTE_DIRECTORY))
     throw ScenarioFailure("cannot set the attributes of " + folder + LastError());
-  if (attributes && (GetFileAttributesA(folder.c_str()) & attributes) != attributes)
+  if (attributes && (GetFileAttributesW(platform::Wide(folder).c_str()) & attributes) != attributes)
     throw ScenarioFailure("the file system does not keep the attributes of " + folder);
 }
 
 void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  const HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  const HANDLE find = FindFirstFileW(platform::Wide(folder + "\\*").c_str(), &found);
   if (find != INVALID_HANDLE_VALUE) {
     do {
-      const std::string name = found.cFileName;
+      const std::string name = platform::Narrow(found.cFileName);
       if (name == "." || name == "..") continue;
       const std::string path = folder + "\\" + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      SetFileAttributesW(platform::Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
       if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         RemoveTree(path);
       else
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(find, &found));
+        DeleteFileW(platform::Wide(path).c_str());
+    } while (FindNextFileW(find, &found));
     FindClose(find);
   }
-  SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_DIRECTORY);
-  RemoveDirectoryA(folder.c_str());
+  SetFileAttributesW(platform::Wide(folder).c_str(), FILE_ATTRIBUTE_DIRECTORY);
+  RemoveDirectoryW(platform::Wide(folder).c_str());
 }
 
 std::string CurrentFolder() {
-  char folder[MAX_PATH] = {};
-  GetCurrentDirectoryA(MAX_PATH, folder);
-  return folder;
+  wchar_t folder[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, folder);
+  return platform::Narrow(folder);
 }
 
 bool FolderExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(platform::Wide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void WriteFillerFile(const std::string& file, int megabytes) {
-  FileHandle f{CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)};
+  FileHandle f{CreateFileW(platform::Wide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           0, nullptr)};
   if (f.Value == INVALID_HANDLE_VALUE) throw ScenarioFailure("cannot make " + file + LastError());
   const std::vector<char> block(1024 * 1024, 'f');
   for (int i = 0; i < megabytes; ++i) {
@@ -170,15 +179,15 @@ void WriteFillerFile(const std::string& file, int megabytes) {
 }
 
 std::string ProgramsFolder() {
-  char path[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS, nullptr, 0, path)))
+  wchar_t path[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PROGRAMS, nullptr, 0, path)))
     throw ScenarioFailure("no Programs folder");
-  return path;
+  return platform::Narrow(path);
 }
 
 std::int64_t FreeBytes(const std::string& folder) {
   ULARGE_INTEGER available{};
-  if (!GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr))
+  if (!GetDiskFreeSpaceExW(platform::Wide(folder).c_str(), &available, nullptr, nullptr))
     throw ScenarioFailure("no free-space figure for " + folder + LastError());
   return static_cast<std::int64_t>(available.QuadPart);
 }
@@ -195,26 +204,27 @@ std::int64_t KilobytesIn(const std::string& text) {
 
 void SetMachineString(const std::string& key, const std::string& name, const std::string& value) {
   const HKEY opened = OpenMachineKey(key, KEY_SET_VALUE);
-  const LONG result = RegSetValueExA(opened, name.c_str(), 0, REG_SZ,
-                                     reinterpret_cast<const BYTE*>(value.c_str()),
-                                     static_cast<DWORD>(value.size() + 1));
+  const std::wstring wide = platform::Wide(value);
+  const LONG result = RegSetValueExW(opened, platform::Wide(name).c_str(), 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(wide.c_str()),
+                                     static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(opened);
   if (result != ERROR_SUCCESS) throw ScenarioFailure("cannot set " + name);
   Report("  registry: HKLM\\" + key + " " + name + " = \"" + value + "\"");
 }
 
 std::string MachineString(const std::string& key, const std::string& name) {
-  char value[1024] = {};
-  DWORD size = sizeof value - 1;
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, value,
-                   &size) != ERROR_SUCCESS)
+  wchar_t value[1024] = {};
+  DWORD size = sizeof value - sizeof(wchar_t);
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, platform::Wide(key).c_str(), platform::Wide(name).c_str(),
+                   RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
     throw ScenarioFailure("cannot read HKLM\\" + key + " " + name);
-  return value;
+  return platform::Narrow(value);
 }
 
 void DeleteMachineValue(const std::string& key, const std::string& name) {
   const HKEY opened = OpenMachineKey(key, KEY_SET_VALUE);
-  const LONG result = RegDeleteValueA(opened, name.c_str());
+  const LONG result = RegDeleteValueW(opened, platform::Wide(name).c_str());
   RegCloseKey(opened);
   if (result != ERROR_SUCCESS) throw ScenarioFailure("cannot delete the value " + name);
   Report("  registry: HKLM\\" + key + " " + name + " deleted");
@@ -252,7 +262,8 @@ void MakeMachineKeyReadOnly(const std::string& key) {
 
 bool MachineKeyOpensForFullAccess(const std::string& key) {
   HKEY opened = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, platform::Wide(key).c_str(), 0, KEY_ALL_ACCESS, &opened) !=
+      ERROR_SUCCESS)
     return false;
   RegCloseKey(opened);
   return true;

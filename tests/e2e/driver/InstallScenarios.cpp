@@ -12,6 +12,7 @@
 #include "ShellLink.h"
 #include "Steps.h"
 #include "platform/Registry.h"
+#include "platform/Utf16.h"
 #include "support/RegistryDump.h"
 
 namespace e2e {
@@ -30,7 +31,9 @@ const std::vector<std::string> kDemoSources = {"files\\program", "files\\help",
                                                "files\\blocks",  "files\\docs",
                                                "files\\samples", "files\\sources"};
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) {
+  return GetFileAttributesW(platform::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string JoinLines(const std::vector<std::string>& items) {
   std::string joined;
@@ -126,11 +129,16 @@ void ExpectInstalled(const Expected& e) {
   const std::vector<std::string> inGroup = FolderTree(e.GroupDir);
   Check(inGroup == names, "the program folder " + e.GroupDir + " holds the shortcuts" +
                               JoinLines(names) + (inGroup == names ? "" : "\n  seen:" + JoinLines(inGroup)));
+  const bool targetKept = ShellKeepsTargetLetters();
+  if (!targetKept)
+    Report(
+        "  the shortcuts' targets are not compared: Wine's link object keeps their letters "
+        "only under code page 1251");
   for (const ExpectedLink& link : links) {
     const ShellLink read = ReadShellLink(e.GroupDir + "\\" + link.Name);
     const std::string target = e.InstallDir + "\\" + link.Target;
     const std::string folder = target.substr(0, target.rfind('\\') + 1);
-    const bool same = read.Target == target && read.WorkingFolder == folder &&
+    const bool same = (!targetKept || read.Target == target) && read.WorkingFolder == folder &&
                       read.Description == "Лирконика" && read.IconLocation == target &&
                       read.IconIndex == 0 && read.Arguments.empty();
     Check(same, link.Name + ": target " + Quote(target) + ", working folder " + Quote(folder) +
@@ -290,7 +298,8 @@ void InstallSplitFolders(Scenario& s) {
   const std::string program = s.Distribution("standard", "program");
   const std::string data = s.Folder("data");
   for (const char* file : {"setup.dat", "setup.txt"}) {
-    if (!MoveFileA((program + "\\" + file).c_str(), (data + "\\" + file).c_str()))
+    if (!MoveFileW(platform::Wide(program + "\\" + file).c_str(),
+                   platform::Wide(data + "\\" + file).c_str()))
       throw ScenarioFailure(std::string("cannot move ") + file);
   }
   const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
@@ -334,7 +343,8 @@ void InstallMissingArchive(Scenario& s) {
   const std::string folder = s.Distribution("standard");
   const std::string archive = folder + "\\help.zlb";
   const std::string spare = s.Folder("spare") + "\\help.zlb";
-  if (!MoveFileA(archive.c_str(), spare.c_str())) throw ScenarioFailure("cannot move help.zlb away");
+  if (!MoveFileW(platform::Wide(archive).c_str(), platform::Wide(spare).c_str()))
+    throw ScenarioFailure("cannot move help.zlb away");
   const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
   Wizard w = Start(s, folder);
   ToSummary(w, installDir);
@@ -355,7 +365,8 @@ void InstallMissingArchive(Scenario& s) {
   w.PictureWindow("progress-behind-disk-message");
   w.Answer(IDOK);
   expectDisk("OK without the archive");
-  if (!MoveFileA(spare.c_str(), archive.c_str())) throw ScenarioFailure("cannot put help.zlb back");
+  if (!MoveFileW(platform::Wide(spare).c_str(), platform::Wide(archive).c_str()))
+    throw ScenarioFailure("cannot put help.zlb back");
   Report("  help.zlb is back beside setup.exe");
   w.Answer(IDOK);
   w.ExpectPage(6);

@@ -43,12 +43,6 @@ const ButtonSet kButtonSets[] = {
     {MessageButtons::AbortRetryIgnore, {IDABORT, IDRETRY, IDIGNORE}},
 };
 
-std::string ClassName(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
 bool IsIconStatic(HWND child) {
   return ClassName(child) == "Static" &&
          (GetWindowLongPtrA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
@@ -60,13 +54,7 @@ std::vector<HWND> VisibleChildren(HWND box) {
   return children;
 }
 
-std::string TextOf(HWND window) {
-  char text[1024] = {};
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                      SMTO_NORMAL, 2000, &ignored);
-  return text;
-}
+std::string TextOf(HWND window) { return AskedText(window, 2000); }
 
 // The standard icon whose pixels the icon control shows. Message boxes take their icons from
 // the system (LoadIcon), so the driver draws each standard icon the way the control draws it
@@ -115,9 +103,7 @@ MessageButtons RecogniseButtons(const std::vector<HWND>& children) {
 
 MessageSeen ReadMessageBox(HWND box) {
   MessageSeen seen;
-  char caption[256] = {};
-  GetWindowTextA(box, caption, sizeof caption);
-  seen.Caption = caption;
+  seen.Caption = WindowText(box);
   GetWindowRect(box, &seen.Frame);
   const std::vector<HWND> children = VisibleChildren(box);
   HWND iconStatic = nullptr;

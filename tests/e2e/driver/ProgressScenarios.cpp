@@ -9,6 +9,7 @@
 #include "Report.h"
 #include "ScreenImage.h"
 #include "Steps.h"
+#include "platform/Utf16.h"
 #include "tests/blocklibs/SlowLoading.h"
 
 namespace e2e {
@@ -31,7 +32,7 @@ class NamedEvent {
 };
 
 void CopyModule(const char* built, const std::string& to) {
-  if (!CopyFileA(built, to.c_str(), FALSE))
+  if (!CopyFileW(platform::Wide(built).c_str(), platform::Wide(to).c_str(), FALSE))
     throw ScenarioFailure("cannot copy " + std::string(built) + " to " + to);
 }
 
@@ -108,7 +109,8 @@ void ProgressBetweenComponents(Scenario& s) {
   const std::string spare = s.Folder("spare");
   for (const Stop& stop : stops) {
     const std::string name = std::string(stop.Archive) + ".zlb";
-    if (!MoveFileA((folder + "\\" + name).c_str(), (spare + "\\" + name).c_str()))
+    if (!MoveFileW(platform::Wide(folder + "\\" + name).c_str(),
+                   platform::Wide(spare + "\\" + name).c_str()))
       throw ScenarioFailure("cannot move " + name + " away");
   }
   const std::string installDir = s.Folder("target");
@@ -132,7 +134,8 @@ void ProgressBetweenComponents(Scenario& s) {
     Check(painted >= stop.Percent - 1 && painted <= stop.Percent + 1,
           "the screen shows the overall bar at " + std::to_string(stop.Percent) + " % (painted " +
               std::to_string(painted) + " %)");
-    if (!MoveFileA((spare + "\\" + name).c_str(), (folder + "\\" + name).c_str()))
+    if (!MoveFileW(platform::Wide(spare + "\\" + name).c_str(),
+                   platform::Wide(folder + "\\" + name).c_str()))
       throw ScenarioFailure("cannot put " + name + " back");
     w.Answer(IDOK);
   }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/Utf16.h"
+
 namespace e2e {
 
 namespace {
@@ -38,9 +40,14 @@ std::string Recoded(const std::string& text, UINT from, UINT to) {
 
 }  // namespace
 
-std::string AnsiToUtf8(const std::string& ansi) { return Recoded(ansi, CP_ACP, CP_UTF8); }
+// The driver's strings are the program's: code page 1251 whatever the system's.
+std::string AnsiToUtf8(const std::string& ansi) {
+  return Recoded(ansi, platform::kTextCodePage, CP_UTF8);
+}
 
-std::string Utf8ToAnsi(const std::string& utf8) { return Recoded(utf8, CP_UTF8, CP_ACP); }
+std::string Utf8ToAnsi(const std::string& utf8) {
+  return Recoded(utf8, CP_UTF8, platform::kTextCodePage);
+}
 
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 

@@ -17,7 +17,8 @@ void Report(const std::string& line);
 // Raises ScenarioFailure with `what` when `ok` is false; reports it otherwise.
 void Check(bool ok, const std::string& what);
 
-// Texts between the program's ANSI code page and UTF-8 (the account, the installation log).
+// Texts between the program's code page (1251, whatever the system's) and UTF-8 (the account,
+// the installation log).
 std::string AnsiToUtf8(const std::string& ansi);
 std::string Utf8ToAnsi(const std::string& utf8);
 // The text between double quotes, as the account shows texts.

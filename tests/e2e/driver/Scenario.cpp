@@ -1,6 +1,7 @@
 #include "Scenario.h"
 
 #include "Fixtures.h"
+#include "platform/Utf16.h"
 
 namespace e2e {
 
@@ -16,7 +17,8 @@ std::string Scenario::Distribution(const std::string& fixture, const std::string
   const std::string folder = env_.Work + "\\" + name;
   RemoveTree(folder);
   CopyFolderFiles(env_.Fixtures + "\\" + fixture, folder);
-  if (!CopyFileA(env_.SetupExe.c_str(), (folder + "\\setup.exe").c_str(), FALSE))
+  if (!CopyFileW(platform::Wide(env_.SetupExe).c_str(),
+                 platform::Wide(folder + "\\setup.exe").c_str(), FALSE))
     throw ScenarioFailure("cannot copy setup.exe into " + folder);
   return folder;
 }

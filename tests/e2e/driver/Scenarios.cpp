@@ -6,14 +6,15 @@
 
 #include <functional>
 
-#include "Fixtures.h"
 #include "EarlierScenarios.h"
+#include "Fixtures.h"
 #include "InstallScenarios.h"
 #include "KeyboardScenario.h"
 #include "ProgressScenarios.h"
 #include "Steps.h"
 #include "UnattendedScenarios.h"
 #include "UninstallerScenarios.h"
+#include "platform/Utf16.h"
 
 namespace e2e {
 
@@ -155,7 +156,7 @@ void MissingFolder(Scenario& s) {
   w.Click(ControlId::SpdBtn_Next);
   ExpectFolderQuestion(w, IDYES);
   w.ExpectPage(2);
-  Check(GetFileAttributesA(missing.c_str()) == INVALID_FILE_ATTRIBUTES,
+  Check(GetFileAttributesW(platform::Wide(missing).c_str()) == INVALID_FILE_ATTRIBUTES,
         "the missing folder was not made");
   w.Click(ControlId::SpdBtn_Next);
   w.Click(ControlId::SpdBtn_Next);
@@ -205,7 +206,7 @@ void FreeSpace(Scenario& s) {
   const std::string filler = otherDrive + "заполнитель e2e.bin";
   struct RemoveFiller {
     std::string File;
-    ~RemoveFiller() { DeleteFileA(File.c_str()); }
+    ~RemoveFiller() { DeleteFileW(platform::Wide(File).c_str()); }
   } removeFiller{filler};
   WriteFillerFile(filler, 512);
   w.Type(ControlId::Edit_Path, "D:\\нет такой папки");
@@ -326,22 +327,22 @@ void ProgramFolderList(Scenario& s) {
   const std::string file = programs + "\\Просто файл e2e";
   const auto clean = [&] {
     for (const std::string& folder : {visible, hidden, system}) RemoveTree(folder);
-    DeleteFileA(file.c_str());
+    DeleteFileW(platform::Wide(file).c_str());
   };
   clean();
   // What the folder holds before: the subfolders a person would see in it.
   std::vector<std::string> expected;
   {
-    WIN32_FIND_DATAA found;
-    const HANDLE find = FindFirstFileA((programs + "\\*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW(platform::Wide(programs + "\\*").c_str(), &found);
     if (find != INVALID_HANDLE_VALUE) {
       do {
-        const std::string name = found.cFileName;
+        const std::string name = platform::Narrow(found.cFileName);
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
             !(found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) &&
             name != "." && name != "..")
           expected.push_back(name);
-      } while (FindNextFileA(find, &found));
+      } while (FindNextFileW(find, &found));
       FindClose(find);
     }
   }

@@ -1,43 +1,41 @@
 #include "ShellLink.h"
 
-#include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include "Report.h"
+#include "platform/Utf16.h"
 
 namespace e2e {
 
 ShellLink ReadShellLink(const std::string& file) {
   const HRESULT init = CoInitialize(nullptr);
-  IShellLinkA* link = nullptr;
+  IShellLinkW* link = nullptr;
   IPersistFile* persist = nullptr;
   ShellLink read;
-  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                     reinterpret_cast<void**>(&link));
   if (SUCCEEDED(result))
     result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist));
+  if (SUCCEEDED(result)) result = persist->Load(platform::Wide(file).c_str(), STGM_READ);
   if (SUCCEEDED(result)) {
-    wchar_t wide[MAX_PATH] = {};
-    MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wide, MAX_PATH);
-    result = persist->Load(wide, STGM_READ);
-  }
-  if (SUCCEEDED(result)) {
-    char text[1024] = {};
-    link->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH);
-    read.Target = text;
+    constexpr int kSize = 1024;
+    wchar_t text[kSize] = {};
+    link->GetPath(text, kSize, nullptr, SLGP_RAWPATH);
+    read.Target = platform::Narrow(text);
     text[0] = 0;
-    link->GetWorkingDirectory(text, sizeof text);
-    read.WorkingFolder = text;
+    link->GetWorkingDirectory(text, kSize);
+    read.WorkingFolder = platform::Narrow(text);
     text[0] = 0;
-    link->GetDescription(text, sizeof text);
-    read.Description = text;
+    link->GetDescription(text, kSize);
+    read.Description = platform::Narrow(text);
     text[0] = 0;
-    link->GetIconLocation(text, sizeof text, &read.IconIndex);
-    read.IconLocation = text;
+    link->GetIconLocation(text, kSize, &read.IconIndex);
+    read.IconLocation = platform::Narrow(text);
     text[0] = 0;
-    link->GetArguments(text, sizeof text);
-    read.Arguments = text;
+    link->GetArguments(text, kSize);
+    read.Arguments = platform::Narrow(text);
   }
   if (persist) persist->Release();
   if (link) link->Release();
@@ -46,6 +44,12 @@ ShellLink ReadShellLink(const std::string& file) {
     throw ScenarioFailure("cannot load the shortcut " + file + " (HRESULT " +
                           std::to_string(static_cast<long>(result)) + ")");
   return read;
+}
+
+bool ShellKeepsTargetLetters() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  const bool wine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+  return !wine || GetACP() == platform::kTextCodePage;
 }
 
 }  // namespace e2e

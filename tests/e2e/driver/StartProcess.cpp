@@ -1,6 +1,7 @@
 #include "StartProcess.h"
 
 #include "Report.h"
+#include "platform/Utf16.h"
 
 namespace e2e {
 
@@ -8,13 +9,15 @@ PROCESS_INFORMATION StartProcess(const std::string& what, const std::string& app
                                  const std::string& commandLine, DWORD flags,
                                  const std::string& folder) {
   for (int attempt = 1;; ++attempt) {
-    std::string line = commandLine;  // CreateProcessA may write into it
-    STARTUPINFOA startup{};
+    std::wstring line = platform::Wide(commandLine);  // CreateProcessW may write into it
+    const std::wstring program = platform::Wide(application);
+    const std::wstring current = platform::Wide(folder);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (CreateProcessA(application.empty() ? nullptr : application.c_str(), line.data(), nullptr,
-                       nullptr, FALSE, flags, nullptr, folder.empty() ? nullptr : folder.c_str(),
-                       &startup, &process))
+    if (CreateProcessW(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr,
+                       FALSE, flags, nullptr, current.empty() ? nullptr : current.c_str(), &startup,
+                       &process))
       return process;
     const DWORD error = GetLastError();
     if (error != ERROR_INTERNAL_ERROR || attempt == 2)

@@ -17,6 +17,7 @@
 #include "UninstallerScenarios.h"
 #include "WindowList.h"
 #include "platform/Registry.h"
+#include "platform/Utf16.h"
 #include "support/RegistryDump.h"
 
 namespace e2e {
@@ -34,7 +35,7 @@ const std::vector<std::string> kDemoComponentNames = {
 };
 
 bool Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(platform::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool MachineKeyExists(const std::string& key) {
@@ -48,17 +49,7 @@ std::string MachineTree(const std::string& key) {
                                     platform::RegistryRoot::LocalMachine, key);
 }
 
-std::string ClassName(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-std::string Caption(HWND window) {
-  char caption[256] = {};
-  GetWindowTextA(window, caption, sizeof caption);
-  return caption;
-}
+std::string Caption(HWND window) { return WindowText(window); }
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string joined;

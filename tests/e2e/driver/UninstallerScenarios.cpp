@@ -1,8 +1,7 @@
 #include "UninstallerScenarios.h"
 
-#include <windows.h>
-
 #include <tlhelp32.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "Report.h"
 #include "StartProcess.h"
 #include "WindowList.h"
+#include "platform/Utf16.h"
 
 namespace e2e {
 
@@ -31,12 +31,13 @@ constexpr DWORD kEndTimeoutMs = 60000;
 const std::vector<std::string> kUserFiles = {"Doc\\мои заметки.txt", "Мои модели\\модель.lrk"};
 
 bool Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(platform::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool MachineKeyExists(const std::string& key) {
   HKEY opened = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, platform::Wide(key).c_str(), 0, KEY_READ, &opened) !=
+      ERROR_SUCCESS)
     return false;
   RegCloseKey(opened);
   return true;
@@ -47,19 +48,10 @@ std::string Describe(const MessageSeen& seen) {
          " and " + ToString(seen.Buttons);
 }
 
-std::string ClassName(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
 // A message box of the uninstaller (of whichever of its processes), or none.
 HWND FindUninstallerBox() {
   for (const HWND window : TopLevelWindows()) {
-    char caption[64] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    if (IsWindowVisible(window) && ClassName(window) == "#32770" &&
-        std::string(caption) == kCaption)
+    if (IsWindowVisible(window) && ClassName(window) == "#32770" && WindowText(window) == kCaption)
       return window;
   }
   return nullptr;
@@ -161,9 +153,7 @@ void AnswerBox(Scenario& s, const MessageSeen& expected, int answer, const std::
     HardwareInput input(GetWindowThreadProcessId(box, nullptr), [box] { return !IsWindow(box); });
     input.Click(centre);
   }
-  char label[64] = {};
-  GetWindowTextA(button, label, sizeof label);
-  Report("  clicked " + Quote(label));
+  Report("  clicked " + Quote(WindowText(button)));
   while (IsWindow(box) && IsWindowVisible(box)) {
     if (GetTickCount64() > deadline) throw ScenarioFailure(what + ": the box did not close");
     Sleep(10);
@@ -430,8 +420,8 @@ void UninstallOtherFolder(Scenario& s) {
   const DemoInstallation d = InstallDemoAndCheck(s);
   const std::string leftover = d.InstallDir + " старая";
   MakeFolder(leftover + "\\Bin");
-  CopyFileA((d.InstallDir + "\\Bin\\UnInstal.exe").c_str(),
-            (leftover + "\\Bin\\UnInstal.exe").c_str(), FALSE);
+  CopyFileW(platform::Wide(d.InstallDir + "\\Bin\\UnInstal.exe").c_str(),
+            platform::Wide(leftover + "\\Bin\\UnInstal.exe").c_str(), FALSE);
   WriteTextFile(leftover + "\\Bin\\old.txt", "старый файл\r\n");
   WriteTextFile(leftover + "\\Bin\\UnInstal.dat", leftover + "\r\n" + d.GroupDir + " старая\r\n" +
                                                       "\\Bin\\UnInstal.exe\r\n\\Bin\\old.txt\r\n");
@@ -448,8 +438,8 @@ void UninstallOtherFolder(Scenario& s) {
 void UninstallFileInUse(Scenario& s) {
   const DemoInstallation d = InstallDemoAndCheck(s);
   const std::string program = d.InstallDir + "\\Bin\\LIRK.exe";
-  const HANDLE running = CreateFileA(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                     OPEN_EXISTING, 0, nullptr);
+  const HANDLE running = CreateFileW(platform::Wide(program).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
   if (running == INVALID_HANDLE_VALUE) throw ScenarioFailure("cannot open " + program);
   std::optional<Process> original;
   const DWORD id = Run(MachineString(kUninstallKey, "UninstallString"), original);

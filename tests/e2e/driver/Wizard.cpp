@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "tests/e2e/probe/TextExtentProbe.h"
 #include "StartProcess.h"
 #include "WindowList.h"
+#include "platform/Utf16.h"
+#include "tests/e2e/probe/TextExtentProbe.h"
 
 namespace e2e {
 
@@ -86,12 +87,6 @@ std::string KeyName(int virtualKey, bool shift) {
   return shift ? "Shift+" + name : name;
 }
 
-std::string ClassName(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
 DWORD ProcessOf(HWND window) {
   DWORD id = 0;
   GetWindowThreadProcessId(window, &id);
@@ -102,9 +97,7 @@ DWORD ProcessOf(HWND window) {
 // boxes carry the same caption, so dialogs do not count).
 HWND FindWizardWindow(DWORD process) {
   for (const HWND window : TopLevelWindows()) {
-    char caption[64] = {};
-    GetWindowTextA(window, caption, sizeof caption);
-    if (ProcessOf(window) == process && std::string(caption) == kWindowCaption &&
+    if (ProcessOf(window) == process && WindowText(window) == kWindowCaption &&
         ClassName(window) != "#32770")
       return window;
   }
@@ -270,7 +263,7 @@ HWND Wizard::Control(ControlId control) {
 
 LRESULT Wizard::Ask(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(target, message, wParam, lParam, SMTO_NORMAL, kAskTimeoutMs, &result))
+  if (!SendMessageTimeoutW(target, message, wParam, lParam, SMTO_NORMAL, kAskTimeoutMs, &result))
     throw ScenarioFailure("the wizard does not answer");
   return static_cast<LRESULT>(result);
 }
@@ -288,10 +281,8 @@ void Wizard::RequireKeyboard(const std::string& doing) {
   if (Exited()) throw ScenarioFailure(doing + ": setup.exe has ended");
   const HWND active = GetForegroundWindow();
   if (!active || ProcessOf(active) != process_.dwProcessId) {
-    char caption[128] = {};
-    if (active) GetWindowTextA(active, caption, sizeof caption);
     throw ScenarioFailure(doing + ": the active window is not the wizard's but " +
-                          (active ? Quote(caption) : std::string("none")));
+                          (active ? Quote(WindowText(active)) : std::string("none")));
   }
 }
 
@@ -432,9 +423,7 @@ void Wizard::Answer(int button) {
   const HWND pressed = GetDlgItem(box, button);
   if (!pressed || !IsWindowVisible(pressed))
     throw ScenarioFailure("the message box has no button " + std::to_string(button));
-  char caption[64] = {};
-  GetWindowTextA(pressed, caption, sizeof caption);
-  ClickAt(pressed, CentreOf(pressed), Quote(caption));
+  ClickAt(pressed, CentreOf(pressed), Quote(WindowText(pressed)));
   // The box goes as soon as its loop has handled the click.
   const ULONGLONG deadline = GetTickCount64() + kMessageTimeoutMs;
   while (IsWindow(box) && IsWindowVisible(box) && !Exited()) {
@@ -534,11 +523,11 @@ std::optional<ControlId> Wizard::Focused() {
 std::string Wizard::Text(ControlId control) {
   const HWND window = Control(control);
   const auto length = static_cast<int>(Ask(window, WM_GETTEXTLENGTH, 0, 0));
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   const auto got =
       static_cast<int>(Ask(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data())));
   text.resize(static_cast<std::size_t>(std::max(got, 0)));
-  return text;
+  return platform::Narrow(text);
 }
 
 std::vector<std::string> Wizard::Lines(ControlId control) {
@@ -560,20 +549,13 @@ std::vector<std::string> Wizard::ListItems(ControlId control) {
   const HWND list = Control(control);
   std::vector<std::string> items;
   const auto count = static_cast<int>(Ask(list, LB_GETCOUNT, 0, 0));
-  // The wide form: Wine garbles the ANSI texts of an owner-drawn list sent across processes.
   for (int i = 0; i < count; ++i) {
     const auto length = static_cast<int>(Ask(list, LB_GETTEXTLEN, i, 0));
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    DWORD_PTR got = 0;
-    if (!SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_NORMAL, kAskTimeoutMs, &got))
-      throw ScenarioFailure("the wizard does not answer");
+    const auto got =
+        static_cast<std::size_t>(Ask(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data())));
     text.resize(std::min<std::size_t>(got, text.size() - 1));
-    std::string ansi(text.size() * 2 + 1, '\0');
-    ansi.resize(static_cast<std::size_t>(WideCharToMultiByte(
-        CP_ACP, 0, text.data(), static_cast<int>(text.size()), ansi.data(),
-        static_cast<int>(ansi.size()), nullptr, nullptr)));
-    items.push_back(ansi);
+    items.push_back(platform::Narrow(text));
   }
   return items;
 }
