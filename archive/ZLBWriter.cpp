@@ -285,18 +285,31 @@ struct ArchiveWriter::Impl {
     throw platform::Exception(message);
   }
 
-  static bool NamesFit(const std::string& filePath, const std::string& fileName) {
-    return fileName.size() <= 255 && filePath.size() <= 255;
+  // A name (UTF-8) as the record holds it, in the archive's code page; none when the code page
+  // cannot hold it.
+  std::optional<std::string> RecordText(const std::string& name) const {
+    return platform::Utf8ToAnsi(name, Options.NameCodePage);
+  }
+
+  bool NamesFit(const std::string& filePath, const std::string& fileName) const {
+    const std::optional<std::string> path = RecordText(filePath);
+    const std::optional<std::string> name = RecordText(fileName);
+    return path && name && path->size() <= 255 && name->size() <= 255;
   }
 
   TZLBFileRec NewRecord(const std::string& filePath, const std::string& fileName,
                         const std::string& shownSource) {
     if (Finished) Refuse("Archive " + Shown(ArchiveName) + " is finished");
-    if (!NamesFit(filePath, fileName))
+    const std::optional<std::string> path = RecordText(filePath);
+    const std::optional<std::string> name = RecordText(fileName);
+    if (!path || !name)
+      Refuse("Name cannot be written in code page " + std::to_string(Options.NameCodePage) + ": " +
+             shownSource);
+    if (path->size() > 255 || name->size() > 255)
       Refuse("Name longer than 255 bytes: " + shownSource);
     TZLBFileRec record{};
-    record.FileName.Assign(fileName);
-    record.FilePath.Assign(filePath);
+    record.FileName.Assign(*name);
+    record.FilePath.Assign(*path);
     record.Stored = Options.Store ? 1 : 0;
     return record;
   }
@@ -471,7 +484,7 @@ void ArchiveWriter::AddFile(const std::string& filePath, const std::string& file
                             const fs::path& sourceFile) {
   const std::string shownSource = Shown(sourceFile);
   // A file that cannot be opened is reported before its name is refused.
-  if (!Impl::NamesFit(filePath, fileName)) {
+  if (!impl_->NamesFit(filePath, fileName)) {
     impl_->WriteQueued();
     OpenSource(sourceFile);
   }
@@ -531,6 +544,7 @@ std::size_t ArchiveWriter::EntryCount() const {
   return impl_->Records.size() + (impl_->Pool ? impl_->Pool->Size() : 0);
 }
 std::int64_t ArchiveWriter::TotalFileSize() const { return impl_->TotalFileSize; }
+int ArchiveWriter::NameCodePage() const { return impl_->Options.NameCodePage; }
 
 namespace {
 
@@ -539,14 +553,21 @@ struct FolderItem {
   fs::path Path;
 };
 
-// Converts a local name to the archive's code page, or says which file cannot be packed.
+// The local name (UTF-8) once the archive's code page is known to hold it in at most 255 bytes,
+// or says which file cannot be packed.
 std::string NameInArchive(const FolderItem& item, int codePage) {
-  const std::optional<std::string> ansi = platform::Utf8ToAnsi(item.SortKey, codePage);
-  if (!ansi)
+  const std::optional<std::string> inCodePage = platform::Utf8ToAnsi(item.SortKey, codePage);
+  if (!inCodePage)
     throw platform::Exception("Name cannot be written in code page " + std::to_string(codePage) +
                               ": " + Shown(item.Path));
-  if (ansi->size() > 255) throw platform::Exception("Name longer than 255 bytes: " + Shown(item.Path));
-  return *ansi;
+  if (inCodePage->size() > 255)
+    throw platform::Exception("Name longer than 255 bytes: " + Shown(item.Path));
+  return item.SortKey;
+}
+
+// The length of a folder path in the archive's code page (it converts: its names did).
+std::size_t RecordLength(const std::string& name, int codePage) {
+  return platform::Utf8ToAnsi(name, codePage).value_or(name).size();
 }
 
 class FolderPacker {
@@ -575,7 +596,7 @@ class FolderPacker {
     std::sort(folders.begin(), folders.end(), byName);
     for (const FolderItem& file : files) {
       const std::string fileName = NameInArchive(file, codePage_);
-      if (filePath.size() > 255)
+      if (RecordLength(filePath, codePage_) > 255)
         throw platform::Exception("Folder path longer than 255 bytes: " + Shown(file.Path));
       if (!IsSafeEntryName(filePath, fileName))
         throw platform::Exception("Name that Windows cannot extract: " + Shown(file.Path));
@@ -592,11 +613,10 @@ class FolderPacker {
 
 }  // namespace
 
-void AddFolder(ArchiveWriter& writer, const fs::path& archiveName, const fs::path& folder,
-               int codePage) {
+void AddFolder(ArchiveWriter& writer, const fs::path& archiveName, const fs::path& folder) {
   if (!fs::is_directory(folder)) throw platform::Exception("Not a folder: " + Shown(folder));
   try {
-    FolderPacker(writer, archiveName, codePage).Pack(folder, "");
+    FolderPacker(writer, archiveName, writer.NameCodePage()).Pack(folder, "");
   } catch (...) {
     // A file met earlier in the walk may still be in the workers' hands: its failure, if any,
     // is the one to report.
@@ -606,10 +626,10 @@ void AddFolder(ArchiveWriter& writer, const fs::path& archiveName, const fs::pat
 }
 
 std::int64_t PackFolder(const fs::path& archiveName, const fs::path& folder,
-                        const WriteOptions& options, int codePage) {
+                        const WriteOptions& options) {
   if (!fs::is_directory(folder)) throw platform::Exception("Not a folder: " + Shown(folder));
   ArchiveWriter writer(archiveName, options);
-  AddFolder(writer, archiveName, folder, codePage);
+  AddFolder(writer, archiveName, folder);
   writer.Finish();
   return writer.TotalFileSize();
 }

@@ -28,6 +28,8 @@ struct WriteOptions {
   int Level = 9;
   bool Store = false;             // store every entry as it is instead of compressing it
   bool CompressDirectory = true;  // the directory as one zlib stream, or plain records
+  // The code page the records hold the names in: 1251 in the package's archives.
+  int NameCodePage = 1251;
   // The directory at the start of the file and the entries' data after it (readers accept
   // either order). The data are then held in memory until Finish: meant for small archives.
   bool DirectoryBeforeData = false;
@@ -49,7 +51,8 @@ class ArchiveWriter {
   ArchiveWriter(const ArchiveWriter&) = delete;
   ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
-  // `filePath` and `fileName` are ANSI texts as they go into the record (`Bin\BMP\`, `x.exe`).
+  // `filePath` and `fileName` are the record's texts in UTF-8 (`Bin\BMP\`, `x.exe`), written in
+  // the options' NameCodePage; a name it cannot hold, or longer than 255 bytes in it, is refused.
   // An entry may still be in the workers' hands when these return: a failure to read or pack
   // it is raised by a later call (AddFile, AddBytes, WriteQueued or Finish), always before any
   // failure of an entry added after it, and nothing is left running once the writer is gone.
@@ -63,6 +66,7 @@ class ArchiveWriter {
 
   std::size_t EntryCount() const;      // entries added
   std::int64_t TotalFileSize() const;  // sum of FileSize over the entries written so far
+  int NameCodePage() const;
 
  private:
   struct Impl;
@@ -73,14 +77,14 @@ class ArchiveWriter {
 // more entries; a file that is `archiveName` itself is left out. A failure raised is the first
 // one in the walk's order, whether it came from a name or from reading a file.
 void AddFolder(ArchiveWriter& writer, const std::filesystem::path& archiveName,
-               const std::filesystem::path& folder, int codePage = 1251);
+               const std::filesystem::path& folder);
 
 // Packs every file under `folder` (recursively, in a stable order: names sorted bytewise, files
 // of a folder before its subfolders) with FilePath relative to `folder` in Windows form
-// ("Bin\BMP\", empty at the top level) and names converted from the local form to `codePage`.
+// ("Bin\BMP\", empty at the top level) and names written in the options' NameCodePage.
 // A name the code page cannot hold, or one longer than 255 bytes, raises platform::Exception
 // naming the file. Returns the sum of the packed files' sizes.
-std::int64_t PackFolder(const std::filesystem::path& archiveName, const std::filesystem::path& folder,
-                        const WriteOptions& options, int codePage = 1251);
+std::int64_t PackFolder(const std::filesystem::path& archiveName,
+                        const std::filesystem::path& folder, const WriteOptions& options);
 
 }  // namespace zlb

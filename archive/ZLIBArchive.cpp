@@ -15,6 +15,7 @@
 #include "archive/InflateStream.h"
 #include "archive/ReparsePointGuard.h"
 #include "archive/WorkerThreads.h"
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
@@ -134,7 +135,9 @@ void RefuseReparsePointsOf(const std::string& folder, const std::string& destFol
 }
 
 // What is wrong with a record before its data are read: a name that could write outside the
-// destination, or data that cannot lie inside an archive of `archiveSize` bytes.
+// destination, or data that cannot lie inside an archive of `archiveSize` bytes. The names are
+// checked as they are in the record: the separators and the characters the check looks for are
+// ASCII, the same bytes in the record's code page as in the UTF-8 names written.
 EntryDamage RecordDamage(const TZLBFileRec& record, std::int64_t archiveSize) {
   if (!IsSafeEntryName(record.FilePath.Text(), record.FileName.Text()))
     return EntryDamage::UnsafeName;
@@ -341,6 +344,22 @@ void TZLBArchive::GetFileRec(int index, TZLBFileRec& record) const {
   record = FEntries[static_cast<std::size_t>(index)];
 }
 
+std::string TZLBArchive::NameText(const ShortString& name) const {
+  return platform::AnsiToUtf8(name.Text(), NameCodePage);
+}
+
+std::string TZLBArchive::EntryName(int index) const {
+  TZLBFileRec record;
+  GetFileRec(index, record);
+  return NameText(record.FilePath) + NameText(record.FileName);
+}
+
+std::string TZLBArchive::EntryFileName(int index) const {
+  TZLBFileRec record;
+  GetFileRec(index, record);
+  return NameText(record.FileName);
+}
+
 int TZLBArchive::IndexOfFile(const std::string& name) const {
   if (FArchiveName.empty()) Raise(kMsgNotOpen);
   std::string key = platform::ExtractFilePath(name);
@@ -349,6 +368,10 @@ int TZLBArchive::IndexOfFile(const std::string& name) const {
     if (colon != std::string::npos) key.erase(0, colon + 1);
   }
   key += platform::ExtractFileName(name);
+  // Looked up in the records' own code page; a name it cannot hold is in no record.
+  const std::optional<std::string> recordKey = platform::Utf8ToAnsi(key, NameCodePage);
+  if (!recordKey) return -1;
+  key = *recordKey;
   for (std::size_t i = 0; i < FEntries.size(); ++i) {
     const TZLBFileRec& record = FEntries[i];
     const std::string_view path(record.FilePath.Chars, record.FilePath.Length);
@@ -470,8 +493,8 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
   if (RecordDamage(record, run.Reading.Reader.ArchiveSize()) != EntryDamage::None)
     Raise(EntryDamagedMessage(index));
 
-  const std::string fileName = record.FileName.Text();
-  const std::string filePath = record.FilePath.Text();
+  const std::string fileName = NameText(record.FileName);
+  const std::string filePath = NameText(record.FilePath);
   const std::string reportedName = dest + filePath + fileName;
   if (OnFileBeingExtracted) OnFileBeingExtracted(reportedName, index);
 
@@ -531,7 +554,7 @@ EntryDamage TZLBArchive::ReadEntryData(int index, const TZLBFileRec& record,
   FPhase = kPhaseExtract;
   FProgressTotal = record.FileSize;
   FProgressDone = 0;
-  FProgressMsg = ExtractingMessage(record.FileName.Text());
+  FProgressMsg = ExtractingMessage(NameText(record.FileName));
   std::uint32_t crc = 0;
   try {
     const DecodedEntry& decoded = reading.Ahead.Await(index);

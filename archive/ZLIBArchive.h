@@ -15,7 +15,8 @@
 //   +----------------------------+
 //
 // The data and the directory may come in any order, with or without gaps; only the trailer's
-// place is fixed. Texts are length-prefixed 256-byte fields in the ANSI code page.
+// place is fixed. Texts are length-prefixed 256-byte fields in code page 1251; the component
+// gives and takes them as UTF-8.
 
 #include <bit>
 #include <cstddef>
@@ -38,7 +39,8 @@ static_assert(std::endian::native == std::endian::little,
               "ZLB records are read and written as they lie in memory");
 
 // A length-prefixed text in a fixed 256-byte field: byte 0 is the length n, bytes 1..n the
-// characters; the rest of the field is not part of the text.
+// characters (single bytes of the archive's code page); the rest of the field is not part of
+// the text. Text() and Assign() move the bytes as they are.
 struct ShortString {
   std::uint8_t Length;
   char Chars[255];
@@ -174,6 +176,9 @@ class TZLBArchive {
   void CloseArchive();
   int FileCount() const;
   void GetFileRec(int index, TZLBFileRec& record) const;
+  // The record's FilePath + FileName, and its FileName, as UTF-8 (from NameCodePage).
+  std::string EntryName(int index) const;
+  std::string EntryFileName(int index) const;
   // Index of the record whose FilePath + FileName equals `name` ignoring the case of A..Z; -1.
   int IndexOfFile(const std::string& name) const;
   // Extracts every entry, in directory order, under `dest`. Refuses to write through a reparse
@@ -205,6 +210,8 @@ class TZLBArchive {
   bool CheckCRC = false;
   bool SavePaths = false;
   bool RecursePaths = false;
+  // The code page of the records' names: 1251 in the package's archives.
+  int NameCodePage = 1251;
   // Threads that decode the entries ahead of the one that writes them (DecodeAhead.h), for
   // ExtractAll and TestAll: 0 gives one per core, 1 decodes everything on the calling thread.
   // Every event fires on the calling thread, and the outcome is the same whatever the number.
@@ -241,6 +248,7 @@ class TZLBArchive {
                               platform::FileStream* out);
   std::uint32_t CopyDecodedData(const DecodedEntry& decoded, platform::FileStream* out);
   void ReportStep(std::size_t step);
+  std::string NameText(const ShortString& name) const;
   int ReadingThreads() const;
 
   std::string FArchiveName;

@@ -1,15 +1,11 @@
 # Compiler settings shared by every target of the project.
 
-# Texts are single-byte Windows-1251 strings; sources are UTF-8. (The fuzzing build, below,
-# keeps UTF-8.)
-if(LIRK_FUZZ)
-  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
-else()
-  add_compile_options(-fexec-charset=CP1251 -Wall -Wextra -Wno-unused-parameter)
-endif()
+# Texts are UTF-8 inside the programs, as the sources are; the files whose encoding is fixed are
+# converted at their readers and writers (platform/CodePage.h).
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(WIN32)
-  # ANSI build: the *A functions of Windows take the 1251 bytes as they are.
+  # Every system call takes UTF-16 through platform/Utf16.h.
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   # Everything static: setup.exe runs from a disk with nothing installed.
   add_link_options(-static -static-libgcc -static-libstdc++)
@@ -34,9 +30,7 @@ endif()
 
 # The fuzzing build (clang): every library gets the fuzzer's coverage hooks and both sanitizers,
 # and undefined behaviour stops the run so that the fuzzer counts it as a crash; the targets in
-# fuzz/ link the fuzzer itself. Clang has no execution character set but UTF-8, so there the
-# Russian literals stay UTF-8: they are only messages, status lines and registry names, which
-# no reader compares input with (fuzz/CMakeLists.txt).
+# fuzz/ link the fuzzer itself.
 if(LIRK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer -g)

@@ -59,7 +59,7 @@ enum class LibInfoQuery : std::int32_t {
 class BlockLibrary {
  public:
   virtual ~BlockLibrary() = default;  // unloads the module
-  // One call of GetLibInfo; `text` is a buffer of kLibInfoTextSize bytes.
+  // One call of GetLibInfo; `text` is a buffer of kLibInfoTextSize bytes, its text in 1251.
   virtual void GetLibInfo(LibInfoQuery query, std::int32_t* index, std::int32_t* value,
                           char* text) = 0;
 };

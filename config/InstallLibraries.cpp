@@ -10,6 +10,7 @@
 #include "config/RegistryFields.h"
 #include "config/RegistryKeys.h"
 #include "config/RegistryNames.h"
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 
 namespace config {
@@ -31,13 +32,14 @@ struct ModuleQueries {
   std::int32_t Item = 0;       // block number i, later function number f (from 1)
   std::int32_t Parameter = 0;  // parameter number j (from 1); the function's argument count
 
-  // A text answer. The buffer is cleared before each query and at most 254 characters are taken
-  // back, so a module that leaves out the terminator cannot make the reader run past the buffer.
+  // A text answer, in 1251 from the module. The buffer is cleared before each query and at most
+  // 254 characters are taken back, so a module that leaves out the terminator cannot make the
+  // reader run past the buffer.
   std::string Text(Query query, std::int32_t* index, std::int32_t* value) {
     char text[kLibInfoTextSize];
     std::memset(text, 0, sizeof text);
     Library.GetLibInfo(query, index, value, text);
-    return std::string(text, strnlen(text, kLibInfoTextSize - 1));
+    return platform::AnsiToUtf8(std::string_view(text, strnlen(text, kLibInfoTextSize - 1)));
   }
   // A query whose answer is an integer, which the module puts into one of the cells: the count
   // cell (passed as Index) for counts, the value cell for block numbers, the parameter cell for

@@ -3,7 +3,7 @@
 // the registry, and the GetLibInfo query a block library answers each of them with; the same for
 // the functions a library registers. The rows are keyed by the fields of setupdat/FieldTables.h
 // and looked up by them, so the order of a record's fields stays that table's; only a port
-// group's texts are asked in an order of the library protocol's own. Names are Windows-1251.
+// group's texts are asked in an order of the library protocol's own. Names are UTF-8.
 
 #include <cstddef>
 #include <optional>

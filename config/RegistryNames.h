@@ -1,7 +1,7 @@
 #pragma once
 // The registry's names for the package's configuration: the keys below the product key and the
 // values the settings phase and the block-library registration write (those of a block's fields
-// in RegistryFields.h). Texts are Windows-1251.
+// in RegistryFields.h). Texts are UTF-8.
 
 #include <cstdio>
 #include <string>

@@ -49,7 +49,7 @@ std::vector<zlb::TZLBFileRec> List(const zlb::TZLBArchive& archive) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     archive.GetFileRec(static_cast<int>(i), records[i]);
     // The lookup by name finds this record or an earlier one of the same name.
-    const std::string name = records[i].FilePath.Text() + records[i].FileName.Text();
+    const std::string name = archive.EntryName(static_cast<int>(i));
     const int found = archive.IndexOfFile(name);
     if (found < 0 || found > static_cast<int>(i))
       fuzz_support::Broken("IndexOfFile of record " + std::to_string(i) + " gave " +
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string bytes(fuzz_support::Text(data, size));
   SetArchiveCrc(bytes);
   scratch.Write(kArchiveLeaf, bytes);
-  const std::string name = scratch.AnsiPath(kArchiveLeaf);
+  const std::string name = scratch.PlatformPath(kArchiveLeaf);
 
   try {
     zlb::TZLBArchive archive;
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz_support::Broken("testing with every entry streamed differs from decoding ahead");
     bool extracted = false;
     try {
-      archive.ExtractAll(scratch.AnsiPath());
+      archive.ExtractAll(scratch.PlatformPath());
       extracted = true;
     } catch (const platform::Exception&) {
       // A damaged entry ends the extraction; the archive must still be as it was.

@@ -90,11 +90,11 @@ class TableLoader : public config::BlockLibraryLoader {
 };
 
 void InstallerReading(const test_support::ScratchFolder& scratch, std::string_view bytes) {
-  const std::string installDir = scratch.AnsiPath("LIRK");
+  const std::string installDir = scratch.PlatformPath("LIRK");
   static const bool made = std::filesystem::create_directories(scratch / "LIRK" / "bin");
   (void)made;
   scratch.Write("setup.dat", bytes);
-  const std::string fileName = scratch.AnsiPath("setup.dat");
+  const std::string fileName = scratch.PlatformPath("setup.dat");
 
   install::InstallSession session;
   session.LoadSetupHead(fileName);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Both files are replaced on every run, so the folder needs no emptying.
   static const test_support::ScratchFolder scratch("uninstall_log");
   scratch.Write("UnInstal.dat", fuzz_support::Text(data, size));
-  const std::string name = scratch.AnsiPath("UnInstal.dat");
+  const std::string name = scratch.PlatformPath("UnInstal.dat");
   install::UninstallLogContents contents;
   try {
     contents = install::ReadUninstallLog(name);
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_support::Broken("a log that exists could not be read");
   }
 
-  const std::string copy = scratch.AnsiPath("copy.dat");
+  const std::string copy = scratch.PlatformPath("copy.dat");
   try {
     install::UninstallLogWriter writer(copy, contents.InstallDir, contents.GroupDir);
     writer.WriteLines(contents.Entries);

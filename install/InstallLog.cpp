@@ -9,8 +9,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/CodePage.h"
-
 namespace install {
 
 namespace {
@@ -68,19 +66,19 @@ InstallLog::InstallLog(const std::string& fileName, Clock clock) : clock_(std::m
   file_.Rewrite(fileName);
 }
 
-void InstallLog::Line(const std::string& ansiText) {
+void InstallLog::Line(const std::string& text) {
   // A text of several lines (a message naming files, a list) gives a line each, every one
   // beginning with the time, so that a reader can take the log line by line.
   const std::string time = clock_();
   std::string lines;
   std::size_t start = 0;
   do {
-    const std::size_t end = ansiText.find_first_of("\r\n", start);
-    const std::string piece = ansiText.substr(start, end == std::string::npos ? end : end - start);
-    lines += time + " " + platform::AnsiToUtf8(piece) + "\r\n";
+    const std::size_t end = text.find_first_of("\r\n", start);
+    const std::string piece = text.substr(start, end == std::string::npos ? end : end - start);
+    lines += time + " " + piece + "\r\n";
     start = end == std::string::npos ? end : end + 1;
-    if (end != std::string::npos && ansiText.compare(end, 2, "\r\n") == 0) ++start;
-  } while (start < ansiText.size());
+    if (end != std::string::npos && text.compare(end, 2, "\r\n") == 0) ++start;
+  } while (start < text.size());
   file_.BlockWrite(lines.data(), lines.size());
 }
 

@@ -18,12 +18,12 @@ class InstallLog : public platform::RegistryObserver {
   using Clock = std::function<std::string()>;
   static std::string LocalTime();
 
-  // Creates or empties `fileName` (an ANSI name); raises the file layer's error when it cannot.
+  // Creates or empties `fileName`; raises the file layer's error when it cannot.
   explicit InstallLog(const std::string& fileName, Clock clock = LocalTime);
 
-  // One line: the time, a blank, then `ansiText` (the program's texts are ANSI) as UTF-8. A text
-  // of several lines (CR LF, LF or CR between them) gives as many lines, each with the time.
-  void Line(const std::string& ansiText);
+  // One line: the time, a blank, then `text` (UTF-8, as the program's strings are). A text of
+  // several lines (CR LF, LF or CR between them) gives as many lines, each with the time.
+  void Line(const std::string& text);
 
   void ValueWritten(platform::RegistryRoot root, const std::string& keyPath,
                     const std::string& name, platform::RegistryDataType type,

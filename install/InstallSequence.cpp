@@ -96,11 +96,7 @@ void InstallSequence::InstallComponent(const ComponentChoice& component, Uninsta
 
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(archive_.FileCount()));
-  zlb::TZLBFileRec record;
-  for (int i = 0; i < archive_.FileCount(); ++i) {
-    archive_.GetFileRec(i, record);
-    lines.push_back(record.FilePath.Text() + record.FileName.Text());
-  }
+  for (int i = 0; i < archive_.FileCount(); ++i) lines.push_back(archive_.EntryName(i));
   log.WriteLines(lines);
 }
 

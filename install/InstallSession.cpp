@@ -4,6 +4,7 @@
 
 #include "install/InstallSequence.h"
 #include "install/WizardChoices.h"
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "setupdat/SetupSource.h"
 
@@ -60,7 +61,7 @@ std::optional<std::string> InstallSession::ReadTermsText(const std::string& file
   });
   // A zero-terminated text ends at its first zero byte.
   if (const std::size_t end = text.find('\0'); end != std::string::npos) text.resize(end);
-  return text;
+  return platform::AnsiToUtf8(text);
 }
 
 void InstallSession::LoadSetupHead(const std::string& fileName,

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "install/OptionText.h"
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "platform/WinPath.h"
@@ -96,11 +97,17 @@ SetupAnswers ParseAnswers(const std::string& fileName, std::string_view text) {
 }  // namespace
 
 SetupAnswers ReadSetupAnswers(const std::string& fileName) {
-  return ParseAnswers(fileName, ReadWholeFile(fileName));
+  const std::string bytes = ReadWholeFile(fileName);
+  if (bytes.starts_with(platform::kUtf8ByteOrderMark))
+    return ParseAnswers(fileName,
+                        std::string_view(bytes).substr(platform::kUtf8ByteOrderMark.size()));
+  // Without the mark: UTF-8 when it is well-formed UTF-8, else a file of earlier versions, in 1251.
+  if (platform::IsUtf8(bytes)) return ParseAnswers(fileName, bytes);
+  return ParseAnswers(fileName, platform::AnsiToUtf8(bytes));
 }
 
 void WriteSetupAnswers(const std::string& fileName, const SetupAnswers& answers) {
-  std::string text = std::string(kSectionLine) + kLineEnd;
+  std::string text = std::string(platform::kUtf8ByteOrderMark) + kSectionLine + kLineEnd;
   for (const AnswerKey& answerKey : kKeys) {
     const std::optional<std::string>& answer = answers.*(answerKey.Answer);
     if (!answer) continue;

@@ -1,7 +1,9 @@
 #pragma once
 // The answers file of /SAVEINF and /LOADINF: the choices of one installation, kept for the next.
 //
-// An INI text in the program's ANSI code page (Windows-1251), every line ending in CR LF:
+// An INI text, every line ending in CR LF, written in UTF-8 after the UTF-8 byte-order mark;
+// read as UTF-8 with or without the mark, and as Windows-1251 (the files of earlier versions)
+// when it is not well-formed UTF-8:
 //
 //   [LIRK Setup]
 //   Dir=C:\Program Files\ЛИРК 3.0      the installation folder (/DIR)
@@ -30,7 +32,7 @@ struct SetupAnswers {
   bool operator==(const SetupAnswers&) const = default;
 };
 
-// Reads the answers file `fileName` (an ANSI name). Raises CommandLineError naming the file
+// Reads the answers file `fileName`. Raises CommandLineError naming the file
 // when it cannot be read, and naming the file and the line for a line that is no section line
 // where one is due, a line without `=`, an unknown key or one given twice.
 SetupAnswers ReadSetupAnswers(const std::string& fileName);

@@ -1,6 +1,9 @@
 #include "install/UninstallLog.h"
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/CodePage.h"
 
 namespace install {
 
@@ -18,12 +21,28 @@ UninstallLogWriter::UninstallLogWriter(const std::string& fileName, const std::s
 void UninstallLogWriter::WriteLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + kLineEnd;
-  if (!text.empty()) file_.BlockWrite(text.data(), text.size());
+  if (text.empty()) return;
+  if (!utf8_) {
+    if (const std::optional<std::string> ansi = platform::Utf8ToAnsi(text)) {
+      file_.BlockWrite(ansi->data(), ansi->size());
+      written_ += text;
+      return;
+    }
+    utf8_ = true;
+    text = std::string(platform::kUtf8ByteOrderMark) + written_ + text;
+    written_.clear();
+    file_.Seek(0);
+  }
+  file_.BlockWrite(text.data(), text.size());
 }
 
 void UninstallLogWriter::Close() { file_.Close(); }
 
-UninstallLogReader::UninstallLogReader(std::string bytes) : bytes_(std::move(bytes)) {
+UninstallLogReader::UninstallLogReader(std::string bytes) {
+  if (bytes.starts_with(platform::kUtf8ByteOrderMark))
+    bytes_ = bytes.substr(platform::kUtf8ByteOrderMark.size());
+  else
+    bytes_ = platform::AnsiToUtf8(bytes);
   const std::size_t stop = bytes_.find(kEndOfText);
   end_ = stop == std::string::npos ? bytes_.size() : stop;
 }

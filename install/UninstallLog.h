@@ -1,7 +1,11 @@
 #pragma once
 // UnInstal.dat, the record of what one installation put on disk, kept in the installed Bin folder.
 //
-// A text of lines, single-byte ANSI characters, every line (the last one too) ending in CR LF:
+// A text of lines, every line (the last one too) ending in CR LF, in one of two forms: code page
+// 1251, whenever every line can be written in it (byte for byte the form earlier versions wrote
+// and read); otherwise UTF-8 after the UTF-8 byte-order mark (EF BB BF), for an installation
+// folder or a Start-menu folder whose name 1251 cannot spell (below a profile named in Greek
+// letters). Readers take both forms; the program's strings are UTF-8.
 //   line 1      the installation folder, exactly as chosen
 //   line 2      the full path of the Start-menu program folder
 //   line 3...   one line per directory record of each installed archive: FilePath immediately
@@ -26,15 +30,19 @@ class UninstallLogWriter {
   // creation, write and close raises the I/O error on failure.
   UninstallLogWriter(const std::string& fileName, const std::string& installDir,
                      const std::string& groupDir);
-  // Writes lines, each followed by CR LF, in one write.
+  // Writes lines, each followed by CR LF, in one write. The first line that 1251 cannot hold
+  // turns the log into its UTF-8 form: what was written is written again from the start after
+  // the byte-order mark (it can only grow, so nothing of the 1251 form stays behind).
   void WriteLines(const std::vector<std::string>& lines);
   void Close();
 
  private:
   platform::UntypedFile file_;
+  bool utf8_ = false;
+  std::string written_;  // the text so far, in UTF-8, for the switch to the UTF-8 form
 };
 
-// Reads the lines of a log's text by the reading rules.
+// Reads the lines of a log's text by the reading rules, as UTF-8 whichever the form.
 class UninstallLogReader {
  public:
   explicit UninstallLogReader(std::string bytes);

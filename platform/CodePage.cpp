@@ -15,8 +15,6 @@
 namespace platform {
 
 namespace {
-int g_ansiCodePage = kDefaultAnsiCodePage;
-
 #ifndef _WIN32
 // A single-byte code page as a table: the Unicode character of each of its 256 bytes. A byte
 // the page leaves undefined (0x98 in 1251) stands for the C1 control of the same value, as
@@ -94,14 +92,19 @@ std::optional<std::u32string> DecodeUtf8(std::string_view utf8) {
   return out;
 }
 #endif
-}  // namespace
 
-int AnsiCodePage() { return g_ansiCodePage; }
-void SetAnsiCodePage(int codePage) { g_ansiCodePage = codePage; }
+// ASCII is the same in UTF-8 and in every code page the package uses, and most names are ASCII.
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+}  // namespace
 
 #ifdef _WIN32
 std::string AnsiToUtf8(std::string_view ansi, int codePage) {
-  if (ansi.empty()) return {};
+  if (IsAscii(ansi)) return std::string(ansi);
   const int n = static_cast<int>(ansi.size());
   std::wstring wide(MultiByteToWideChar(codePage, 0, ansi.data(), n, nullptr, 0), L'\0');
   MultiByteToWideChar(codePage, 0, ansi.data(), n, wide.data(), static_cast<int>(wide.size()));
@@ -113,7 +116,7 @@ std::string AnsiToUtf8(std::string_view ansi, int codePage) {
 }
 
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8, int codePage) {
-  if (utf8.empty()) return std::string();
+  if (IsAscii(utf8)) return std::string(utf8);
   const int n = static_cast<int>(utf8.size());
   const int wideLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), n, nullptr, 0);
   if (wideLength == 0) return std::nullopt;
@@ -130,6 +133,7 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8, int codePage) {
 }
 #else
 std::string AnsiToUtf8(std::string_view ansi, int codePage) {
+  if (IsAscii(ansi)) return std::string(ansi);
   const ByteTable& table = TableOf(codePage);
   std::string utf8;
   utf8.reserve(ansi.size() * 2);
@@ -138,6 +142,7 @@ std::string AnsiToUtf8(std::string_view ansi, int codePage) {
 }
 
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8, int codePage) {
+  if (IsAscii(utf8)) return std::string(utf8);
   const std::optional<std::u32string> characters = DecodeUtf8(utf8);
   if (!characters) return std::nullopt;
   const ByteTable& table = TableOf(codePage);
@@ -151,5 +156,36 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8, int codePage) {
   return ansi;
 }
 #endif
+
+bool IsUtf8(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2, c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3, c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4, c = lead & 0x07;
+    } else {
+      return false;  // a continuation byte, an overlong lead (C0, C1) or beyond F4
+    }
+    if (text.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((byte(i + k) & 0xC0) != 0x80) return false;
+      c = c << 6 | (byte(i + k) & 0x3F);
+    }
+    if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c <= 0xDFFF))
+      return false;
+    i += length;
+  }
+  return true;
+}
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// Folder and file operations on ANSI Windows-form names. Each returns whether it worked; the
+// Folder and file operations on Windows-form names (UTF-8). Each returns whether it worked; the
 // callers decide what a failure means (several are probes by design).
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-// One open file of the operating system, named by an ANSI path (Windows form). On Windows this
-// is a HANDLE from CreateFileA; on POSIX a descriptor, the name mapped to the local form first.
+// One open file of the operating system, named by a Windows-form path (UTF-8). On Windows this
+// is a HANDLE from CreateFileW; on POSIX a descriptor, the name mapped to the local form first.
 // Operations return an error code in the run time's numbering (0 for success) so that the
 // layers above can raise the error class that their callers expect.
 
@@ -54,8 +54,7 @@ int LastSystemErrorCode();
 bool IsHeldOpen(const std::string& nativePath);
 #endif
 
-// The local form of an ANSI Windows path: unchanged on Windows; on POSIX `\` becomes `/` and
-// the name is converted from the ANSI code page to UTF-8.
-std::string ToNativePath(const std::string& ansiPath);
+// The local form of a Windows-form path: unchanged on Windows; on POSIX `\` becomes `/`.
+std::string ToNativePath(const std::string& windowsPath);
 
 }  // namespace platform

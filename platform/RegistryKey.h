@@ -5,7 +5,7 @@
 // that behaves the same way, for the host and for tests. TRegistry keeps the path rules and the
 // errors; a store only reports success or failure.
 //
-// Names and texts are single-byte ANSI (1251) text. A store may be shared by any number of
+// Names and texts are UTF-8. A store may be shared by any number of
 // TRegistry objects.
 
 #include <cstdint>
@@ -71,8 +71,8 @@ class RegistryStore {
                           const std::string& path) = 0;
 };
 
-// The key for comparing registry names as Windows compares them: ASCII letters and the
-// Cyrillic letters of Windows-1251 taken as their capitals, other bytes as they are. Two names
+// The key for comparing registry names (UTF-8) as Windows compares them: ASCII letters and the
+// Cyrillic letters taken as their capitals, other characters as they are. Two names
 // are the same name when their keys are equal.
 std::string RegistryNameKey(std::string_view name);
 

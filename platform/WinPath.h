@@ -1,5 +1,5 @@
 #pragma once
-// Windows path rules as string functions. Paths are ANSI strings with `\` separators; a drive
+// Windows path rules as string functions. Paths are UTF-8 strings with `\` separators; a drive
 // ends with `:`. These run the same on every platform.
 
 #include <string>

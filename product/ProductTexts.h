@@ -1,7 +1,7 @@
 #pragma once
 // The product's own names, in one place: what the wizard shows, what an installation is called on
 // disk, in the Start menu and in the registry. Installing and removing read the same constants, so
-// the names they use can never drift apart. Texts are Windows-1251. Where the files lie is in
+// the names they use can never drift apart. Texts are UTF-8. Where the files lie is in
 // Layout.h.
 
 #include "product/Layout.h"

@@ -1,6 +1,6 @@
 #pragma once
 // What the uninstaller (UnInstal.exe) says to the person: the caption of its message boxes, its
-// question and the messages of its outcome. Texts are Windows-1251, as ProductTexts.h's.
+// question and the messages of its outcome. Texts are UTF-8, as ProductTexts.h's.
 
 namespace product {
 

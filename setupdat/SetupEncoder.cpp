@@ -1,7 +1,9 @@
 #include "setupdat/SetupEncoder.h"
 
 #include <cstring>
+#include <optional>
 
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "setupdat/FieldNames.h"
 
@@ -11,10 +13,14 @@ namespace {
 
 using names::Numbered;
 
-void CheckFits(std::string_view text, std::size_t capacity, const std::string& what) {
-  if (text.size() > capacity)
-    throw platform::Exception(what + " is " + std::to_string(text.size()) +
+// The text (UTF-8) in the file's code page, checked against the field's capacity in characters.
+std::string FittingText(std::string_view text, std::size_t capacity, const std::string& what) {
+  const std::optional<std::string> bytes = platform::Utf8ToAnsi(text);
+  if (!bytes) throw platform::Exception(what + " cannot be written in code page 1251");
+  if (bytes->size() > capacity)
+    throw platform::Exception(what + " is " + std::to_string(bytes->size()) +
                               " characters long, at most " + std::to_string(capacity) + " fit");
+  return *bytes;
 }
 
 // A fixed text field: the length byte, then the characters; the rest of the field stays as it is.
@@ -31,9 +37,9 @@ void SetupBytes::Int32(std::int32_t value) {
 }
 
 void SetupBytes::String(std::string_view text, const std::string& what) {
-  CheckFits(text, kMaxStringLength, what);
-  Byte(static_cast<std::uint8_t>(text.size()));
-  bytes_ += text;
+  const std::string bytes = FittingText(text, kMaxStringLength, what);
+  Byte(static_cast<std::uint8_t>(bytes.size()));
+  bytes_ += bytes;
 }
 
 void SetupBytes::Count(std::size_t size, const std::string& what) {
@@ -57,13 +63,13 @@ void SetupBytes::Raw(const void* bytes, std::size_t count) {
 TSetupComponentRec MakeComponentRecord(int index, std::string_view name, std::uint8_t checked,
                                        std::int32_t size, std::string_view archive) {
   const std::string what = Numbered("component", index);
-  CheckFits(name, kComponentNameCapacity, what + " name");
-  CheckFits(archive, kArchiveNameCapacity, what + " archive");
+  const std::string nameBytes = FittingText(name, kComponentNameCapacity, what + " name");
+  const std::string archiveBytes = FittingText(archive, kArchiveNameCapacity, what + " archive");
   TSetupComponentRec rec{};
-  PutFixedText(rec.NameLength, rec.Name, name);
+  PutFixedText(rec.NameLength, rec.Name, nameBytes);
   rec.Checked = checked;
   rec.Size = size;
-  PutFixedText(rec.ArchiveLength, rec.Archive, archive);
+  PutFixedText(rec.ArchiveLength, rec.Archive, archiveBytes);
   return rec;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 
 namespace setupdat {
@@ -36,7 +37,7 @@ std::string ReadSetupString(SetupSource& source, const char* what) {
   const std::size_t length = ReadSetupByte(source, what);
   std::string text(length, '\0');
   if (length > 0) source.Read(text.data(), length, what);  // an empty text is its length only
-  return text;
+  return platform::AnsiToUtf8(text);
 }
 
 }  // namespace setupdat

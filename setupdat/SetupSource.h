@@ -49,7 +49,8 @@ class MemorySource : public SetupSource {
 };
 
 // The encodings: Byte (unsigned), Int32 (signed, little-endian), String (a length Byte L, then
-// L single-byte characters, no terminator). Every count of the settings sections is a Byte.
+// L single-byte characters of code page 1251, no terminator; read and written as UTF-8). Every
+// count of the settings sections is a Byte.
 constexpr std::size_t kMaxStringLength = 255;
 constexpr std::size_t kMaxCount = 255;
 

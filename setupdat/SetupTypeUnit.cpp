@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/CodePage.h"
+
 namespace setupdat {
 
 namespace {
 std::string Text(std::uint8_t length, const char* chars, std::size_t capacity) {
-  return std::string(chars, std::min<std::size_t>(length, capacity));
+  return platform::AnsiToUtf8(std::string_view(chars, std::min<std::size_t>(length, capacity)));
 }
 }  // namespace
 

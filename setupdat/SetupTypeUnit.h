@@ -51,7 +51,8 @@ constexpr std::size_t kArchiveNameCapacity = sizeof(TSetupComponentRec::Archive)
 // check list; entries past the file's count stay zero.
 using ComponentTable = std::array<TSetupComponentRec, kMaxComponents>;
 
-// The texts of a record; a length byte above its field's capacity is clipped to it.
+// The texts of a record, as UTF-8 (the record holds them in 1251); a length byte above its
+// field's capacity is clipped to it.
 std::string ComponentName(const TSetupComponentRec& rec);
 std::string ComponentArchive(const TSetupComponentRec& rec);
 bool IsChecked(const TSetupComponentRec& rec);

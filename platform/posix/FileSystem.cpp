@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/CodePage.h"
 #include "platform/NativeFile.h"
 #include "platform/WinPath.h"
 
@@ -90,8 +89,7 @@ bool SamePath(const std::string& a, const std::string& b) {
 std::string GetCurrentDir() {
   char buffer[4096];
   if (!::getcwd(buffer, sizeof buffer)) return {};
-  auto ansi = Utf8ToAnsi(buffer);
-  return ansi ? *ansi : std::string(buffer);
+  return buffer;
 }
 
 std::int64_t FreeBytesOnCurrentDrive() {
@@ -109,15 +107,13 @@ std::vector<FolderEntry> FindFiles(const std::string& pattern, std::uint32_t att
   if (!dir) return entries;
   const std::uint32_t excluded = ~attributes & (faHidden | faSysFile | faVolumeID | faDirectory);
   while (const dirent* e = ::readdir(dir)) {
-    const std::string utf8Name = e->d_name;
-    auto ansiName = Utf8ToAnsi(utf8Name);
-    if (!ansiName) continue;  // a name the code page cannot hold is invisible to an ANSI program
+    const std::string name = e->d_name;
     std::uint32_t a = 0;
     struct stat st{};
-    if (Stat(folder + *ansiName, st) && S_ISDIR(st.st_mode)) a |= faDirectory;
-    if (utf8Name[0] == '.' && utf8Name != "." && utf8Name != "..") a |= faHidden;
+    if (Stat(folder + name, st) && S_ISDIR(st.st_mode)) a |= faDirectory;
+    if (name[0] == '.' && name != "." && name != "..") a |= faHidden;
     if (a == 0) a = faArchive;
-    if ((a & excluded) == 0) entries.push_back({*ansiName, a});
+    if ((a & excluded) == 0) entries.push_back({name, a});
   }
   ::closedir(dir);
   return entries;

@@ -10,7 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 
 namespace platform {
@@ -131,8 +130,8 @@ bool IsHeldOpen(const std::string& nativePath) {
   return ::lstat(nativePath.c_str(), &st) == 0 && Held().IsHeld(FileId{st.st_dev, st.st_ino});
 }
 
-std::string ToNativePath(const std::string& ansiPath) {
-  std::string path = AnsiToUtf8(ansiPath);
+std::string ToNativePath(const std::string& windowsPath) {
+  std::string path = windowsPath;
   for (char& c : path) {
     if (c == '\\') c = '/';
   }

@@ -105,6 +105,6 @@ int NativeFile::Close() {
   return ok ? 0 : LastSystemErrorCode();
 }
 
-std::string ToNativePath(const std::string& ansiPath) { return ansiPath; }
+std::string ToNativePath(const std::string& windowsPath) { return windowsPath; }
 
 }  // namespace platform

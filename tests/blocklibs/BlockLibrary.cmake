@@ -16,7 +16,7 @@ function(lirk_block_library target)
   lirk_block_library_file(${target} ${arg_NAME} ${arg_DIRECTORY})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${blocklibs_dir})
   target_compile_definitions(${target} PRIVATE ${arg_DEFINITIONS})
-  target_link_libraries(${target} PRIVATE ${arg_LINK})
+  target_link_libraries(${target} PRIVATE platform ${arg_LINK})  # the 1251 answers
 endfunction()
 
 # Places a DLL target's file as <folder>/<file name>, without the "lib" prefix and with only an

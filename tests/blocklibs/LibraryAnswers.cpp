@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/CodePage.h"
+
 namespace blocklibs {
 
 namespace {
@@ -65,15 +67,16 @@ class Reply {
  private:
   const BlockAnswers* Block() const { return Numbered(answers_.Blocks, *index_); }
 
-  // The text cut to the buffer and terminated; an empty one for a missing item.
+  // The text in 1251, as block libraries answer, cut to the buffer and terminated; an empty one
+  // for a missing item.
   void Text(const std::string* answer) const {
     if (answers_.Unterminated) {
       std::memset(text_, 'Z', config::kLibInfoTextSize);
       return;
     }
-    const std::size_t length =
-        answer ? std::min(answer->size(), config::kLibInfoTextSize - 1) : 0;
-    if (length > 0) std::memcpy(text_, answer->data(), length);
+    const std::string bytes = answer ? platform::Utf8ToAnsi(*answer).value() : std::string();
+    const std::size_t length = std::min(bytes.size(), config::kLibInfoTextSize - 1);
+    if (length > 0) std::memcpy(text_, bytes.data(), length);
     text_[length] = '\0';
   }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A block library's answers as a table, and the one dispatch that answers GetLibInfo's queries
 // from such a table. The block-library DLLs of the Windows tests export it (TableLibrary.cpp);
-// the settings phase's tests and the setup.dat fuzz target answer from it in process. Texts are
-// 1251 bytes, as the project's sources compile them.
+// the settings phase's tests and the setup.dat fuzz target answer from it in process. The
+// table's texts are UTF-8; they are answered in 1251, as block libraries answer.
 
 #include <cstdint>
 #include <string>

@@ -64,8 +64,7 @@ void SignProgram(const std::filesystem::path& program, const std::filesystem::pa
     arguments.push_back("-readpass");
     arguments.push_back(PathText(*options.PasswordFile));
   }
-  arguments.insert(arguments.end(),
-                   {"-h", "sha256", "-n", Utf8FromDistText(product::kProductName)});
+  arguments.insert(arguments.end(), {"-h", "sha256", "-n", std::string(product::kProductName)});
   if (options.TimestampUrl) {
     arguments.push_back("-ts");
     arguments.push_back(*options.TimestampUrl);

@@ -96,10 +96,9 @@ void CheckSources(const Manifest& manifest, const BuildOptions& options) {
     };
     const std::string& archive = manifest.Data.Components[i].Archive;
     if (!IsPlainFileName(archive))
-      throw error("archive '" + Utf8FromDistText(archive) + "' is not a plain file name");
+      throw error("archive '" + archive + "' is not a plain file name");
     if (!archives.insert(platform::LowerCaseLatin(archive)).second)
-      throw error("archive '" + Utf8FromDistText(archive) +
-                  "' is made by an earlier component already");
+      throw error("archive '" + archive + "' is made by an earlier component already");
     if (!fs::is_directory(*source.Folder))
       throw error("folder '" + PathText(*source.Folder) + "' does not exist");
   }
@@ -157,7 +156,7 @@ fs::path SignLibraries(const Manifest& manifest, const fs::path& staging,
   const fs::path copy = SignedFolder(staging) / "libraries";
   fs::copy(folder, copy, fs::copy_options::recursive);
   for (const std::string& library : manifest.Data.Settings.Libraries) {
-    const std::string name = Utf8FromDistText(library);
+    const std::string& name = library;
     const std::string_view place[] = {product::kBinFolderName, name};
     const std::optional<fs::path> file = FindIgnoringCase(folder, place);
     if (!file) continue;
@@ -232,6 +231,7 @@ SetupData PackComponents(const Manifest& manifest, const fs::path& staging,
   zlb::WriteOptions zlbOptions;
   zlbOptions.Level = options.Level;
   zlbOptions.Threads = options.Threads;
+  zlbOptions.NameCodePage = kDistributionCodePage;
   for (std::size_t i = 0; i < manifest.Sources.size(); ++i) {
     const ComponentSource& source = manifest.Sources[i];
     if (!source.Folder) continue;
@@ -248,7 +248,7 @@ SetupData PackComponents(const Manifest& manifest, const fs::path& staging,
           FolderBytes(folder) + (withUninstaller ? FileBytes(*sources.Uninstaller) : 0));
       zlbOptions.OnEntryWritten = report.Counter();
       zlb::ArchiveWriter writer(staging / archive, zlbOptions);
-      zlb::AddFolder(writer, staging / archive, folder, kDistributionCodePage);
+      zlb::AddFolder(writer, staging / archive, folder);
       if (withUninstaller)
         writer.AddFile(kUninstallerFolder, kUninstallerName, *sources.Uninstaller);
       writer.Finish();

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <utility>
 
 #include "platform/CodePage.h"
 #include "product/Layout.h"
@@ -71,13 +70,15 @@ std::size_t WellFormedSequenceLength(std::string_view text) {
 std::string CharacterName(std::string_view sequence) { return "U+" + Hex(CodePoint(sequence), 4); }
 
 std::string DistTextFromUtf8(std::string_view utf8) {
-  std::optional<std::string> ansi = platform::Utf8ToAnsi(utf8, kDistributionCodePage);
-  if (!ansi) throw ETextConversion(DescribeUnconvertible(utf8));
-  return std::move(*ansi);
+  if (!platform::Utf8ToAnsi(utf8, kDistributionCodePage))
+    throw ETextConversion(DescribeUnconvertible(utf8));
+  return std::string(utf8);
 }
 
-std::string Utf8FromDistText(std::string_view ansi) {
-  return platform::AnsiToUtf8(ansi, kDistributionCodePage);
+std::size_t DistTextLength(std::string_view text) {
+  const std::optional<std::string> bytes = platform::Utf8ToAnsi(text, kDistributionCodePage);
+  if (!bytes) throw ETextConversion(DescribeUnconvertible(text));
+  return bytes->size();
 }
 
 std::filesystem::path PathFromUtf8(std::string_view utf8) {
@@ -89,18 +90,15 @@ std::string PathText(const std::filesystem::path& path) {
   return std::string(utf8.begin(), utf8.end());
 }
 
-std::string AnsiPath(const std::filesystem::path& path) {
-  std::optional<std::string> ansi = platform::Utf8ToAnsi(PathText(path));
-  if (!ansi)
-    throw platform::Exception("'" + PathText(path) + "' cannot be written in code page " +
-                              std::to_string(platform::AnsiCodePage()));
-  for (char& c : *ansi)
+std::string PlatformPath(const std::filesystem::path& path) {
+  std::string name = PathText(path);
+  for (char& c : name)
     if (c == '/') c = '\\';
-  return std::move(*ansi);
+  return name;
 }
 
 std::filesystem::path ArchiveFileName(const std::string& archive) {
-  return PathFromUtf8(Utf8FromDistText(archive) + product::kArchiveExtension);
+  return PathFromUtf8(archive + product::kArchiveExtension);
 }
 
 }  // namespace distkit

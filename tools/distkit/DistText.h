@@ -1,6 +1,8 @@
 #pragma once
-// Texts cross from the manifest (UTF-8) into the distribution's files (Windows-1251) and back
-// out for `mkdist dump`. A failed conversion names the character that is the cause.
+// The texts of a distribution: UTF-8, as the manifest and the program's strings are, that code
+// page 1251 can hold, since the distribution's files (setup.dat, setup.txt, the archives' names)
+// keep them in 1251; their writers convert. A text that 1251 cannot hold is refused with the
+// character that is the cause.
 
 #include <cstddef>
 #include <filesystem>
@@ -19,11 +21,13 @@ class ETextConversion : public platform::Exception {
   using platform::Exception::Exception;
 };
 
-// Raises ETextConversion for bytes that are not UTF-8 and for characters 1251 cannot hold.
-// The byte 0x98, which 1251 leaves undefined, and U+0098 stand for each other (the platform's
-// conversion has it so), so every counted string of a setup.dat can be dumped and rebuilt.
+// The text, once checked: raises ETextConversion for bytes that are not UTF-8 and for characters
+// 1251 cannot hold. The byte 0x98, which 1251 leaves undefined, and U+0098 stand for each other
+// (the platform's conversion has it so), so every counted string of a setup.dat can be dumped
+// and rebuilt.
 std::string DistTextFromUtf8(std::string_view utf8);
-std::string Utf8FromDistText(std::string_view ansi);
+// The characters of a distribution text, as the fields of the files count them: its bytes in 1251.
+std::size_t DistTextLength(std::string_view text);
 
 // Length of the well-formed UTF-8 sequence at the start of `text` (no overlong forms, no
 // surrogates, nothing above U+10FFFF), or 0 when there is none.
@@ -34,9 +38,9 @@ std::string CharacterName(std::string_view sequence);
 // A path named by a UTF-8 text of a manifest, and a path as messages show it (UTF-8).
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string PathText(const std::filesystem::path& path);
-// The path as the platform layer (and so the archive component) names files: the ANSI code
-// page, Windows separators. Raises platform::Exception when the code page cannot hold it.
-std::string AnsiPath(const std::filesystem::path& path);
+// The path as the platform layer (and so the archive component) names files: UTF-8, Windows
+// separators.
+std::string PlatformPath(const std::filesystem::path& path);
 
 // The file name of a component's archive in a distribution folder.
 std::filesystem::path ArchiveFileName(const std::string& archive);

@@ -28,7 +28,7 @@ std::string LibraryEntry(const std::string& library) {
 // An archive opened and tested whole, with what it unpacks to.
 struct TestedArchive {
   std::string FileName;  // in the distribution folder (UTF-8)
-  std::string AnsiName;  // as the archive component opens it
+  std::string PlatformName;  // as the archive component opens it
   std::int64_t Bytes = 0;
   int Entries = 0;
   bool HasUninstaller = false;
@@ -68,7 +68,7 @@ class Verifier {
     try {
       return LoadSetupDat(file).Data;
     } catch (const platform::Exception& e) {
-      Find(std::string(product::kSetupDatName) + ": " + Utf8FromDistText(e.Message()));
+      Find(std::string(product::kSetupDatName) + ": " + e.Message());
       return std::nullopt;
     }
   }
@@ -138,10 +138,11 @@ class Verifier {
       Find(tested.FileName + ": missing");
       return std::nullopt;
     }
-    tested.AnsiName = AnsiPath(file);  // a folder the code page cannot name stops the checks
+    tested.PlatformName =
+        PlatformPath(file);  // a folder the code page cannot name stops the checks
     try {
       zlb::TZLBArchive archive;
-      archive.OpenArchive(tested.AnsiName);
+      archive.OpenArchive(tested.PlatformName);
       tested.Entries = archive.FileCount();
       for (int i = 0; i < tested.Entries; ++i) {
         zlb::TZLBFileRec record;
@@ -159,16 +160,13 @@ class Verifier {
       const zlb::EntryTestResult result = archive.TestAll();
       if (options_.Progress) options_.Progress->EndArchive();
       if (result.Damaged()) {
-        zlb::TZLBFileRec record;
-        archive.GetFileRec(result.Index, record);
         Find(tested.FileName + ": entry " + std::to_string(result.Index) + " (" +
-             Utf8FromDistText(record.FilePath.Text() + record.FileName.Text()) +
-             "): " + Utf8FromDistText(result.Message));
+             archive.EntryName(result.Index) + "): " + result.Message);
         return std::nullopt;
       }
     } catch (const platform::Exception& e) {
       if (options_.Progress) options_.Progress->EndArchive();
-      Find(tested.FileName + ": " + Utf8FromDistText(e.Message()));
+      Find(tested.FileName + ": " + e.Message());
       return std::nullopt;
     }
     ++result_.Archives;
@@ -184,8 +182,7 @@ class Verifier {
     if (component.Size >= static_cast<double>(archive.Bytes) * kLeastDeclaredShare) return;
     FindMisleading(archive.FileName + ": unpacks to " + std::to_string(archive.Bytes) +
                    " bytes, but setup.dat declares " + std::to_string(component.Size) +
-                   " for component " + std::to_string(index) + " (" +
-                   Utf8FromDistText(component.Name) + ")");
+                   " for component " + std::to_string(index) + " (" + component.Name + ")");
   }
 
   // The uninstall entry and the Start-menu shortcut point at Bin\UnInstal.exe, which only the
@@ -207,8 +204,7 @@ class Verifier {
       if (archive.HasLibrary[i])
         present.push_back(LibraryEntry(libraries[i]));
       else
-        FindMisleading(archive.FileName + ": holds no " +
-                       Utf8FromDistText(LibraryEntry(libraries[i])) +
+        FindMisleading(archive.FileName + ": holds no " + LibraryEntry(libraries[i]) +
                        ", a block library setup.dat lists");
     }
     if (options_.SignedLibraries && !present.empty()) CheckSignedEntries(archive, present);
@@ -221,17 +217,16 @@ class Verifier {
       const FreshFolder temporary(fs::temp_directory_path(), "mkdist-verify-");
       zlb::TZLBArchive extractor;
       extractor.ExtractWithPath = true;
-      extractor.OpenArchive(archive.AnsiName);
-      extractor.ExtractAll(platform::IncludeTrailingBackslash(AnsiPath(temporary.Path())));
+      extractor.OpenArchive(archive.PlatformName);
+      extractor.ExtractAll(platform::IncludeTrailingBackslash(PlatformPath(temporary.Path())));
       for (const std::string& entry : entries) {
-        std::string relative = Utf8FromDistText(entry);
+        std::string relative = entry;
         for (char& c : relative)
           if (c == '\\') c = '/';
-        CheckSignature(archive.FileName + ": " + Utf8FromDistText(entry),
-                       temporary.Path() / PathFromUtf8(relative));
+        CheckSignature(archive.FileName + ": " + entry, temporary.Path() / PathFromUtf8(relative));
       }
     } catch (const platform::Exception& e) {
-      Find(archive.FileName + ": " + Utf8FromDistText(e.Message()));
+      Find(archive.FileName + ": " + e.Message());
     }
   }
 

@@ -58,16 +58,17 @@ class TableReader {
   std::string TextOf(const toml::node& node, std::string_view key, std::size_t capacity) const {
     const auto* utf8 = node.as_string();
     if (!utf8) Fail(LineOf(node), "'" + std::string(key) + "' must be a text");
-    std::string ansi;
+    std::string text;
     try {
-      ansi = DistTextFromUtf8(utf8->get());
+      text = DistTextFromUtf8(utf8->get());
     } catch (const ETextConversion& e) {
       Fail(LineOf(node), "'" + std::string(key) + "' " + e.Message());
     }
-    if (ansi.size() > capacity)
-      Fail(LineOf(node), "'" + std::string(key) + "' is " + std::to_string(ansi.size()) +
+    const std::size_t length = DistTextLength(text);
+    if (length > capacity)
+      Fail(LineOf(node), "'" + std::string(key) + "' is " + std::to_string(length) +
                              " characters long, at most " + std::to_string(capacity) + " fit");
-    return ansi;
+    return text;
   }
 
   std::int64_t IntegerOf(const toml::node& node, std::string_view key, std::int64_t minimum,

@@ -50,7 +50,7 @@ std::string Quoted(std::string_view utf8) {
 }
 
 // `"text"` for an ANSI text of the file.
-std::string Text(std::string_view ansi) { return Quoted(Utf8FromDistText(ansi)); }
+std::string Text(std::string_view text) { return Quoted(std::string(text)); }
 
 // A field's value as TOML: a quoted text, or the number of an Int32 or a flag.
 template <typename Field>
@@ -88,8 +88,8 @@ std::string PortGroup(const PortGroup& group) {
 class ManifestPrinter {
  public:
   void Line(const std::string& line) { out_ += line + "\n"; }
-  void TextLine(std::string_view key, std::string_view ansi) {
-    Line(std::string(key) + " = " + Text(ansi));
+  void TextLine(std::string_view key, std::string_view text) {
+    Line(std::string(key) + " = " + Text(text));
   }
   void IntLine(std::string_view key, std::int64_t value) {
     Line(std::string(key) + " = " + std::to_string(value));

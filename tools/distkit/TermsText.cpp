@@ -1,13 +1,13 @@
 #include "TermsText.h"
 
 #include "DistText.h"
+#include "platform/CodePage.h"
 
 namespace distkit {
 
 std::string TermsToSetupTxt(std::string_view utf8) {
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-    utf8.remove_prefix(kByteOrderMark.size());
+  if (utf8.starts_with(platform::kUtf8ByteOrderMark))
+    utf8.remove_prefix(platform::kUtf8ByteOrderMark.size());
 
   std::string ansi;
   std::size_t lineNumber = 1;
@@ -15,7 +15,7 @@ std::string TermsToSetupTxt(std::string_view utf8) {
     const std::size_t end = utf8.find_first_of("\r\n");
     const std::string_view line = utf8.substr(0, end);
     try {
-      ansi += DistTextFromUtf8(line);
+      ansi += platform::Utf8ToAnsi(DistTextFromUtf8(line)).value();
     } catch (const ETextConversion& e) {
       throw ETextConversion("line " + std::to_string(lineNumber) + " " + e.Message());
     }

@@ -15,14 +15,13 @@ namespace zlbtool {
 
 namespace {
 
-// The archive component's messages and the names in them are ANSI texts; they reach the
-// console converted, as one ToolError.
+// The archive component's messages reach the console as one ToolError.
 template <class Work>
 void WithConsoleMessages(Work&& work) {
   try {
     work();
   } catch (const platform::Exception& e) {
-    throw ToolError(ToConsole(e.Message()));
+    throw ToolError(e.Message());
   }
 }
 
@@ -34,12 +33,8 @@ zlb::TZLBFileRec Record(const zlb::TZLBArchive& archive, std::size_t index) {
   return record;
 }
 
-std::string EntryName(const zlb::TZLBFileRec& record) {
-  return ToConsole(record.FilePath.Text() + record.FileName.Text());
-}
-
-std::string EntryLabel(std::size_t index, const zlb::TZLBFileRec& record) {
-  return "entry " + std::to_string(index) + " (" + EntryName(record) + ")";
+std::string EntryLabel(const zlb::TZLBArchive& archive, std::size_t index) {
+  return "entry " + std::to_string(index) + " (" + archive.EntryName(static_cast<int>(index)) + ")";
 }
 
 // What `zlb test` says about a damaged entry. It says more than extraction, whose message
@@ -63,61 +58,63 @@ void Create(const CreateOptions& options) {
   writeOptions.Threads = options.Threads;
   writeOptions.Store = options.Store;
   writeOptions.CompressDirectory = !options.PlainDirectory;
+  writeOptions.NameCodePage = options.CodePage;
   const std::int64_t bytes = zlb::PackFolder(ArgumentToPath(options.Archive),
-                                             ArgumentToPath(options.Folder), writeOptions,
-                                             options.CodePage);
+                                             ArgumentToPath(options.Folder), writeOptions);
   std::printf("%s: %lld bytes packed\n", options.Archive.c_str(), static_cast<long long>(bytes));
 }
 
-void List(const std::string& archiveName) {
+void List(const ArchiveOptions& options) {
   WithConsoleMessages([&] {
     zlb::TZLBArchive archive;
-    archive.OpenArchive(ArgumentToAnsi(archiveName));
+    archive.NameCodePage = options.CodePage;
+    archive.OpenArchive(ArgumentToName(options.Archive));
     std::int64_t total = 0;
     const std::size_t count = static_cast<std::size_t>(archive.FileCount());
     for (std::size_t i = 0; i < count; ++i) {
       const zlb::TZLBFileRec record = Record(archive, i);
-      std::printf("%12d  %-10s  %s\n", record.FileSize,
-                  record.Stored ? "stored" : "compressed", EntryName(record).c_str());
+      std::printf("%12d  %-10s  %s\n", record.FileSize, record.Stored ? "stored" : "compressed",
+                  archive.EntryName(static_cast<int>(i)).c_str());
       total += record.FileSize;
     }
     std::printf("%12lld  %zu entries\n", static_cast<long long>(total), count);
   });
 }
 
-void Test(const std::string& archiveName, int threads) {
+void Test(const ArchiveOptions& options, int threads) {
   WithConsoleMessages([&] {
     zlb::TZLBArchive archive;  // opening checks the archive's CRC and reads its directory
     archive.DecodeThreads = threads;
-    archive.OpenArchive(ArgumentToAnsi(archiveName));
+    archive.NameCodePage = options.CodePage;
+    archive.OpenArchive(ArgumentToName(options.Archive));
     const zlb::EntryTestResult damaged = archive.TestAll();
     if (damaged.Damaged()) {
       const std::size_t index = static_cast<std::size_t>(damaged.Index);
-      throw ToolError(EntryLabel(index, Record(archive, index)) + ": " +
-                      DamageText(damaged.Damage));
+      throw ToolError(EntryLabel(archive, index) + ": " + DamageText(damaged.Damage));
     }
     const std::size_t count = static_cast<std::size_t>(archive.FileCount());
     std::int64_t total = 0;
     for (std::size_t i = 0; i < count; ++i) total += Record(archive, i).FileSize;
-    std::printf("%s: OK, %zu entries, %lld bytes\n", archiveName.c_str(), count,
+    std::printf("%s: OK, %zu entries, %lld bytes\n", options.Archive.c_str(), count,
                 static_cast<long long>(total));
   });
 }
 
-void Extract(const std::string& archiveName, const std::string& dest, int threads) {
+void Extract(const ArchiveOptions& options, const std::string& dest, int threads) {
   // What the archive's event handlers use lives here, for the whole extraction: the handlers
   // run inside ExtractAll, long after the block that installs them has ended.
   std::optional<ProgressBar> bar;
   try {
     WithConsoleMessages([&] {
-      const std::string destination = ArgumentToAnsi(dest);
+      const std::string destination = ArgumentToName(dest);
       if (!platform::ForceDirectories(destination))
         throw ToolError("Cannot create folder " + dest);
       zlb::TZLBArchive archive;
       archive.ExtractWithPath = true;
       archive.CheckCRC = true;
       archive.DecodeThreads = threads;
-      archive.OpenArchive(ArgumentToAnsi(archiveName));
+      archive.NameCodePage = options.CodePage;
+      archive.OpenArchive(ArgumentToName(options.Archive));
       if (StderrIsTerminal()) {
         const std::size_t count = static_cast<std::size_t>(archive.FileCount());
         std::int64_t total = 0;
@@ -125,7 +122,7 @@ void Extract(const std::string& archiveName, const std::string& dest, int thread
         bar.emplace(total);
         archive.OnFileBeingExtracted = [&archive, &bar](const std::string&, int index) {
           const zlb::TZLBFileRec record = Record(archive, static_cast<std::size_t>(index));
-          bar->StartEntry(EntryName(record), record.FileSize);
+          bar->StartEntry(archive.EntryName(index), record.FileSize);
         };
         archive.OnBytesDone = [&](std::int64_t bytes) { bar->Advance(bytes); };
         archive.OnFileExtracted = [&](const std::string&, int) { bar->FinishEntry(); };

@@ -1,55 +1,31 @@
 #include "Console.h"
 
-#include <cstdio>
-
 #include "Terminal.h"
-#include "platform/CodePage.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/Utf16.h"
 #endif
 
 namespace zlbtool {
 
-namespace {
-// `/` turned into `\`, so that the folder rules of the platform layer apply; its POSIX backend
-// turns `\` back into `/`.
-std::string WindowsForm(std::string name) {
+std::string ArgumentToName(const std::string& argument) {
+  // `/` turned into `\`, so that the folder rules of the platform layer apply; its POSIX
+  // backend turns `\` back into `/`.
+  std::string name = argument;
   for (char& c : name) {
     if (c == '/') c = '\\';
   }
   return name;
 }
-}  // namespace
 
+std::filesystem::path ArgumentToPath(const std::string& argument) {
 #ifdef _WIN32
-std::string ToConsole(const std::string& ansi) { return ansi; }
-
-std::string ArgumentToAnsi(const std::string& argument) { return WindowsForm(argument); }
-
-std::filesystem::path ArgumentToPath(const std::string& argument) {
-  // The arguments arrive in the system's ANSI code page; the standard library's narrow paths
-  // need not use it, so the name is widened here.
-  const int n = static_cast<int>(argument.size());
-  std::wstring wide(MultiByteToWideChar(CP_ACP, 0, argument.data(), n, nullptr, 0), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, argument.data(), n, wide.data(), static_cast<int>(wide.size()));
-  return std::filesystem::path(wide);
-}
+  // The standard library's narrow paths need not be UTF-8 on Windows; the wide form is exact.
+  return std::filesystem::path(platform::Wide(argument));
 #else
-std::string ToConsole(const std::string& ansi) { return platform::AnsiToUtf8(ansi); }
-
-std::string ArgumentToAnsi(const std::string& argument) {
-  const std::optional<std::string> ansi = platform::Utf8ToAnsi(argument);
-  if (!ansi)
-    throw ToolError("'" + argument + "' cannot be written in code page " +
-                    std::to_string(platform::AnsiCodePage()));
-  return WindowsForm(*ansi);
-}
-
-std::filesystem::path ArgumentToPath(const std::string& argument) {
   return std::filesystem::path(argument);
-}
 #endif
+}
 
 bool StderrIsTerminal() { return toolconsole::StderrIsTerminal(); }
 

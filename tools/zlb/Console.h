@@ -1,7 +1,7 @@
 #pragma once
-// The edge between the console and the archive's texts. Archives hold names in an ANSI code
-// page; on Linux the command line and the terminal speak UTF-8, so names are converted here.
-// On Windows the tool works with ANSI names as they are.
+// The edge between the console and the archive component. The component's names and messages
+// are UTF-8, as the command line and the terminal of Linux are; on Windows the arguments are
+// taken from the system in UTF-16 (main.cpp) and the console is switched to UTF-8.
 
 #include <filesystem>
 #include <stdexcept>
@@ -20,12 +20,8 @@ class ToolError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// An archive text (a name, or a message of the archive component) as the console shows it.
-std::string ToConsole(const std::string& ansi);
-
-// A command-line argument as an ANSI name in the Windows form for the archive component;
-// raises ToolError when the code page cannot hold it.
-std::string ArgumentToAnsi(const std::string& argument);
+// A command-line argument as a name in the Windows form for the archive component.
+std::string ArgumentToName(const std::string& argument);
 
 // A command-line argument as a path for the standard library.
 std::filesystem::path ArgumentToPath(const std::string& argument);

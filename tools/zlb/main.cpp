@@ -7,12 +7,21 @@
 // Exit status 0 on success; 1 with a one-line message on standard error on failure.
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "platform/CodePage.h"
+
+#ifdef _WIN32
+#include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
+
+#include "platform/Utf16.h"
+#endif
 
 int main(int argc, char** argv) {
   CLI::App app{"Packs, lists, tests and extracts ZLB archives."};
@@ -21,7 +30,7 @@ int main(int argc, char** argv) {
   app.fallthrough();  // --codepage may follow the command
   app.allow_windows_style_options(false);  // "/dir/a.zlb" is a name, not an option
 
-  int codePage = platform::kDefaultAnsiCodePage;
+  int codePage = platform::kPackageCodePage;
   app.add_option("--codepage", codePage, "Code page of the names in the archive")
       ->capture_default_str();
 
@@ -40,7 +49,7 @@ int main(int argc, char** argv) {
   createCommand->add_flag("--plain-dir", create.PlainDirectory,
                           "Write the directory as plain records");
 
-  std::string archive;
+  zlbtool::ArchiveOptions archive;
   std::string dest;
   int threads = 0;
   const auto addThreads = [&threads](CLI::App* command) {
@@ -50,17 +59,29 @@ int main(int argc, char** argv) {
         ->capture_default_str();
   };
   CLI::App* listCommand = app.add_subcommand("list", "List the entries");
-  listCommand->add_option("ARCHIVE", archive, "Archive to read")->required();
+  listCommand->add_option("ARCHIVE", archive.Archive, "Archive to read")->required();
   CLI::App* testCommand = app.add_subcommand("test", "Check the archive and every entry");
-  testCommand->add_option("ARCHIVE", archive, "Archive to check")->required();
+  testCommand->add_option("ARCHIVE", archive.Archive, "Archive to check")->required();
   addThreads(testCommand);
   CLI::App* extractCommand = app.add_subcommand("extract", "Extract every entry under DEST");
-  extractCommand->add_option("ARCHIVE", archive, "Archive to extract")->required();
+  extractCommand->add_option("ARCHIVE", archive.Archive, "Archive to extract")->required();
   extractCommand->add_option("DEST", dest, "Destination folder")->required();
   addThreads(extractCommand);
 
   try {
+#ifdef _WIN32
+    // The arguments as the system has them, in UTF-16, so that no name is lost to the system's
+    // ANSI code page; the console shows the UTF-8 the tool writes.
+    SetConsoleOutputCP(CP_UTF8);
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = count - 1; i >= 1; --i) arguments.push_back(platform::Narrow(wide[i]));
+    LocalFree(wide);
+    app.parse(arguments);  // CLI11 takes them last first
+#else
     app.parse(argc, argv);
+#endif
   } catch (const CLI::Success& e) {
     return app.exit(e);  // --help
   } catch (const CLI::ParseError& e) {
@@ -69,8 +90,8 @@ int main(int argc, char** argv) {
   }
 
   try {
-    platform::SetAnsiCodePage(codePage);
     create.CodePage = codePage;
+    archive.CodePage = codePage;
     if (*createCommand) zlbtool::Create(create);
     if (*listCommand) zlbtool::List(archive);
     if (*testCommand) zlbtool::Test(archive, threads);

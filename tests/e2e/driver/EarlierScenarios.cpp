@@ -188,7 +188,7 @@ void EarlierLogUntrusted(Scenario& s) {
     WriteTextFile(c.sentinel, "не трогать\r\n");
     std::string log = c.firstLine + "\r\n" + GroupDir() + "\r\n";
     for (const std::string& entry : c.entries) log += entry + "\r\n";
-    WriteTextFile(installDir + "\\Bin\\UnInstal.dat", log);
+    WriteTextFile(installDir + "\\Bin\\UnInstal.dat", UninstallLogBytes(log));
     SetInstalledModification(30000);
 
     Wizard w = StartAgain(s);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Report.h"
+#include "platform/Utf16.h"
 
 namespace e2e {
 
@@ -13,7 +14,7 @@ namespace {
 constexpr DWORD kTakeTimeoutMs = 30000;
 constexpr DWORD kAskTimeoutMs = 5000;
 
-constexpr char kWatchClass[] = "E2eWizardKeyState";
+constexpr wchar_t kWatchClass[] = L"E2eWizardKeyState";
 // Asks the watcher thread for the key state of key wParam, as GetKeyState gives it.
 constexpr UINT kAskKeyState = WM_APP + 1;
 
@@ -26,7 +27,7 @@ LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       PostQuitMessage(0);
       return 0;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 constexpr unsigned kDown = 0x8000;     // GetKeyState: the key is down
@@ -39,7 +40,7 @@ constexpr unsigned kToggled = 0x0001;  // GetKeyState: flips at each press
 constexpr WORD kMarkerKey = 0x88;
 
 WORD ScanCode(WORD virtualKey) {
-  return static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+  return static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
 }
 
 // The keys whose messages carry the extended-key flag.
@@ -58,26 +59,26 @@ bool IsExtendedKey(int virtualKey) {
 
 HardwareInput::HardwareInput(DWORD guiThread, std::function<bool()> gone)
     : gone_(std::move(gone)) {
-  WNDCLASSA watchClass{};
+  WNDCLASSW watchClass{};
   watchClass.lpfnWndProc = WatchProc;
-  watchClass.hInstance = GetModuleHandleA(nullptr);
+  watchClass.hInstance = GetModuleHandleW(nullptr);
   watchClass.lpszClassName = kWatchClass;
-  RegisterClassA(&watchClass);  // fails harmlessly when a wizard before this one registered it
+  RegisterClassW(&watchClass);  // fails harmlessly when a wizard before this one registered it
 
   std::promise<HWND> ready;
   std::future<HWND> window = ready.get_future();
   watcher_ = std::thread([guiThread](std::promise<HWND> ready) {
     MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // gives the thread its message queue
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // gives the thread its message queue
     if (!AttachThreadInput(GetCurrentThreadId(), guiThread, TRUE)) {
       ready.set_value(nullptr);
       return;
     }
-    const HWND own = CreateWindowExA(0, kWatchClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                     GetModuleHandleA(nullptr), nullptr);
+    const HWND own = CreateWindowExW(0, kWatchClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
     ready.set_value(own);
     if (own)
-      while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
     AttachThreadInput(GetCurrentThreadId(), guiThread, FALSE);
   }, std::move(ready));
   watchWindow_ = window.get();
@@ -89,13 +90,13 @@ HardwareInput::HardwareInput(DWORD guiThread, std::function<bool()> gone)
 }
 
 HardwareInput::~HardwareInput() {
-  PostMessageA(watchWindow_, WM_CLOSE, 0, 0);
+  PostMessageW(watchWindow_, WM_CLOSE, 0, 0);
   watcher_.join();
 }
 
 unsigned HardwareInput::WizardKeyState(int virtualKey) {
   DWORD_PTR state = 0;
-  if (!SendMessageTimeoutA(watchWindow_, kAskKeyState, static_cast<WPARAM>(virtualKey), 0,
+  if (!SendMessageTimeoutW(watchWindow_, kAskKeyState, static_cast<WPARAM>(virtualKey), 0,
                            SMTO_NORMAL, kAskTimeoutMs, &state))
     throw ScenarioFailure("the driver's key state watcher does not answer");
   return static_cast<unsigned>(state);
@@ -108,11 +109,11 @@ bool HardwareInput::WaitUntilTaken(int virtualKey, bool down, unsigned before) {
     if (down ? (state & kDown) || ((state ^ before) & kToggled) : !(state & kDown)) return true;
     if (gone_()) return false;
     if (GetTickCount64() > deadline) {
-      char active[128] = {};
-      GetWindowTextA(GetForegroundWindow(), active, sizeof active);
+      wchar_t active[128] = {};
+      GetWindowTextW(GetForegroundWindow(), active, 128);
       throw ScenarioFailure("the wizard does not take the input out of its queue (key " +
                             std::to_string(virtualKey) + (down ? " down" : " up") +
-                            "; the active window is " + Quote(active) + ")");
+                            "; the active window is " + Quote(platform::Narrow(active)) + ")");
     }
     Sleep(1);
   }

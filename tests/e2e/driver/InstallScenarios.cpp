@@ -37,7 +37,7 @@ bool Exists(const std::string& path) {
 
 std::string JoinLines(const std::vector<std::string>& items) {
   std::string joined;
-  for (const std::string& item : items) joined += "\n    " + AnsiToUtf8(item);
+  for (const std::string& item : items) joined += "\n    " + item;
   return joined;
 }
 
@@ -88,10 +88,11 @@ void ExpectUninstallLog(const Expected& e, const std::vector<int>& items) {
   for (const ArchiveEntry& entry : entries) uninstal += entry.FilePath + entry.FileName + "\r\n";
   const std::string uninstalFile = e.InstallDir + "\\Bin\\UnInstal.dat";
   const std::string seen = Exists(uninstalFile) ? ReadFileBytes(uninstalFile) : "(no file)";
-  Check(seen == uninstal, "Bin\\UnInstal.dat holds the two head lines and " +
-                              std::to_string(entries.size()) + " entry lines, each ending CR LF" +
-                              (seen == uninstal ? "" : "\n  expected:\n" + AnsiToUtf8(uninstal) +
-                                                           "\n  seen:\n" + AnsiToUtf8(seen)));
+  const bool same = seen == UninstallLogBytes(uninstal);
+  Check(same,
+        "Bin\\UnInstal.dat holds the two head lines and " + std::to_string(entries.size()) +
+            " entry lines, each ending CR LF" +
+            (same ? "" : "\n  expected:\n" + uninstal + "\n  seen:\n" + UninstallLogText(seen)));
 }
 
 void ExpectInstalled(const Expected& e) {
@@ -435,7 +436,8 @@ void InstallOverExisting(Scenario& s) {
   const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
   for (const std::string& sub : kMadeFolders) MakeFolder(installDir + "\\" + sub);
   WriteTextFile(installDir + "\\Bin\\UnInstal.dat",
-                "C:\\старая папка\r\nC:\\старая группа\r\nBin\\старый.exe\r\nDoc\\старый.doc\r\n");
+                UninstallLogBytes("C:\\старая папка\r\nC:\\старая группа\r\nBin\\старый.exe\r\n"
+                                  "Doc\\старый.doc\r\n"));
   const std::string extra = "Projects\\мой проект.prj";
   const std::string extraText = "проект пользователя\r\n";
   WriteTextFile(installDir + "\\" + extra, extraText);

@@ -23,7 +23,7 @@ bool BeginsWithTime(const std::string& line) {
 }  // namespace
 
 std::vector<std::string> ReadLog(const std::string& file) {
-  const std::string text = Utf8ToAnsi(ReadWholeFile(file));
+  const std::string text = ReadWholeFile(file);
   std::vector<std::string> lines;
   std::string faults;
   std::size_t start = 0;
@@ -32,7 +32,7 @@ std::vector<std::string> ReadLog(const std::string& file) {
     const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
     if (end == std::string::npos || !BeginsWithTime(line) ||
         line.find_first_of("\r\n") != std::string::npos)
-      faults += "\n    " + AnsiToUtf8(line);
+      faults += "\n    " + line;
     else
       lines.push_back(line.substr(24));
     start = end == std::string::npos ? text.size() : end + 2;

@@ -25,33 +25,44 @@ void Write(const std::string& utf8) {
   }
 }
 
-// `text` in code page `from` as code page `to` has it, through UTF-16.
-std::string Recoded(const std::string& text, UINT from, UINT to) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      from, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-      static_cast<int>(wide.size()))));
-  std::string recoded(wide.size() * 4, '\0');
-  recoded.resize(static_cast<std::size_t>(WideCharToMultiByte(
-      to, 0, wide.data(), static_cast<int>(wide.size()), recoded.data(),
-      static_cast<int>(recoded.size()), nullptr, nullptr)));
-  return recoded;
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// The text in 1251, and whether a character had to become "?".
+std::string InCp1251(const std::string& text, BOOL& lost) {
+  const std::wstring wide = platform::Wide(text);
+  lost = FALSE;
+  std::string bytes(wide.size(), '\0');
+  bytes.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                          bytes.data(), static_cast<int>(bytes.size()), nullptr, &lost)));
+  return bytes;
 }
 
 }  // namespace
 
-// The driver's strings are the program's: code page 1251 whatever the system's.
-std::string AnsiToUtf8(const std::string& ansi) {
-  return Recoded(ansi, platform::kTextCodePage, CP_UTF8);
+std::string Cp1251Bytes(const std::string& text) {
+  BOOL lost = FALSE;
+  return InCp1251(text, lost);
 }
 
-std::string Utf8ToAnsi(const std::string& utf8) {
-  return Recoded(utf8, CP_UTF8, platform::kTextCodePage);
+std::string UninstallLogBytes(const std::string& text) {
+  BOOL lost = FALSE;
+  const std::string bytes = InCp1251(text, lost);
+  return lost ? kUtf8Mark + text : bytes;
+}
+
+std::string UninstallLogText(const std::string& bytes) {
+  if (bytes.rfind(kUtf8Mark, 0) == 0) return bytes.substr(3);
+  std::wstring wide(bytes.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(1251, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                          static_cast<int>(wide.size()))));
+  return platform::Narrow(wide);
 }
 
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
-void Report(const std::string& line) { Write(AnsiToUtf8(line) + "\n"); }
+void Report(const std::string& line) { Write(line + "\n"); }
 
 void Check(bool ok, const std::string& what) {
   if (!ok) throw ScenarioFailure(what);

@@ -80,7 +80,8 @@ void TermsText(Scenario& s) {
     w.ExpectExit(SetupExitCode::Cancelled);
   }
   // A text that looks like RTF is shown as it stands.
-  WriteTextFile(folder + "\\setup.txt", "{\\rtf1 \\b не форматирование\\b0}\r\nвторая строка");
+  WriteTextFile(folder + "\\setup.txt",
+                Cp1251Bytes("{\\rtf1 \\b не форматирование\\b0}\r\nвторая строка"));
   {
     Wizard w = Start(s, folder);
     w.ExpectLines(ControlId::RichEdit_Intro, {"{\\rtf1 \\b не форматирование\\b0}", "вторая строка"});

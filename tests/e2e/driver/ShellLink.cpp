@@ -49,7 +49,7 @@ ShellLink ReadShellLink(const std::string& file) {
 bool ShellKeepsTargetLetters() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   const bool wine = ntdll && GetProcAddress(ntdll, "wine_get_version");
-  return !wine || GetACP() == platform::kTextCodePage;
+  return !wine || GetACP() == 1251;  // the demo's targets are Russian
 }
 
 }  // namespace e2e

@@ -53,7 +53,7 @@ std::string Caption(HWND window) { return WindowText(window); }
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string joined;
-  for (const std::string& item : items) joined += "\n    " + AnsiToUtf8(item);
+  for (const std::string& item : items) joined += "\n    " + item;
   return joined;
 }
 
@@ -286,7 +286,7 @@ std::string SetupOf(const std::string& distribution) { return distribution + "\\
 std::string Elsewhere(Scenario& s) {
   const std::string folder = s.Folder("elsewhere");
   WriteTextFile(folder + "\\setup.dat", "not a setup.dat");
-  WriteTextFile(folder + "\\setup.txt", "чужие условия");
+  WriteTextFile(folder + "\\setup.txt", Cp1251Bytes("чужие условия"));
   return folder;
 }
 
@@ -558,10 +558,12 @@ void AnswersReplayed(Scenario& s) {
     w.ExpectExit(SetupExitCode::Installed);
   }
   const std::string saved = ReadWholeFile(answers);
-  const std::string expected = "[LIRK Setup]\r\nDir=" + d.InstallDir +
+  const std::string expected = "\xEF\xBB\xBF[LIRK Setup]\r\nDir=" + d.InstallDir +
                                "\r\nComponents=0,2,3,4\r\nGroup=" + groupName + "\r\n";
-  Check(saved == expected, "the answers file holds the folder, the components and the program "
-                           "folder" + (saved == expected ? "" : "; seen:\n" + AnsiToUtf8(saved)));
+  Check(saved == expected,
+        "the answers file holds the folder, the components and the program "
+        "folder" +
+            (saved == expected ? "" : "; seen:\n" + saved));
   ExpectDemoInstalled(s, d, checked);
   const std::string first = InstallationState(d);
 

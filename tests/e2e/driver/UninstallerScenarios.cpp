@@ -181,22 +181,26 @@ bool IsCopyName(const std::string& name) {
 // The scenario's one copy of the uninstaller lies in a folder of its own with a random name,
 // and the copy and then its folder are marked for deletion when Windows starts next.
 void ExpectCopyMarkedForDeletion() {
-  std::vector<char> value(64 * 1024);
-  DWORD size = static_cast<DWORD>(value.size());
-  const LONG read = RegGetValueA(HKEY_LOCAL_MACHINE,
-                                 "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
-                                 "PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr,
-                                 value.data(), &size);
+  std::vector<wchar_t> value(32 * 1024);
+  DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+  const LONG read = RegGetValueW(
+      HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+      L"PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr, value.data(), &size);
   // Pairs of names: the file, then what it becomes (empty: deleted). An empty name is one zero
-  // byte, so the list is read by its size.
+  // character, so the list is read by its size.
   std::vector<std::string> names;
-  if (read == ERROR_SUCCESS)
-    for (const char* at = value.data(); at < value.data() + size; at += names.back().size() + 1)
-      names.emplace_back(at, strnlen(at, value.data() + size - at));
+  if (read == ERROR_SUCCESS) {
+    const wchar_t* const end = value.data() + size / sizeof(wchar_t);
+    for (const wchar_t* at = value.data(); at < end;) {
+      const std::size_t length = wcsnlen(at, static_cast<std::size_t>(end - at));
+      names.push_back(platform::Narrow(std::wstring_view(at, length)));
+      at += length + 1;
+    }
+  }
   std::vector<std::string> deleted;
   std::string listed;
   for (std::size_t i = 0; i + 1 < names.size(); i += 2) {
-    listed += "\n    " + AnsiToUtf8(names[i]) + " -> " + AnsiToUtf8(names[i + 1]);
+    listed += "\n    " + names[i] + " -> " + names[i + 1];
     if (names[i + 1].empty()) deleted.push_back(names[i]);
   }
   std::size_t copies = 0;
@@ -221,7 +225,7 @@ void ExpectRemoved(const DemoInstallation& d) {
   std::sort(expected.begin(), expected.end());
   const std::vector<std::string> tree = FolderTree(d.InstallDir);
   std::string seen;
-  for (const std::string& item : tree) seen += "\n    " + AnsiToUtf8(item);
+  for (const std::string& item : tree) seen += "\n    " + item;
   Check(tree == expected,
         "the installation folder holds only the user's files and their folders" +
             (tree == expected ? "" : "; seen:" + seen));
@@ -240,7 +244,7 @@ void ExpectRemovedButTheUninstaller(const DemoInstallation& d) {
   std::sort(expected.begin(), expected.end());
   std::vector<std::string> tree = FolderTree(d.InstallDir);
   std::string seen;
-  for (const std::string& item : tree) seen += "\n    " + AnsiToUtf8(item);
+  for (const std::string& item : tree) seen += "\n    " + item;
   std::erase_if(tree, [](const std::string& item) {
     return item == "Bin\\" || item == "Bin\\UnInstal.exe";
   });
@@ -253,16 +257,17 @@ void ExpectRemovedButTheUninstaller(const DemoInstallation& d) {
 
 constexpr char kQuestionText[] = "Удалить ЛИРК 3.0 со всеми его компонентами?";
 
-// `text` with its letters in lower case, as the ANSI code page has them (Cyrillic too).
-std::string LowerCase(std::string text) {
-  CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-  return text;
+// `text` with its letters in lower case, as the system has them (Cyrillic too).
+std::string LowerCase(const std::string& text) {
+  std::wstring wide = platform::Wide(text);
+  CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+  return platform::Narrow(wide);
 }
 
 // The log with its first line (the installation folder) replaced by `installDir`.
 void RewriteLogInstallFolder(const std::string& log, const std::string& installDir) {
-  const std::string text = ReadWholeFile(log);
-  WriteTextFile(log, installDir + text.substr(text.find("\r\n")));
+  const std::string text = UninstallLogText(ReadWholeFile(log));
+  WriteTextFile(log, UninstallLogBytes(installDir + text.substr(text.find("\r\n"))));
 }
 
 // Everything an installation is known by: its files, its shortcuts and its keys.
@@ -423,8 +428,9 @@ void UninstallOtherFolder(Scenario& s) {
   CopyFileW(platform::Wide(d.InstallDir + "\\Bin\\UnInstal.exe").c_str(),
             platform::Wide(leftover + "\\Bin\\UnInstal.exe").c_str(), FALSE);
   WriteTextFile(leftover + "\\Bin\\old.txt", "старый файл\r\n");
-  WriteTextFile(leftover + "\\Bin\\UnInstal.dat", leftover + "\r\n" + d.GroupDir + " старая\r\n" +
-                                                      "\\Bin\\UnInstal.exe\r\n\\Bin\\old.txt\r\n");
+  WriteTextFile(leftover + "\\Bin\\UnInstal.dat",
+                UninstallLogBytes(leftover + "\r\n" + d.GroupDir + " старая\r\n" +
+                                  "\\Bin\\UnInstal.exe\r\n\\Bin\\old.txt\r\n"));
   const std::string before = InstallationState(d);
   Check(UninstallQuietly(Quote(leftover + "\\Bin\\UnInstal.exe") + " /S") == 0,
         "the leftover uninstaller: exit code 0");

@@ -456,11 +456,7 @@ void Wizard::PressKey(int virtualKey, bool shift) {
 
 void Wizard::TypeKeys(const std::string& text) {
   RequireKeyboard("type");
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-      static_cast<int>(wide.size()))));
-  for (wchar_t character : wide) input_->TypeCharacter(character);
+  for (wchar_t character : platform::Wide(text)) input_->TypeCharacter(character);
   Report("  typed " + Quote(text));
   Settle();
 }

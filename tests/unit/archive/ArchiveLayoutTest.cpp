@@ -63,11 +63,11 @@ class HandLaidArchiveTest : public ScratchFolderTest,
                             public ::testing::WithParamInterface<Layout> {};
 
 TEST_P(HandLaidArchiveTest, OpensListsAndExtractsEveryEntry) {
-  WriteWholeFile(AnsiPath("a.zlb"), HandLaidArchive(GetParam()));
+  WriteWholeFile(PlatformPath("a.zlb"), HandLaidArchive(GetParam()));
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.CheckCRC = true;
-  ASSERT_TRUE(archive.OpenArchive(AnsiPath("a.zlb")));
+  ASSERT_TRUE(archive.OpenArchive(PlatformPath("a.zlb")));
   ASSERT_EQ(archive.FileCount(), 2);
 
   zlb::TZLBFileRec record;
@@ -79,9 +79,9 @@ TEST_P(HandLaidArchiveTest, OpensListsAndExtractsEveryEntry) {
   EXPECT_EQ(record.Stored, 0);
   EXPECT_EQ(archive.IndexOfFile("\\bin\\HELLO.TXT"), 1);
 
-  archive.ExtractAll(AnsiPath("out\\"));
-  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\readme.txt")), kStored);
-  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\Bin\\hello.txt")), kHello);
+  archive.ExtractAll(PlatformPath("out\\"));
+  EXPECT_EQ(ReadWholeFile(PlatformPath("out\\readme.txt")), kStored);
+  EXPECT_EQ(ReadWholeFile(PlatformPath("out\\Bin\\hello.txt")), kHello);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HandLaidArchiveTest,
@@ -172,16 +172,16 @@ TEST_F(ArchiveOpenTest, AcceptsValidArchivesAndRejectsDamagedOnes) {
   };
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.What);
-    WriteWholeFile(AnsiPath("a.zlb"), c.Archive());
+    WriteWholeFile(PlatformPath("a.zlb"), c.Archive());
     zlb::TZLBArchive archive;
-    const auto open = [&] { archive.OpenArchive(AnsiPath("a.zlb")); };
+    const auto open = [&] { archive.OpenArchive(PlatformPath("a.zlb")); };
     if (*c.Message == '\0') {
       EXPECT_NO_THROW(open());
       EXPECT_EQ(archive.FileCount(), c.Entries);
       // What opens reads back: both entries with their bytes, or nothing at all.
       archive.ExtractWithPath = true;
       archive.CheckCRC = true;
-      const std::string dest = AnsiPath(std::string("out-") + c.What + "\\");
+      const std::string dest = PlatformPath(std::string("out-") + c.What + "\\");
       EXPECT_NO_THROW(archive.ExtractAll(dest));
       if (c.Entries == 2) {
         EXPECT_EQ(ReadWholeFile(dest + "readme.txt"), kStored);
@@ -219,12 +219,11 @@ TEST_F(ArchiveOpenTest, DirectoryLargerThanTheFileCanBackIsRefused) {
                  " bytes");
     const std::string directory =
         Deflate(std::string(static_cast<std::size_t>(c.Records) * 532, '\0'));
-    WriteWholeFile(AnsiPath("a.zlb"),
-                   Sealed(std::string(c.Padding, 'p') + directory, c.Records,
-                          static_cast<std::int32_t>(c.Padding), 1));
+    WriteWholeFile(PlatformPath("a.zlb"), Sealed(std::string(c.Padding, 'p') + directory, c.Records,
+                                                 static_cast<std::int32_t>(c.Padding), 1));
     zlb::TZLBArchive archive;
     if (c.Opens) {
-      archive.OpenArchive(AnsiPath("a.zlb"));
+      archive.OpenArchive(PlatformPath("a.zlb"));
       EXPECT_EQ(archive.FileCount(), c.Records);
       // The records read back as they were laid: zero-filled, the last one too.
       zlb::TZLBFileRec record;
@@ -232,7 +231,7 @@ TEST_F(ArchiveOpenTest, DirectoryLargerThanTheFileCanBackIsRefused) {
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(&record), sizeof record),
                 std::string(532, '\0'));
     } else {
-      ExpectError<platform::Exception>([&] { archive.OpenArchive(AnsiPath("a.zlb")); },
+      ExpectError<platform::Exception>([&] { archive.OpenArchive(PlatformPath("a.zlb")); },
                                        kUnreadable);
     }
   }
@@ -309,9 +308,9 @@ TEST_F(ArchiveOpenTest, RecordsClaimingMoreThanTheFileCanHoldAreRefused) {
   };
   for (const ClaimCase& c : cases) {
     SCOPED_TRACE(c.What);
-    WriteWholeFile(AnsiPath("a.zlb"), c.Archive());
+    WriteWholeFile(PlatformPath("a.zlb"), c.Archive());
     zlb::TZLBArchive archive;
-    const auto open = [&] { archive.OpenArchive(AnsiPath("a.zlb")); };
+    const auto open = [&] { archive.OpenArchive(PlatformPath("a.zlb")); };
     if (c.Opens) {
       EXPECT_NO_THROW(open());
       ASSERT_EQ(archive.FileCount(), static_cast<int>(c.Read.size()));
@@ -368,12 +367,12 @@ TEST_F(DamagedEntryTest, RefusesOrFailsWithTheEntrysMessage) {
     SCOPED_TRACE(c.What);
     const std::string record = RecordBytes(c.FileName, c.FilePath, c.FileSize, c.DataOffset,
                                            0, c.Stored);
-    WriteWholeFile(AnsiPath("a.zlb"),
+    WriteWholeFile(PlatformPath("a.zlb"),
                    Sealed(c.Data + record, 1, static_cast<std::int32_t>(c.Data.size()), 0));
     zlb::TZLBArchive archive;
     archive.ExtractWithPath = true;
-    archive.OpenArchive(AnsiPath("a.zlb"));
-    const std::string dest = AnsiPath(std::string("out-") + c.What + "\\");
+    archive.OpenArchive(PlatformPath("a.zlb"));
+    const std::string dest = PlatformPath(std::string("out-") + c.What + "\\");
     const auto extract = [&] { archive.ExtractAll(dest); };
     if (*c.Message == '\0') {
       EXPECT_NO_THROW(extract());
@@ -383,11 +382,11 @@ TEST_F(DamagedEntryTest, RefusesOrFailsWithTheEntrysMessage) {
     EXPECT_EQ(platform::FileExists(dest + c.FilePath + c.FileName), c.FileCreated);
     if (!c.FileCreated) {
       EXPECT_FALSE(platform::DirectoryExists(dest));
-      EXPECT_FALSE(platform::FileExists(AnsiPath("evil.txt")));
+      EXPECT_FALSE(platform::FileExists(PlatformPath("evil.txt")));
     }
   }
-  EXPECT_EQ(ReadWholeFile(AnsiPath("out-a zlib stream longer than FileSize\\a.txt")), "hello");
-  EXPECT_EQ(ReadWholeFile(AnsiPath("out-a zlib stream that ends early\\a.txt")), "");
+  EXPECT_EQ(ReadWholeFile(PlatformPath("out-a zlib stream longer than FileSize\\a.txt")), "hello");
+  EXPECT_EQ(ReadWholeFile(PlatformPath("out-a zlib stream that ends early\\a.txt")), "");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::string ArchiveFolderTest::MakeArchive(const std::string& leaf,
   zlb::ArchiveWriter writer(NativeRoot() / leaf, options);
   for (const Entry& entry : entries) writer.AddBytes(entry.FilePath, entry.FileName, entry.Bytes);
   writer.Finish();
-  return AnsiPath(leaf);
+  return PlatformPath(leaf);
 }
 
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {

@@ -114,9 +114,9 @@ TEST_P(BytesDoneTest, EachStepTellsItsBytesRightAfterItsProgress) {
 }
 
 void ExtractAll(zlb::TZLBArchive& archive, ScratchFolder& folder) {
-  archive.ExtractAll(folder.AnsiPath("out\\"));
+  archive.ExtractAll(folder.PlatformPath("out\\"));
   for (std::size_t i = 0; i < kSizes.size(); ++i)
-    EXPECT_EQ(ReadWholeFile(folder.AnsiPath("out\\" + EntryName(i))), EntryBytes(i));
+    EXPECT_EQ(ReadWholeFile(folder.PlatformPath("out\\" + EntryName(i))), EntryBytes(i));
 }
 
 void TestAll(zlb::TZLBArchive& archive, ScratchFolder&) {
@@ -163,11 +163,11 @@ TEST_F(BytesDoneHandlerTest, ARaisingHandlerFailsTheEntryAfterTheStepsBefore) {
         told += bytes;
       };
       archive.OpenArchive(name);
-      ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath(dest + "\\")); },
+      ExpectError<platform::Exception>([&] { archive.ExtractAll(PlatformPath(dest + "\\")); },
                                        "Файл (0) поврежден");
       EXPECT_EQ(steps, 3);
       EXPECT_EQ(told, 8192);
-      EXPECT_EQ(ReadWholeFile(AnsiPath(dest + "\\x.bin")), data.substr(0, 8192));
+      EXPECT_EQ(ReadWholeFile(PlatformPath(dest + "\\x.bin")), data.substr(0, 8192));
     }
   }
 }

@@ -82,7 +82,7 @@ class DamageSweepTest : public ArchiveFolderTest,
   // Opens `bytes` as an archive, reads every record, looks one up, tests every entry and
   // extracts them all.
   Outcome Attempt(const std::string& bytes) {
-    WriteWholeFile(AnsiPath("a.zlb"), bytes);
+    WriteWholeFile(PlatformPath("a.zlb"), bytes);
     std::filesystem::remove_all(NativeRoot() / "out");
     Outcome outcome;
     std::vector<zlb::EntryTestResult> tests;
@@ -91,7 +91,7 @@ class DamageSweepTest : public ArchiveFolderTest,
       zlb::TZLBArchive archive;
       archive.ExtractWithPath = true;
       archive.CheckCRC = true;
-      archive.OpenArchive(AnsiPath("a.zlb"));
+      archive.OpenArchive(PlatformPath("a.zlb"));
       outcome.Opened = true;
       outcome.Entries = archive.FileCount();
       zlb::TZLBFileRec record;
@@ -101,7 +101,7 @@ class DamageSweepTest : public ArchiveFolderTest,
       for (int i = 0; i < archive.FileCount(); ++i) tests.push_back(archive.TestEntry(i));
       all = archive.TestAll();
       EXPECT_EQ(FolderContents(NativeRoot()), before) << "testing wrote nothing";
-      archive.ExtractAll(AnsiPath("out\\"));
+      archive.ExtractAll(PlatformPath("out\\"));
       outcome.Extracted = true;
     } catch (const platform::Exception& e) {
       outcome.Message = e.Message();
@@ -117,7 +117,7 @@ class DamageSweepTest : public ArchiveFolderTest,
   // Whether the extracted files are the entries as they were packed, none missing.
   bool ExtractedAsPacked() const {
     for (const Entry& entry : kEntries) {
-      const std::string name = AnsiPath("out\\" + entry.FilePath + entry.FileName);
+      const std::string name = PlatformPath("out\\" + entry.FilePath + entry.FileName);
       if (!platform::FileExists(name) || ReadWholeFile(name) != entry.Bytes) return false;
     }
     return true;

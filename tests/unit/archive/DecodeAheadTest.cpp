@@ -189,7 +189,7 @@ class DecodeAheadTest : public ArchiveFolderTest, public ::testing::WithParamInt
     options.Store = GetParam().Stored;
     ArchiveBytes bytes(ReadWholeFile(MakeArchive("sound.zlb", kEntries, options)));
     if (GetParam().Damage) GetParam().Damage(bytes);
-    WriteWholeFile(AnsiPath("case.zlb"), bytes.Sealed());
+    WriteWholeFile(PlatformPath("case.zlb"), bytes.Sealed());
   }
 
   Outcome Read(const Reading& reading, int run) {
@@ -226,8 +226,8 @@ class DecodeAheadTest : public ArchiveFolderTest, public ::testing::WithParamInt
       };
     }
     try {
-      archive.OpenArchive(AnsiPath("case.zlb"));
-      archive.ExtractAll(AnsiPath(dest + "\\"));
+      archive.OpenArchive(PlatformPath("case.zlb"));
+      archive.ExtractAll(PlatformPath(dest + "\\"));
     } catch (const platform::Exception& e) {
       outcome.Error = e.Message();
     }
@@ -243,7 +243,7 @@ class DecodeAheadTest : public ArchiveFolderTest, public ::testing::WithParamInt
     zlb::TZLBArchive tester;
     tester.DecodeThreads = reading.Threads;
     tester.DecodeAheadLimits = reading.Limits;
-    tester.OpenArchive(AnsiPath("case.zlb"));
+    tester.OpenArchive(PlatformPath("case.zlb"));
     const zlb::EntryTestResult tested = tester.TestAll();
     outcome.DamagedIndex = tested.Index;
     outcome.DamagedMessage = tested.Message;
@@ -288,15 +288,15 @@ TEST_F(DecodeAheadUnitTest, DecodesWholeWhatFitsAndLeavesTheRestToTheStream) {
   options.CompressDirectory = false;
   ArchiveBytes bytes(ReadWholeFile(MakeArchive("a.zlb", kEntries, options)));
   bytes.FlipDataByte(3);
-  WriteWholeFile(AnsiPath("a.zlb"), bytes.Sealed());
+  WriteWholeFile(PlatformPath("a.zlb"), bytes.Sealed());
   zlb::TZLBArchive archive;
-  archive.OpenArchive(AnsiPath("a.zlb"));
+  archive.OpenArchive(PlatformPath("a.zlb"));
   std::vector<zlb::TZLBFileRec> records(kEntries.size());
   for (std::size_t i = 0; i < records.size(); ++i) archive.GetFileRec(static_cast<int>(i), records[i]);
 
   for (const int threads : {1, 2}) {
     SCOPED_TRACE(threads);
-    platform::FileStream file(AnsiPath("a.zlb"), platform::FileStream::Mode::OpenReadDenyWrite);
+    platform::FileStream file(PlatformPath("a.zlb"), platform::FileStream::Mode::OpenReadDenyWrite);
     zlb::DecodeLimits limits;
     limits.WholeEntryLimit = 100000;  // big.txt is streamed
     zlb::DecodeAhead ahead(file, records, bytes.DirectoryOffset(), threads, limits);

@@ -54,25 +54,25 @@ TEST_F(ExtractTest, OpenAndExtractFireTheirEventsInOrder) {
   };
 
   ASSERT_TRUE(archive.OpenArchive(name));
-  archive.ExtractAll(AnsiPath("out\\"));
+  archive.ExtractAll(PlatformPath("out\\"));
 
   const std::vector<std::string> expected = {
       "progress  0",  // the implied CloseArchive
       "progress Extracting archive registry 100",
       "opened",
       "progress " + name + " 0",
-      "being " + AnsiPath("out\\a.txt") + " #0",
+      "being " + PlatformPath("out\\a.txt") + " #0",
       "progress " + Extracting("a.txt") + " 82",
       "progress " + Extracting("a.txt") + " 100",
-      "extracted " + AnsiPath("out\\a.txt") + " #0 5000",
-      "being " + AnsiPath("out\\\\Bin\\empty.txt") + " #1",
-      "extracted " + AnsiPath("out\\\\Bin\\empty.txt") + " #1 0",
+      "extracted " + PlatformPath("out\\a.txt") + " #0 5000",
+      "being " + PlatformPath("out\\\\Bin\\empty.txt") + " #1",
+      "extracted " + PlatformPath("out\\\\Bin\\empty.txt") + " #1 0",
       "progress " + name + " 0",
   };
   EXPECT_EQ(log.Lines(), expected);
-  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\a.txt")), SampleBytes(5000, 1));
-  EXPECT_TRUE(platform::FileExists(AnsiPath("out\\Bin\\empty.txt")));
-  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\Bin\\empty.txt")), "");
+  EXPECT_EQ(ReadWholeFile(PlatformPath("out\\a.txt")), SampleBytes(5000, 1));
+  EXPECT_TRUE(platform::FileExists(PlatformPath("out\\Bin\\empty.txt")));
+  EXPECT_EQ(ReadWholeFile(PlatformPath("out\\Bin\\empty.txt")), "");
 }
 
 TEST_F(ExtractTest, CompressedDirectoryReportsOneStepPer4096Bytes) {
@@ -117,7 +117,7 @@ TEST_P(ExtractPercentTest, ReportsOneRoundedPercentagePerStep) {
   EventLog log;
   RecordEvents(archive, log);
   archive.OpenArchive(name);
-  archive.ExtractAll(AnsiPath("out\\"));
+  archive.ExtractAll(PlatformPath("out\\"));
 
   const std::vector<int> reported = ProgressPercentages(log, Extracting("x.bin"));
   if (c.Size == 32768) {
@@ -127,7 +127,7 @@ TEST_P(ExtractPercentTest, ReportsOneRoundedPercentagePerStep) {
     EXPECT_EQ(reported, (std::vector<int>{41, 82, 100}));
   }
   EXPECT_EQ(reported, StepPercentages(c.Size));
-  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\x.bin")), data);
+  EXPECT_EQ(ReadWholeFile(PlatformPath("out\\x.bin")), data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ExtractPercentTest,
@@ -146,31 +146,31 @@ TEST_F(ExtractTest, FilePathAndExtractWithPathDecideTheFolder) {
   archive.OpenArchive(name);
 
   archive.ExtractWithPath = true;
-  archive.ExtractAll(AnsiPath("prog\\"));
-  EXPECT_EQ(ReadWholeFile(AnsiPath("prog\\Bin\\x.exe")), "x");
-  EXPECT_EQ(ReadWholeFile(AnsiPath("prog\\Doc\\Sub\\y.txt")), "y");
+  archive.ExtractAll(PlatformPath("prog\\"));
+  EXPECT_EQ(ReadWholeFile(PlatformPath("prog\\Bin\\x.exe")), "x");
+  EXPECT_EQ(ReadWholeFile(PlatformPath("prog\\Doc\\Sub\\y.txt")), "y");
   // The events join dest, FilePath and FileName as they stand.
-  EXPECT_TRUE(log.Contains("being " + AnsiPath("prog\\\\Bin\\x.exe")));
+  EXPECT_TRUE(log.Contains("being " + PlatformPath("prog\\\\Bin\\x.exe")));
 
   archive.ExtractWithPath = false;
   log.Clear();
-  archive.ExtractAll(AnsiPath("flat\\"));
-  EXPECT_EQ(ReadWholeFile(AnsiPath("flat\\x.exe")), "x");
-  EXPECT_EQ(ReadWholeFile(AnsiPath("flat\\y.txt")), "y");
-  EXPECT_TRUE(log.Contains("extracted " + AnsiPath("flat\\Doc\\Sub\\y.txt")));
+  archive.ExtractAll(PlatformPath("flat\\"));
+  EXPECT_EQ(ReadWholeFile(PlatformPath("flat\\x.exe")), "x");
+  EXPECT_EQ(ReadWholeFile(PlatformPath("flat\\y.txt")), "y");
+  EXPECT_TRUE(log.Contains("extracted " + PlatformPath("flat\\Doc\\Sub\\y.txt")));
 
 #ifndef _WIN32
   // A dest that starts with two backslashes (a network path on Windows) keeps them while the
   // doubled backslash after it goes: the files go to the share, not to a folder of the current
   // drive. (Here `\\` and an absolute POSIX name are the same folder: "//tmp" is "/tmp".)
   archive.ExtractWithPath = true;
-  archive.ExtractAll("\\" + AnsiPath("net\\"));
+  archive.ExtractAll("\\" + PlatformPath("net\\"));
   std::vector<std::string> targets;
   archive.OnReplaceFile = [&](const std::string& target, bool&) { targets.push_back(target); };
-  archive.ExtractAll("\\" + AnsiPath("net\\"));
-  EXPECT_EQ(targets, (std::vector<std::string>{"\\" + AnsiPath("net\\Bin\\x.exe"),
-                                               "\\" + AnsiPath("net\\Doc\\Sub\\y.txt")}));
-  EXPECT_EQ(ReadWholeFile(AnsiPath("net\\Bin\\x.exe")), "x");
+  archive.ExtractAll("\\" + PlatformPath("net\\"));
+  EXPECT_EQ(targets, (std::vector<std::string>{"\\" + PlatformPath("net\\Bin\\x.exe"),
+                                               "\\" + PlatformPath("net\\Doc\\Sub\\y.txt")}));
+  EXPECT_EQ(ReadWholeFile(PlatformPath("net\\Bin\\x.exe")), "x");
 #endif
 }
 
@@ -178,26 +178,26 @@ TEST_F(ExtractTest, ExistingFilesAreReplacedUnlessTheHandlerSaysNo) {
   const std::string name = MakeArchive("a.zlb", {{"", "a.txt", "new"}});
   zlb::TZLBArchive archive;
   archive.OpenArchive(name);
-  WriteWholeFile(AnsiPath("a.txt"), "old");
-  archive.ExtractAll(AnsiPath(""));  // no handler: overwritten
-  EXPECT_EQ(ReadWholeFile(AnsiPath("a.txt")), "new");
+  WriteWholeFile(PlatformPath("a.txt"), "old");
+  archive.ExtractAll(PlatformPath(""));  // no handler: overwritten
+  EXPECT_EQ(ReadWholeFile(PlatformPath("a.txt")), "new");
 
   EventLog log;
   RecordEvents(archive, log);
   for (bool answer : {false, true}) {
-    WriteWholeFile(AnsiPath("a.txt"), "old");
+    WriteWholeFile(PlatformPath("a.txt"), "old");
     log.Clear();
     archive.OnReplaceFile = [&](const std::string& file, bool& replace) {
       log.Add("replace " + file + (replace ? " true" : " false"));
       replace = answer;
     };
-    archive.ExtractAll(AnsiPath(""));
-    EXPECT_EQ(ReadWholeFile(AnsiPath("a.txt")), answer ? "new" : "old");
-    std::vector<std::string> expected = {"being " + AnsiPath("a.txt"),
-                                         "replace " + AnsiPath("a.txt") + " false"};
+    archive.ExtractAll(PlatformPath(""));
+    EXPECT_EQ(ReadWholeFile(PlatformPath("a.txt")), answer ? "new" : "old");
+    std::vector<std::string> expected = {"being " + PlatformPath("a.txt"),
+                                         "replace " + PlatformPath("a.txt") + " false"};
     if (answer) {
       expected.push_back("progress " + Extracting("a.txt") + " 100");
-      expected.push_back("extracted " + AnsiPath("a.txt"));
+      expected.push_back("extracted " + PlatformPath("a.txt"));
     }
     expected.push_back("progress " + name + " 0");
     EXPECT_EQ(log.Lines(), expected);
@@ -227,20 +227,20 @@ TEST_F(ExtractTest, CrcMismatchFailsThatEntryAndKeepsWhatWasWritten) {
   RecordEvents(archive, log);
   archive.OpenArchive(name);
   log.Clear();
-  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
-      "Файл (3) поврежден");
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(PlatformPath("out\\")); },
+                                   "Файл (3) поврежден");
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(ReadWholeFile(AnsiPath("out\\f" + std::to_string(i))), SampleBytes(100, i));
-  EXPECT_FALSE(platform::FileExists(AnsiPath("out\\f4")));
+    EXPECT_EQ(ReadWholeFile(PlatformPath("out\\f" + std::to_string(i))), SampleBytes(100, i));
+  EXPECT_FALSE(platform::FileExists(PlatformPath("out\\f4")));
   const std::vector<std::string> tail(log.Lines().end() - 3, log.Lines().end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"being " + AnsiPath("out\\f3"),
+  EXPECT_EQ(tail, (std::vector<std::string>{"being " + PlatformPath("out\\f3"),
                                             "progress " + Extracting("f3") + " 100",
                                             "progress " + name + " 0"}));
   EXPECT_EQ(archive.FileCount(), 5);  // still open
 
   archive.CheckCRC = false;
-  archive.ExtractAll(AnsiPath("unchecked\\"));
-  EXPECT_EQ(ReadWholeFile(AnsiPath("unchecked\\f4")), SampleBytes(100, 4));
+  archive.ExtractAll(PlatformPath("unchecked\\"));
+  EXPECT_EQ(ReadWholeFile(PlatformPath("unchecked\\f4")), SampleBytes(100, 4));
 }
 
 TEST_F(ExtractTest, FoldersAndFilesThatCannotBeMadeFailWithTheirMessages) {
@@ -248,16 +248,16 @@ TEST_F(ExtractTest, FoldersAndFilesThatCannotBeMadeFailWithTheirMessages) {
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.OpenArchive(name);
-  platform::ForceDirectories(AnsiPath("out"));
-  WriteWholeFile(AnsiPath("out\\blocker"), "a file where a folder should go");
-  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
-      "Unable to create destination path");
-  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\a.txt")), "a");
+  platform::ForceDirectories(PlatformPath("out"));
+  WriteWholeFile(PlatformPath("out\\blocker"), "a file where a folder should go");
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(PlatformPath("out\\")); },
+                                   "Unable to create destination path");
+  EXPECT_EQ(ReadWholeFile(PlatformPath("out\\a.txt")), "a");
   EXPECT_EQ(archive.FileCount(), 2);
 
-  platform::ForceDirectories(AnsiPath("dir\\a.txt"));  // a folder where the file should go
-  ExpectError<platform::EFCreateError>([&] { archive.ExtractAll(AnsiPath("dir\\")); },
-                                       "Cannot create file " + AnsiPath("dir\\a.txt"));
+  platform::ForceDirectories(PlatformPath("dir\\a.txt"));  // a folder where the file should go
+  ExpectError<platform::EFCreateError>([&] { archive.ExtractAll(PlatformPath("dir\\")); },
+                                       "Cannot create file " + PlatformPath("dir\\a.txt"));
 }
 
 TEST_F(ExtractTest, AFolderRemovedBetweenEntriesIsMadeAgain) {
@@ -265,13 +265,13 @@ TEST_F(ExtractTest, AFolderRemovedBetweenEntriesIsMadeAgain) {
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   archive.OnFileExtracted = [&](const std::string& file, int) {
-    if (file == AnsiPath("out\\Bin\\a.txt"))
+    if (file == PlatformPath("out\\Bin\\a.txt"))
       std::filesystem::remove_all(NativeRoot() / "out" / "Bin");
   };
   archive.OpenArchive(name);
-  archive.ExtractAll(AnsiPath("out\\"));
-  EXPECT_FALSE(platform::FileExists(AnsiPath("out\\Bin\\a.txt")));
-  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\Bin\\b.txt")), "b");
+  archive.ExtractAll(PlatformPath("out\\"));
+  EXPECT_FALSE(platform::FileExists(PlatformPath("out\\Bin\\a.txt")));
+  EXPECT_EQ(ReadWholeFile(PlatformPath("out\\Bin\\b.txt")), "b");
 }
 
 // A failure inside a large block leaves on disk exactly the steps reported before it, as a
@@ -289,26 +289,26 @@ TEST_F(ExtractTest, FailureMidEntryLeavesTheStepsReportedBeforeIt) {
       if (msg == Extracting("x.bin") && ++steps == 3) throw std::runtime_error("handler fails");
     };
     archive.OpenArchive(name);
-    ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
-        "Файл (0) поврежден");
-    EXPECT_EQ(ReadWholeFile(AnsiPath("out\\x.bin")), data.substr(0, 8192));
+    ExpectError<platform::Exception>([&] { archive.ExtractAll(PlatformPath("out\\")); },
+                                     "Файл (0) поврежден");
+    EXPECT_EQ(ReadWholeFile(PlatformPath("out\\x.bin")), data.substr(0, 8192));
   }
 
   // A compressed entry of 700000 bytes whose stream is cut after about half its length.
   const std::string data = SampleBytes(700000, 6);
   const std::string stream = Deflate(data, 1).substr(0, 350000);
-  WriteWholeFile(AnsiPath("cut.zlb"),
+  WriteWholeFile(PlatformPath("cut.zlb"),
                  Sealed(stream + RecordBytes("x.bin", "", 700000, 0, Crc(data), 0), 1,
                         static_cast<std::int32_t>(stream.size()), 0));
   zlb::TZLBArchive archive;
   EventLog log;
   RecordEvents(archive, log);
-  archive.OpenArchive(AnsiPath("cut.zlb"));
-  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("cut\\")); },
-      "Файл (0) поврежден");
+  archive.OpenArchive(PlatformPath("cut.zlb"));
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(PlatformPath("cut\\")); },
+                                   "Файл (0) поврежден");
   const std::size_t reported = ProgressPercentages(log, Extracting("x.bin")).size();
   EXPECT_GT(reported, 64u);  // more than one block arrived
-  EXPECT_EQ(ReadWholeFile(AnsiPath("cut\\x.bin")), data.substr(0, reported * 4096));
+  EXPECT_EQ(ReadWholeFile(PlatformPath("cut\\x.bin")), data.substr(0, reported * 4096));
 }
 
 TEST_F(ExtractTest, StateFollowsEachOutcome) {
@@ -320,7 +320,7 @@ TEST_F(ExtractTest, StateFollowsEachOutcome) {
   // Closed: every query fails.
   ExpectError<platform::Exception>([&] { archive.FileCount(); }, kNotOpen);
   ExpectError<platform::Exception>([&] { archive.IndexOfFile("a.txt"); }, kNotOpen);
-  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); }, kNotOpen);
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(PlatformPath("out\\")); }, kNotOpen);
   zlb::TZLBFileRec record;
   ExpectError<platform::Exception>([&] { archive.GetFileRec(0, record); }, kOutOfRange);
 
@@ -330,13 +330,13 @@ TEST_F(ExtractTest, StateFollowsEachOutcome) {
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"progress  0"}));
 
   // A missing file keeps the name: open with no records; extracting cannot open it.
-  ExpectError<platform::Exception>([&] { archive.OpenArchive(AnsiPath("missing.zlb")); },
-      "Не найден файл архива");
-  EXPECT_EQ(archive.ArchiveName(), AnsiPath("missing.zlb"));
+  ExpectError<platform::Exception>([&] { archive.OpenArchive(PlatformPath("missing.zlb")); },
+                                   "Не найден файл архива");
+  EXPECT_EQ(archive.ArchiveName(), PlatformPath("missing.zlb"));
   EXPECT_EQ(archive.FileCount(), 0);
   log.Clear();
-  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
-      "Невозможно открыть файл (" + AnsiPath("missing.zlb") + ")");
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(PlatformPath("out\\")); },
+                                   "Невозможно открыть файл (" + PlatformPath("missing.zlb") + ")");
   EXPECT_TRUE(log.Lines().empty());  // no report of the idle phase
 
   // Open: indexes outside the records fail.
@@ -348,8 +348,8 @@ TEST_F(ExtractTest, StateFollowsEachOutcome) {
 
   // The archive vanishes between the calls: ExtractAll fails and the state stays.
   std::filesystem::remove(NativeRoot() / "a.zlb");
-  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
-      "Невозможно открыть файл (" + name + ")");
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(PlatformPath("out\\")); },
+                                   "Невозможно открыть файл (" + name + ")");
   EXPECT_EQ(archive.FileCount(), 1);
 
   // A failing OnArchiveOpened handler fails the open and leaves the component closed.
@@ -368,9 +368,9 @@ TEST_F(ExtractTest, EmptyArchiveOpensAndExtractsNothing) {
   ASSERT_TRUE(archive.OpenArchive(name));
   EXPECT_EQ(archive.FileCount(), 0);
   log.Clear();
-  archive.ExtractAll(AnsiPath("out\\"));
+  archive.ExtractAll(PlatformPath("out\\"));
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"progress " + name + " 0"}));
-  EXPECT_FALSE(platform::DirectoryExists(AnsiPath("out")));
+  EXPECT_FALSE(platform::DirectoryExists(PlatformPath("out")));
 }
 
 TEST_F(ExtractTest, DestroyingAnOpenComponentReportsNothing) {

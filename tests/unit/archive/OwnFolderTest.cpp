@@ -46,7 +46,7 @@ TEST_P(OwnFolderTest, EntryNamedLikeTheArchiveFailsCleanlyAndLeavesTheArchiveWho
     writer.Finish();
   }
   const std::string inFolder = folder.empty() ? "" : folder + "\\";
-  const std::string name = AnsiPath(inFolder + "setup.zlb");
+  const std::string name = PlatformPath(inFolder + "setup.zlb");
   const std::string before = ReadWholeFile(name);
 
   zlb::TZLBArchive archive;
@@ -60,11 +60,11 @@ TEST_P(OwnFolderTest, EntryNamedLikeTheArchiveFailsCleanlyAndLeavesTheArchiveWho
     };
   }
   ASSERT_TRUE(archive.OpenArchive(name));
-  ExpectError<platform::EFCreateError>([&] { archive.ExtractAll(AnsiPath()); },
+  ExpectError<platform::EFCreateError>([&] { archive.ExtractAll(PlatformPath()); },
                                        "Cannot create file " + name);
 
-  EXPECT_EQ(ReadWholeFile(AnsiPath(inFolder + "readme.txt")), "read me first");
-  EXPECT_FALSE(platform::FileExists(AnsiPath(inFolder + "after.txt")));
+  EXPECT_EQ(ReadWholeFile(PlatformPath(inFolder + "readme.txt")), "read me first");
+  EXPECT_FALSE(platform::FileExists(PlatformPath(inFolder + "after.txt")));
   EXPECT_EQ(replaceAsked, c.AnswerReplace ? 1 : 0);
   const std::string after = ReadWholeFile(name);
   EXPECT_EQ(after.size(), before.size());
@@ -72,8 +72,8 @@ TEST_P(OwnFolderTest, EntryNamedLikeTheArchiveFailsCleanlyAndLeavesTheArchiveWho
 
   // The archive is still sound: it opens again and its entry comes out elsewhere intact.
   ASSERT_TRUE(archive.OpenArchive(name));
-  archive.ExtractAll(AnsiPath("elsewhere\\"));
-  EXPECT_TRUE(ReadWholeFile(AnsiPath("elsewhere\\" + inFolder + "setup.zlb")) == own);
+  archive.ExtractAll(PlatformPath("elsewhere\\"));
+  EXPECT_TRUE(ReadWholeFile(PlatformPath("elsewhere\\" + inFolder + "setup.zlb")) == own);
 }
 
 const OwnFolderCase kOwnFolderCases[] = {

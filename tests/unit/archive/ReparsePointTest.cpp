@@ -56,7 +56,8 @@ class ReparsePointTest : public ArchiveFolderTest, public ::testing::WithParamIn
       std::string ansiLink = link;
       for (char& c : ansiLink)
         if (c == '/') c = '\\';
-      folderLinks_.push_back(std::make_unique<FolderLink>(AnsiPath(ansiLink), AnsiPath("outside")));
+      folderLinks_.push_back(
+          std::make_unique<FolderLink>(PlatformPath(ansiLink), PlatformPath("outside")));
       ASSERT_TRUE(folderLinks_.back()->Made());
       return;
     }
@@ -85,8 +86,8 @@ TEST_P(ReparsePointTest, ExtractionRefusesToWriteThroughIt) {
   archive.ExtractWithPath = true;
   archive.CheckCRC = true;
   ASSERT_TRUE(archive.OpenArchive(name));
-  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out\\")); },
-                                   Refused(AnsiPath(std::string("out\\") + c.RefusedName)));
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(PlatformPath("out\\")); },
+                                   Refused(PlatformPath(std::string("out\\") + c.RefusedName)));
   ExpectOutsideUntouched();
 }
 
@@ -118,7 +119,7 @@ TEST_F(ReparsePointTest, TheDestinationItselfMayBeALink) {
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   ASSERT_TRUE(archive.OpenArchive(name));
-  archive.ExtractAll(AnsiPath("out\\"));
+  archive.ExtractAll(PlatformPath("out\\"));
   EXPECT_EQ(Read("outside/Doc/Sub/x.dll"), "new");
   EXPECT_EQ(Read("outside/a.txt"), "a");
 }
@@ -131,8 +132,8 @@ TEST_F(ReparsePointTest, AFolderBesideADestinationWithoutItsBackslash) {
   zlb::TZLBArchive archive;
   archive.ExtractWithPath = true;
   ASSERT_TRUE(archive.OpenArchive(name));
-  ExpectError<platform::Exception>([&] { archive.ExtractAll(AnsiPath("out")); },
-                                   Refused(AnsiPath("outBin")));
+  ExpectError<platform::Exception>([&] { archive.ExtractAll(PlatformPath("out")); },
+                                   Refused(PlatformPath("outBin")));
   ExpectOutsideUntouched();
 }
 

@@ -101,13 +101,13 @@ TEST_F(TestEntryTest, ReportsWhatExtractionReportsAndWritesNothing) {
     SCOPED_TRACE(c.What);
     std::filesystem::remove_all(NativeRoot());
     std::filesystem::create_directories(NativeRoot());
-    WriteWholeFile(AnsiPath("a.zlb"), CaseArchive(c));
+    WriteWholeFile(PlatformPath("a.zlb"), CaseArchive(c));
     zlb::TZLBArchive archive;
     archive.ExtractWithPath = true;
     archive.CheckCRC = true;
     EventLog log;
     RecordEvents(archive, log);
-    ASSERT_TRUE(archive.OpenArchive(AnsiPath("a.zlb")));
+    ASSERT_TRUE(archive.OpenArchive(PlatformPath("a.zlb")));
     const auto before = FolderContents(NativeRoot());
 
     log.Clear();
@@ -132,14 +132,14 @@ TEST_F(TestEntryTest, ReportsWhatExtractionReportsAndWritesNothing) {
     log.Clear();
     std::string extractionMessage;
     try {
-      archive.ExtractAll(AnsiPath("out\\"));
+      archive.ExtractAll(PlatformPath("out\\"));
     } catch (const platform::Exception& e) {
       extractionMessage = e.Message();
     }
     EXPECT_EQ(first.Message, extractionMessage);
     EXPECT_EQ(allEvents, WithoutFileEvents(log.Lines()));
     // TestEntry(0) reports what the extraction reported for that entry, then the idle phase.
-    const std::string idle = "progress " + AnsiPath("a.zlb") + " 0";
+    const std::string idle = "progress " + PlatformPath("a.zlb") + " 0";
     std::vector<std::string> firstExtracted;
     for (const std::string& line : WithoutFileEvents(log.Lines())) {
       if (line == idle || line.find("second.txt") != std::string::npos) break;
@@ -153,14 +153,14 @@ TEST_F(TestEntryTest, ReportsWhatExtractionReportsAndWritesNothing) {
 TEST_F(TestEntryTest, CheckCRCDoesNotSwitchTheTestsCRCOff) {
   TestCase c = Cases()[0];
   c.FileCRC ^= 1;
-  WriteWholeFile(AnsiPath("a.zlb"), CaseArchive(c));
+  WriteWholeFile(PlatformPath("a.zlb"), CaseArchive(c));
   zlb::TZLBArchive archive;
   archive.CheckCRC = false;
-  archive.OpenArchive(AnsiPath("a.zlb"));
+  archive.OpenArchive(PlatformPath("a.zlb"));
   const zlb::EntryTestResult result = archive.TestEntry(0);
   EXPECT_EQ(result.Damage, EntryDamage::CrcDiffers);
   EXPECT_EQ(result.Message, "Файл (0) поврежден");
-  EXPECT_NO_THROW(archive.ExtractAll(AnsiPath("out\\")));
+  EXPECT_NO_THROW(archive.ExtractAll(PlatformPath("out\\")));
 }
 
 TEST_F(TestEntryTest, RaisesOnlyForWhatIsNoEntrysDamage) {

@@ -75,8 +75,10 @@ TEST_P(WriterRoundTripTest, ReaderGetsBackEveryEntry) {
     SCOPED_TRACE(i);
     zlb::TZLBFileRec record;
     archive.GetFileRec(static_cast<int>(i), record);
-    EXPECT_EQ(record.FilePath.Text(), entries[i].FilePath);
-    EXPECT_EQ(record.FileName.Text(), entries[i].FileName);
+    // The record holds the names in 1251; the component gives them back as they were added.
+    EXPECT_EQ(record.FilePath.Text(), test_support::Cp1251(entries[i].FilePath));
+    EXPECT_EQ(record.FileName.Text(), test_support::Cp1251(entries[i].FileName));
+    EXPECT_EQ(archive.EntryName(static_cast<int>(i)), entries[i].FilePath + entries[i].FileName);
     EXPECT_EQ(record.FileSize, static_cast<std::int32_t>(entries[i].Bytes.size()));
     EXPECT_EQ(record.FileCRC, Crc(entries[i].Bytes));
     EXPECT_EQ(record.Stored != 0, c.Store);
@@ -92,12 +94,12 @@ TEST_P(WriterRoundTripTest, ReaderGetsBackEveryEntry) {
       EXPECT_LT(record.DataOffset, dirOffset);
     }
   }
-  archive.ExtractAll(AnsiPath("out\\"));
+  archive.ExtractAll(PlatformPath("out\\"));
   for (const Entry& entry : entries) {
     const std::string file = entry.FilePath.empty() || entry.FilePath[0] != '\\'
                                  ? entry.FilePath
                                  : entry.FilePath.substr(1);
-    EXPECT_EQ(ReadWholeFile(AnsiPath("out\\" + file + entry.FileName)), entry.Bytes)
+    EXPECT_EQ(ReadWholeFile(PlatformPath("out\\" + file + entry.FileName)), entry.Bytes)
         << entry.FileName;
   }
 }
@@ -130,8 +132,8 @@ TEST_F(WriterTest, NamesOf255CharactersSurvive) {
 #ifndef _WIN32
   // Windows' ANSI file functions stop at 260 characters, less than such a path needs.
   archive.ExtractWithPath = true;
-  archive.ExtractAll(AnsiPath("out\\"));
-  EXPECT_EQ(ReadWholeFile(AnsiPath("out\\" + longPath + longName)), "long");
+  archive.ExtractAll(PlatformPath("out\\"));
+  EXPECT_EQ(ReadWholeFile(PlatformPath("out\\" + longPath + longName)), "long");
 #endif
 }
 
@@ -196,18 +198,18 @@ TEST_F(WriterTest, PackFolderWalksFilesBeforeSubfoldersInNameOrder) {
   MakeSourceFile(*this, "empty/.keep", "");
 
   zlb::WriteOptions options;
-  const std::int64_t total = zlb::PackFolder(NativeRoot() / "a.zlb", folder, options, 1251);
+  const std::int64_t total = zlb::PackFolder(NativeRoot() / "a.zlb", folder, options);
   EXPECT_EQ(total, 11);
 
   zlb::TZLBArchive archive;
-  ASSERT_TRUE(archive.OpenArchive(AnsiPath("a.zlb")));
+  ASSERT_TRUE(archive.OpenArchive(PlatformPath("a.zlb")));
   EXPECT_EQ(EntryNames(archive),
             (std::vector<std::string>{"a.txt", "b.txt", "Sub\\z.txt", "Sub\\Deep\\y.txt",
                                       "empty\\.keep", "Другое\\ф.txt"}));
 
   // An archive written into the folder being packed does not pack itself.
-  zlb::PackFolder(folder / "self.zlb", folder, options, 1251);
-  archive.OpenArchive(AnsiPath("src\\self.zlb"));
+  zlb::PackFolder(folder / "self.zlb", folder, options);
+  archive.OpenArchive(PlatformPath("src\\self.zlb"));
   EXPECT_EQ(archive.IndexOfFile("self.zlb"), -1);
   EXPECT_EQ(archive.FileCount(), 6);
 }
@@ -237,9 +239,8 @@ TEST_F(WriterTest, PackFolderRefusesNamesTheArchiveCannotHold) {
     fs::remove_all(folder);
     MakeSourceFile(*this, "fine.txt", "ok");
     MakeSourceFile(*this, c.Utf8Name, "x");
-    ExpectError<platform::Exception>(
-        [&] { zlb::PackFolder(NativeRoot() / "a.zlb", folder, {}, 1251); },
-        c.Message + Utf8Text(folder / Utf8Path(c.Utf8Name)));
+    ExpectError<platform::Exception>([&] { zlb::PackFolder(NativeRoot() / "a.zlb", folder, {}); },
+                                     c.Message + Utf8Text(folder / Utf8Path(c.Utf8Name)));
     EXPECT_FALSE(fs::exists(NativeRoot() / "a.zlb"));  // no half-written archive is left
   }
 }

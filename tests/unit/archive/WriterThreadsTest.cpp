@@ -76,8 +76,8 @@ class WriterThreadsTest : public ArchiveFolderTest,
     if (written)
       options.OnEntryWritten = [written](std::int64_t size) { written->push_back(size); };
     const std::string leaf = std::to_string(threads) + "-threads.zlb";
-    zlb::PackFolder(NativeRoot() / leaf, NativeRoot() / "src", options, 1251);
-    return AnsiPath(leaf);
+    zlb::PackFolder(NativeRoot() / leaf, NativeRoot() / "src", options);
+    return PlatformPath(leaf);
   }
 };
 
@@ -158,7 +158,7 @@ TEST_P(WriterThreadsTest, ZlibAndTheReaderGetBackEveryFile) {
   }
 
   EXPECT_FALSE(archive.TestAll().Damaged());
-  archive.ExtractAll(AnsiPath("out\\"));
+  archive.ExtractAll(PlatformPath("out\\"));
   EXPECT_TRUE(FolderContents(NativeRoot() / "out") == FolderContents(NativeRoot() / "src"));
 }
 

@@ -7,6 +7,7 @@
 #include "config/RegistryNames.h"
 #include "platform/FileSystem.h"
 #include "product/ProductTexts.h"
+#include "support/Bytes.h"
 #include "support/ExpectError.h"
 
 namespace config_test {
@@ -80,7 +81,7 @@ TEST_F(SettingsTest, EveryCountZeroStillMakesTheProductKeyAndTheUninstallEntry) 
 }
 
 TEST_F(SettingsTest, EachSectionLandsInItsKey) {
-  const std::string longText(255, 'Ж');
+  const std::string longText = test_support::Repeated("Ж", 255);
   distkit::Settings& s = data.Settings;
   s.Values = {
       {distkit::kValueString, "Текст", "абв", 0},

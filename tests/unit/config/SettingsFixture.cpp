@@ -21,7 +21,7 @@ std::vector<distkit::Component> ComponentsFor(const config::SettingsJob& job) {
 }  // namespace
 
 SettingsTest::SettingsTest() {
-  job.InstallDir = AnsiPath("ЛИРК");
+  job.InstallDir = PlatformPath("ЛИРК");
   job.Modification = 300;
   // The install sequence made "Bin"; the phase enters "bin", the same folder where names ignore
   // case, as on Windows.
@@ -34,7 +34,7 @@ bool SettingsTest::Run(std::optional<std::size_t> length) {
   withHead.Components = ComponentsFor(job);
   std::string bytes = distkit::WriteSetupDat(withHead);
   if (length) bytes.resize(*length + bytes.size() - distkit::WriteSetupDat(data).size());
-  const std::string fileName = AnsiPath("setup.dat");
+  const std::string fileName = PlatformPath("setup.dat");
   test_support::WriteWholeFile(fileName, bytes);
 
   install::InstallSession session;

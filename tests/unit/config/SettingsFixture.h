@@ -46,7 +46,7 @@ class SettingsTest : public test_support::ScratchFolderTest {
   config::SettingsJob job;
 
  private:
-  test_support::CurrentFolderScope currentFolder_{AnsiPath()};
+  test_support::CurrentFolderScope currentFolder_{PlatformPath()};
   std::size_t unread_ = 0;
 };
 

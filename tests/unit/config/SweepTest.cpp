@@ -92,7 +92,7 @@ class SweepTest : public ScratchFolderTest {
   // with the demo's block library answered.
   void Install() {
     install::InstallSession session;
-    session.LoadSetupHead(AnsiPath("setup.dat"));
+    session.LoadSetupHead(PlatformPath("setup.dat"));
     session.SetInstallDir(installDir_);
     auto store = std::make_shared<platform::MemoryRegistry>();
     platform::TRegistry registry(store);
@@ -128,7 +128,7 @@ class SweepTest : public ScratchFolderTest {
     EXPECT_EQ(faults_.size(), 0u) << "cases that did not end cleanly";
   }
 
-  const std::string installDir_ = AnsiPath("ЛИРК");
+  const std::string installDir_ = PlatformPath("ЛИРК");
   bool ended_ = false;
   struct {
     Outcome Parsed, Installed;
@@ -138,7 +138,7 @@ class SweepTest : public ScratchFolderTest {
  private:
   // The phase enters the installation's bin folder: the folder current before is current again
   // after the test, and the scratch folder can go.
-  test_support::CurrentFolderScope currentFolder_{AnsiPath()};
+  test_support::CurrentFolderScope currentFolder_{PlatformPath()};
 };
 
 TEST_F(SweepTest, TheWholeFileReadsThroughInBothReaders) {

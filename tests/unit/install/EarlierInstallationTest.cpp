@@ -107,8 +107,8 @@ class EarlierInstallationTest : public test_support::ScratchFolderTest {
  protected:
   void SetUp() override {
     savedFolder_ = platform::GetCurrentDir();
-    installDir = AnsiPath(kInstall);
-    scope.ProgramsFolders = {AnsiPath("Главное меню\\Общие"), AnsiPath(kPrograms)};
+    installDir = PlatformPath(kInstall);
+    scope.ProgramsFolders = {PlatformPath("Главное меню\\Общие"), PlatformPath(kPrograms)};
   }
   // The removal leaves the process in the installation's Bin folder; step out before the
   // scratch folder goes.
@@ -116,9 +116,9 @@ class EarlierInstallationTest : public test_support::ScratchFolderTest {
 
   std::string InInstall(const std::string& relative) const { return installDir + "\\" + relative; }
 
-  void MakeFile(const std::string& ansiName) {
-    ASSERT_TRUE(platform::ForceDirectories(platform::ExtractFilePath(ansiName))) << ansiName;
-    test_support::WriteWholeFile(ansiName, "content of " + ansiName);
+  void MakeFile(const std::string& fileName) {
+    ASSERT_TRUE(platform::ForceDirectories(platform::ExtractFilePath(fileName))) << fileName;
+    test_support::WriteWholeFile(fileName, "content of " + fileName);
   }
 
   // The installed copy: its folders and files, the shortcuts in `groupDir`, and a log whose
@@ -135,7 +135,7 @@ class EarlierInstallationTest : public test_support::ScratchFolderTest {
     log.Close();
   }
   void MakeInstalledCopy(const Lines& entries) {
-    MakeInstalledCopy(entries, installDir, AnsiPath(kGroup));
+    MakeInstalledCopy(entries, installDir, PlatformPath(kGroup));
   }
 
   void MakeKeys(std::int32_t installed) {
@@ -186,7 +186,7 @@ class EarlierInstallationTest : public test_support::ScratchFolderTest {
     return found;
   }
   void CollectTree(const std::string& relative, Lines& found) const {
-    const auto entries = platform::FindFiles(AnsiPath(relative) + "*",
+    const auto entries = platform::FindFiles(PlatformPath(relative) + "*",
                                              platform::faDirectory | platform::faHidden);
     for (const platform::FolderEntry& entry : entries) {
       if (entry.Name == "." || entry.Name == "..") continue;
@@ -334,7 +334,7 @@ TEST_F(EarlierInstallationTest, YesRemovesTheLoggedFilesAndTheFoldersLeftEmpty) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     MakeInstalledCopy(kLogEntries);
-    for (const std::string& file : c.userFiles) MakeFile(AnsiPath(file));
+    for (const std::string& file : c.userFiles) MakeFile(PlatformPath(file));
     store = std::make_shared<platform::MemoryRegistry>();
     MakeKeys(3);
     events.Clear();
@@ -346,7 +346,7 @@ TEST_F(EarlierInstallationTest, YesRemovesTheLoggedFilesAndTheFoldersLeftEmpty) 
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Tree(), expected);
     EXPECT_EQ(Keys(), kNeighbours);
-    for (const std::string& file : c.userFiles) platform::RemoveFile(AnsiPath(file));
+    for (const std::string& file : c.userFiles) platform::RemoveFile(PlatformPath(file));
   }
 }
 
@@ -391,7 +391,7 @@ TEST_F(EarlierInstallationTest, MissingBinFolderOrLogRaisesTheIoErrorAfterTheKey
   } cases[] = {
       {"no log", installDir, EInOutError::kFileNotFound, "File not found"},
       {"no Bin folder", InInstall("Doc"), EInOutError::kFileNotFound, "File not found"},
-      {"no installation folder", AnsiPath("gone"), test_support::kMissingParentCode,
+      {"no installation folder", PlatformPath("gone"), test_support::kMissingParentCode,
        test_support::kMissingParentMessage},
   };
   for (const auto& c : cases) {
@@ -418,7 +418,7 @@ TEST_F(EarlierInstallationTest, MissingBinFolderOrLogRaisesTheIoErrorAfterTheKey
 TEST_F(EarlierInstallationTest, EntriesThatLeaveTheInstallationFolderAreSkipped) {
   // Files where the tampered entries lead when followed; none may go.
   const Lines sentinels = {"sentinel.txt", "Program Files\\x.txt", std::string(kInstall) + "\\srv\\s\\x"};
-  for (const std::string& file : sentinels) MakeFile(AnsiPath(file));
+  for (const std::string& file : sentinels) MakeFile(PlatformPath(file));
   MakeInstalledCopy({
       "..\\..\\sentinel.txt",
       "Bin\\..\\..\\x.txt",
@@ -443,7 +443,7 @@ TEST_F(EarlierInstallationTest, EntriesThatLeaveTheInstallationFolderAreSkipped)
 
 TEST_F(EarlierInstallationTest, LogNotNamingTheFolderThatHoldsItDeletesNoEntryFile) {
   // A copy elsewhere with the same files: a log naming it must not reach them.
-  const std::string other = AnsiPath("Program Files\\Copy");
+  const std::string other = PlatformPath("Program Files\\Copy");
   for (const std::string& file : kInstalledFiles) MakeFile(other + "\\" + file);
   const struct {
     const char* what;
@@ -463,7 +463,7 @@ TEST_F(EarlierInstallationTest, LogNotNamingTheFolderThatHoldsItDeletesNoEntryFi
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    MakeInstalledCopy(kLogEntries, c.logInstallDir, AnsiPath(kGroup));
+    MakeInstalledCopy(kLogEntries, c.logInstallDir, PlatformPath(kGroup));
     store = std::make_shared<platform::MemoryRegistry>();
     MakeKeys(3);
     const Lines before = Tree();
@@ -477,7 +477,7 @@ TEST_F(EarlierInstallationTest, LogNotNamingTheFolderThatHoldsItDeletesNoEntryFi
 TEST_F(EarlierInstallationTest, RelativeInstallationFolderDeletesNoEntryFile) {
   // Taken from the folder above the installation, a relative path finds the log; entries below
   // it would then be looked for from the Bin folder, which the removal has entered.
-  MakeInstalledCopy(kLogEntries, "ЛИРК 3.0", AnsiPath(kGroup));
+  MakeInstalledCopy(kLogEntries, "ЛИРК 3.0", PlatformPath(kGroup));
   MakeFile(InInstall("Bin\\ЛИРК 3.0\\readme.txt"));
   MakeFile(InInstall("Bin\\ЛИРК 3.0\\Bin\\LIRK.exe"));
   MakeKeys(3);
@@ -487,14 +487,14 @@ TEST_F(EarlierInstallationTest, RelativeInstallationFolderDeletesNoEntryFile) {
     ASSERT_TRUE(r.OpenKey(product::kProductKey, false));
     r.WriteString("InstallPath", "ЛИРК 3.0");
   }
-  ASSERT_TRUE(platform::SetCurrentDir(AnsiPath("Program Files")));
+  ASSERT_TRUE(platform::SetCurrentDir(PlatformPath("Program Files")));
   const Lines before = Tree();
   EXPECT_EQ(Check(3), EarlierInstallation::Removed);
   EXPECT_EQ(Tree(), Without(before, LogAndShortcuts()));
 }
 
 TEST_F(EarlierInstallationTest, InstallationFolderChosenWithATrailingBackslashIsRemoved) {
-  MakeInstalledCopy(kLogEntries, installDir + "\\", AnsiPath(kGroup));
+  MakeInstalledCopy(kLogEntries, installDir + "\\", PlatformPath(kGroup));
   MakeKeys(3);
   {
     platform::TRegistry r(store);
@@ -517,23 +517,25 @@ std::string UpperCaseLatin(std::string text) {
 }
 
 TEST_F(EarlierInstallationTest, ShortcutsAreTouchedOnlyInsideAProgramsFolder) {
-  const std::string programs = AnsiPath(kPrograms);
+  const std::string programs = PlatformPath(kPrograms);
   const struct {
     const char* what;
     std::string groupDir;
     std::vector<std::string> programsFolders;
     bool removed;
   } cases[] = {
-      {"inside", AnsiPath(kGroup), {programs}, true},
-      {"inside the second folder", AnsiPath(kGroup), {AnsiPath("Other"), programs}, true},
-      {"Latin case and trailing backslashes differ", AnsiPath(kGroup) + "\\",
-       {UpperCaseLatin(programs) + "\\\\"}, true},
-      {"outside", AnsiPath("Elsewhere\\ЛИРК 3.0"), {programs}, false},
+      {"inside", PlatformPath(kGroup), {programs}, true},
+      {"inside the second folder", PlatformPath(kGroup), {PlatformPath("Other"), programs}, true},
+      {"Latin case and trailing backslashes differ",
+       PlatformPath(kGroup) + "\\",
+       {UpperCaseLatin(programs) + "\\\\"},
+       true},
+      {"outside", PlatformPath("Elsewhere\\ЛИРК 3.0"), {programs}, false},
 
       {"a folder whose name starts the same", programs + "2\\ЛИРК 3.0", {programs}, false},
       {"climbing out", programs + "\\..\\..\\Elsewhere\\ЛИРК 3.0", {programs}, false},
-      {"no programs folders", AnsiPath(kGroup), {}, false},
-      {"an empty programs folder", AnsiPath("ЛИРК 3.0"), {""}, false},
+      {"no programs folders", PlatformPath(kGroup), {}, false},
+      {"an empty programs folder", PlatformPath("ЛИРК 3.0"), {""}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -551,7 +553,7 @@ TEST_F(EarlierInstallationTest, ShortcutsAreTouchedOnlyInsideAProgramsFolder) {
 
 TEST_F(EarlierInstallationTest, ShortcutsStraightInAProgramsFolderGoButTheFolderStays) {
   // An empty program-folder name puts the shortcuts in the programs folder itself.
-  const std::string programs = AnsiPath(kPrograms);
+  const std::string programs = PlatformPath(kPrograms);
   for (const std::string& groupDir : {programs, programs + "\\", programs + "\\\\"}) {
     SCOPED_TRACE(groupDir);
     MakeInstalledCopy({}, installDir, groupDir);
@@ -585,16 +587,16 @@ TEST_F(EarlierInstallationTest, RegistryKeysGoWholeWithOrWithoutTheUserKey) {
 TEST_F(EarlierInstallationTest, NothingIsDeletedThroughAJunctionOrLink) {
   // Outside the installation: files a planted link leads to, named as entries of the log.
   const std::string outside = "Системная папка\\";
-  MakeFile(AnsiPath(outside + "x.dll"));
-  MakeFile(AnsiPath(outside + "manual.doc"));
-  MakeFile(AnsiPath(outside + "BMP\\open.bmp"));
+  MakeFile(PlatformPath(outside + "x.dll"));
+  MakeFile(PlatformPath(outside + "manual.doc"));
+  MakeFile(PlatformPath(outside + "BMP\\open.bmp"));
   MakeInstalledCopy(
       {"\\Doc\\x.dll", "Doc\\manual.doc", "Bin\\LIRK.exe", "Pics\\BMP\\open.bmp", "readme.txt"});
   // Doc and a new folder Pics become links to the folder outside.
   ASSERT_TRUE(platform::RemoveFile(InInstall("Doc\\manual.doc")));
   ASSERT_TRUE(platform::RemoveDir(InInstall("Doc")));
-  test_support::FolderLink doc(InInstall("Doc"), AnsiPath("Системная папка"));
-  test_support::FolderLink pics(InInstall("Pics"), AnsiPath("Системная папка"));
+  test_support::FolderLink doc(InInstall("Doc"), PlatformPath("Системная папка"));
+  test_support::FolderLink pics(InInstall("Pics"), PlatformPath("Системная папка"));
   ASSERT_TRUE(doc.Made() && pics.Made());
   MakeKeys(3);
   scope.RemoveInstallFolder = true;
@@ -604,7 +606,7 @@ TEST_F(EarlierInstallationTest, NothingIsDeletedThroughAJunctionOrLink) {
   EXPECT_EQ(report.Left, (Lines{InInstall("Doc\\x.dll"), InInstall("Doc\\manual.doc"),
                                 InInstall("Pics\\BMP\\open.bmp")}));
   for (const char* file : {"x.dll", "manual.doc", "BMP\\open.bmp"})
-    EXPECT_TRUE(platform::FileExists(AnsiPath(outside + file))) << file;
+    EXPECT_TRUE(platform::FileExists(PlatformPath(outside + file))) << file;
   EXPECT_FALSE(platform::FileExists(InInstall("Bin\\LIRK.exe")));
   EXPECT_FALSE(platform::FileExists(InInstall("readme.txt")));
 #ifndef _WIN32
@@ -612,7 +614,7 @@ TEST_F(EarlierInstallationTest, NothingIsDeletedThroughAJunctionOrLink) {
   // itself too; Wine cannot show it, see FolderLink.h).
   EXPECT_FALSE(platform::IsReparsePoint(InInstall("Doc")));
 #endif
-  EXPECT_TRUE(platform::DirectoryExists(AnsiPath("Системная папка\\BMP")));
+  EXPECT_TRUE(platform::DirectoryExists(PlatformPath("Системная папка\\BMP")));
 }
 
 TEST_F(EarlierInstallationTest, FilesThatCannotBeDeletedAreReportedAndTheRestGoes) {
@@ -661,17 +663,17 @@ TEST_F(EarlierInstallationTest, LogNamingItsFolderInAnotherSpellingIsTrusted) {
     const char* what;
     std::string logInstallDir;
   } cases[] = {
-      {"doubled separators", AnsiPath("Program Files\\\\ЛИРК 3.0")},
+      {"doubled separators", PlatformPath("Program Files\\\\ЛИРК 3.0")},
       {"trailing separators", installDir + "\\\\"},
       {"forward slashes", slashes},
 #ifdef _WIN32
-      {"Cyrillic letters in the other case", AnsiPath("Program Files\\лирк 3.0")},
+      {"Cyrillic letters in the other case", PlatformPath("Program Files\\лирк 3.0")},
       {"a trailing dot", installDir + "."},
 #endif
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    MakeInstalledCopy(kLogEntries, c.logInstallDir, AnsiPath(kGroup));
+    MakeInstalledCopy(kLogEntries, c.logInstallDir, PlatformPath(kGroup));
     scope.RefuseForeignLog = true;
     const install::RemovalReport report = install::RemoveLoggedFiles(InInstall("Bin"), scope);
     EXPECT_EQ(report.Left, Lines{});
@@ -681,9 +683,9 @@ TEST_F(EarlierInstallationTest, LogNamingItsFolderInAnotherSpellingIsTrusted) {
 }
 
 TEST_F(EarlierInstallationTest, UninstallerGivenAForeignLogDeletesNothingAndSaysWhy) {
-  const std::string other = AnsiPath("Program Files\\Copy");
+  const std::string other = PlatformPath("Program Files\\Copy");
   for (const std::string& file : kInstalledFiles) MakeFile(other + "\\" + file);
-  MakeInstalledCopy(kLogEntries, other, AnsiPath(kGroup));
+  MakeInstalledCopy(kLogEntries, other, PlatformPath(kGroup));
   const Lines before = Tree();
   scope.RefuseForeignLog = true;
   scope.RemoveInstallFolder = true;
@@ -728,8 +730,8 @@ TEST_F(EarlierInstallationTest, UninstallerDeletesOnlyTheKeysOfItsOwnInstallatio
       {"its own folder", installDir, true, true},
       {"its own folder with a trailing separator", installDir + "\\", true, true},
       {"its own folder through . and doubled separators",
-       AnsiPath("Program Files\\\\.\\ЛИРК 3.0"), true, true},
-      {"another installation's folder", AnsiPath("Program Files\\Copy"), true, false},
+       PlatformPath("Program Files\\\\.\\ЛИРК 3.0"), true, true},
+      {"another installation's folder", PlatformPath("Program Files\\Copy"), true, false},
       {"a folder inside its own", InInstall("Bin"), true, false},
       {"no InstallPath", std::nullopt, true, true},
       {"no product key", std::nullopt, false, true},

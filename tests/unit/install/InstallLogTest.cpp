@@ -1,14 +1,12 @@
 // The installation log: UTF-8 lines with the time first, written through at once, and a line for
 // each registry change it observes.
-#include "install/InstallLog.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/CodePage.h"
+#include "install/InstallLog.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/Registry.h"
 #include "support/ScratchFolderTest.h"
@@ -17,7 +15,7 @@ namespace {
 
 class InstallLogTest : public test_support::ScratchFolderTest {
  protected:
-  std::string LogFile() const { return AnsiPath("setup.log"); }
+  std::string LogFile() const { return PlatformPath("setup.log"); }
   // The log as it stands on disk, while it is still open.
   std::string OnDisk() const { return Read("setup.log"); }
   static std::string FixedTime() { return "2026-12-16 17:05:09.042"; }
@@ -57,7 +55,7 @@ TEST_F(InstallLogTest, ATextOfSeveralLinesGivesALineEachWithTheTime) {
     }
     std::string expected;
     for (const std::string& line : c.Lines) expected += FixedTime() + " " + line + "\r\n";
-    EXPECT_EQ(OnDisk(), platform::AnsiToUtf8(expected));
+    EXPECT_EQ(OnDisk(), expected);
   }
 }
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "InstallRecorder.h"
 #include "archive/Crc32.h"
 #include "archive/ZLBWriter.h"
 #include "install/InstallSequence.h"
-#include "InstallRecorder.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "support/Bytes.h"
 #include "support/ExpectError.h"
 #include "support/ScratchFolderTest.h"
 
@@ -29,11 +30,11 @@ struct Entry {
 class InstallSequenceTest : public test_support::ScratchFolderTest {
  protected:
   InstallSequenceTest() {
-    platform::CreateDir(AnsiPath("src"));
-    platform::CreateDir(AnsiPath("Меню"));
-    job_.InstallDir = AnsiPath("ЛИРК 3.0");
-    job_.GroupDir = AnsiPath("Меню\\ЛИРК 3.0");
-    job_.SourceFolder = AnsiPath("src\\");
+    platform::CreateDir(PlatformPath("src"));
+    platform::CreateDir(PlatformPath("Меню"));
+    job_.InstallDir = PlatformPath("ЛИРК 3.0");
+    job_.GroupDir = PlatformPath("Меню\\ЛИРК 3.0");
+    job_.SourceFolder = PlatformPath("src\\");
     install::ApplyInstallSettings(archive_);
   }
   // The sequence enters the folders it probes; Windows cannot remove a process's current folder.
@@ -97,8 +98,10 @@ TEST_F(InstallSequenceTest, InstallsCheckedComponentsInListOrder) {
   EXPECT_EQ(Installed("readme.txt"), "0123456789");
   EXPECT_EQ(Installed("Bin\\BMP\\a.bmp"), kBitmap);
   EXPECT_EQ(Installed("Doc\\manual.doc"), kManual);
-  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir +
-                       "\r\nBin\\LIRK.exe\r\nreadme.txt\r\nBin\\BMP\\a.bmp\r\nDoc\\manual.doc\r\n");
+  EXPECT_EQ(Log(),
+            test_support::Cp1251(
+                job_.InstallDir + "\r\n" + job_.GroupDir +
+                "\r\nBin\\LIRK.exe\r\nreadme.txt\r\nBin\\BMP\\a.bmp\r\nDoc\\manual.doc\r\n"));
 
   // Overall progress after each file: 5000, 5010, 8010 and 8021 bytes of 8021; every entry named
   // as it starts.
@@ -121,7 +124,7 @@ TEST_F(InstallSequenceTest, InstallsCheckedComponentsInListOrder) {
 TEST_F(InstallSequenceTest, NothingCheckedStillLogsAndMakesTheUninstallShortcut) {
   job_.Components = {{false, "prog"}, {false, "help"}, {false, "libs"}, {false, "docs"}};
   Run();  // no archive exists, and none is looked for
-  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\n");
+  EXPECT_EQ(Log(), test_support::Cp1251(job_.InstallDir + "\r\n" + job_.GroupDir + "\r\n"));
   EXPECT_TRUE(platform::DirectoryExists(job_.GroupDir));
   EXPECT_EQ(events_.Lines(), (Lines{Link("Удалить ЛИРК 3.0", "\\Bin\\UnInstal.exe")}));
 }
@@ -159,7 +162,8 @@ TEST_F(InstallSequenceTest, ExistingFoldersAndFilesAreReusedAndTheLogReplaced) {
   job_.Components = {{true, "prog"}};
   job_.NeedSize = 5000;
   Run();
-  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\nBin\\LIRK.exe\r\n");
+  EXPECT_EQ(Log(), test_support::Cp1251(job_.InstallDir + "\r\n" + job_.GroupDir +
+                                        "\r\nBin\\LIRK.exe\r\n"));
   EXPECT_EQ(Installed("Demo\\mine.prj"), "kept");
   EXPECT_EQ(Installed("Bin\\LIRK.exe"), kProgram);
 }
@@ -167,7 +171,7 @@ TEST_F(InstallSequenceTest, ExistingFoldersAndFilesAreReusedAndTheLogReplaced) {
 
 TEST_F(InstallSequenceTest, AnErrorEndsTheSequenceWhereItHappensAndUndoesNothing) {
   // The installation folder's parent is missing: the folder cannot be made, nothing happens.
-  job_.InstallDir = AnsiPath("нет\\ЛИРК 3.0");
+  job_.InstallDir = PlatformPath("нет\\ЛИРК 3.0");
   job_.Components = {{true, "prog"}};
   test_support::ExpectInOutError([&] { Run(); }, kMissingParentCode,
                                  test_support::kMissingParentMessage);
@@ -183,16 +187,17 @@ TEST_F(InstallSequenceTest, DamagedArchiveKeepsTheComponentsBeforeIt) {
   EXPECT_EQ(Installed("Bin\\LIRK.exe"), kProgram);
   EXPECT_EQ(doneSize_, 5000);
   // The log holds what was installed before the error; no shortcut was made.
-  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\nBin\\LIRK.exe\r\n");
+  EXPECT_EQ(Log(), test_support::Cp1251(job_.InstallDir + "\r\n" + job_.GroupDir +
+                                        "\r\nBin\\LIRK.exe\r\n"));
   EXPECT_TRUE(events_.LinesStartingWith("link ").empty());
 }
 
 TEST_F(InstallSequenceTest, ProgramFolderThatCannotBeMadeEndsItAfterTheLog) {
-  job_.GroupDir = AnsiPath("нет\\Меню\\ЛИРК 3.0");
+  job_.GroupDir = PlatformPath("нет\\Меню\\ЛИРК 3.0");
   job_.Components = {{false, "prog"}};
   test_support::ExpectInOutError([&] { Run(); }, kMissingParentCode,
                                  test_support::kMissingParentMessage);
-  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\n");
+  EXPECT_EQ(Log(), test_support::Cp1251(job_.InstallDir + "\r\n" + job_.GroupDir + "\r\n"));
   EXPECT_TRUE(events_.LinesStartingWith("link ").empty());
 }
 
@@ -253,7 +258,8 @@ TEST_F(InstallSequenceTest, TheInstallationFolderItselfMayBeALink) {
   job_.NeedSize = 5000;
   Run();
   EXPECT_EQ(Read("drive/Bin/LIRK.exe"), kProgram);
-  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir + "\r\nBin\\LIRK.exe\r\n");
+  EXPECT_EQ(Log(), test_support::Cp1251(job_.InstallDir + "\r\n" + job_.GroupDir +
+                                        "\r\nBin\\LIRK.exe\r\n"));
 }
 #endif  // _WIN32
 
@@ -266,8 +272,8 @@ TEST_F(InstallSequenceTest, RecordsNamingTheSameFileAreEachLoggedAndCounted) {
   job_.Components = {{true, "prog"}, {false, "help"}, {true, "libs"}};
   job_.NeedSize = 10000;
   Run();
-  EXPECT_EQ(Log(), job_.InstallDir + "\r\n" + job_.GroupDir +
-                       "\r\nBin\\x.dll\r\nBin\\x.dll\r\nBin\\x.dll\r\n");
+  EXPECT_EQ(Log(), test_support::Cp1251(job_.InstallDir + "\r\n" + job_.GroupDir +
+                                        "\r\nBin\\x.dll\r\nBin\\x.dll\r\nBin\\x.dll\r\n"));
   EXPECT_EQ(events_.NumbersAfter("total "), (std::vector<int>{10, 40, 100}));
   EXPECT_EQ(doneSize_, 10000);
   EXPECT_EQ(Installed("Bin\\x.dll"), std::string(6000, 'c'));
@@ -361,7 +367,6 @@ TEST(TotalPercentTest, SixtyFourBitAndHeldBetweenZeroAndFull) {
 
 TEST(DiskMessageTest, NamesTheWholeArchiveFileAndNoFolder) {
   EXPECT_EQ(install::DiskMessage("lirk1234"), "Вставьте диск с lirk1234.zlb");
-  EXPECT_EQ(install::DiskMessage("lirk1234").size(), 28u);
   EXPECT_EQ(install::DiskMessage("d"), "Вставьте диск с d.zlb");
 }
 

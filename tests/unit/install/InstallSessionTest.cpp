@@ -49,7 +49,7 @@ class InstallSessionTest : public test_support::ScratchFolderTest {
  protected:
   InstallSessionTest() {
     distkit::BuildDistribution(distkit::ReadManifest(LIRK_DEMO_MANIFEST), *this / "dist", {});
-    platform::CreateDir(AnsiPath("Меню"));
+    platform::CreateDir(PlatformPath("Меню"));
     // The settings phase enters "bin", which is the sequence's "Bin" where names ignore case; on
     // POSIX, where they do not, it is made beforehand.
     platform::ForceDirectories(installDir_ + "\\bin");
@@ -63,10 +63,10 @@ class InstallSessionTest : public test_support::ScratchFolderTest {
 
   // Reads the head and takes the choices a person makes on the pages.
   void Choose() {
-    session_.LoadSetupHead(AnsiPath("dist\\setup.dat"));
+    session_.LoadSetupHead(PlatformPath("dist\\setup.dat"));
     session_.SetInstallDir(installDir_);
-    session_.SetGroupDir(AnsiPath("Меню\\ЛИРК 3.0"));
-    session_.SetSourceFolder(AnsiPath("dist\\"));
+    session_.SetGroupDir(PlatformPath("Меню\\ЛИРК 3.0"));
+    session_.SetSourceFolder(PlatformPath("dist\\"));
   }
 
   bool Run() { return session_.Run(view_, {links_, registry_, loader_}); }
@@ -93,8 +93,8 @@ class InstallSessionTest : public test_support::ScratchFolderTest {
   }
 
   // The phases enter the folders they make; the folder current before is current again after.
-  test_support::CurrentFolderScope currentFolder_{AnsiPath()};
-  const std::string installDir_ = AnsiPath("ЛИРК 3.0");
+  test_support::CurrentFolderScope currentFolder_{PlatformPath()};
+  const std::string installDir_ = PlatformPath("ЛИРК 3.0");
   std::shared_ptr<platform::MemoryRegistry> store_ = std::make_shared<platform::MemoryRegistry>();
   platform::TRegistry registry_{store_};
   test_support::EventLog events_;
@@ -144,12 +144,12 @@ TEST_F(InstallSessionTest, RunsTheInstallSequenceThenTheSettingsPhaseToTheEnd) {
   };
   EXPECT_TRUE(has("folder " + installDir_ + "\\Bin\\BMP"));
   EXPECT_TRUE(has("folder " + installDir_ + "\\Projects"));
-  EXPECT_TRUE(has("folder " + AnsiPath("Меню\\ЛИРК 3.0")));
+  EXPECT_TRUE(has("folder " + PlatformPath("Меню\\ЛИРК 3.0")));
   EXPECT_TRUE(has("log " + installDir_ + "\\Bin\\UnInstal.dat"));
   const std::string placeholder = test_support::ReadWholeFile(installDir_ + "\\Bin\\LIRK.exe");
   EXPECT_TRUE(has("file " + installDir_ + "\\Bin\\LIRK.exe " +
                   std::to_string(placeholder.size())));
-  EXPECT_TRUE(has("shortcut " + AnsiPath("Меню\\ЛИРК 3.0\\Удалить ЛИРК 3.0.lnk") + " -> " +
+  EXPECT_TRUE(has("shortcut " + PlatformPath("Меню\\ЛИРК 3.0\\Удалить ЛИРК 3.0.lnk") + " -> " +
                   installDir_ + "\\Bin\\UnInstal.exe"));
   EXPECT_TRUE(has("library lirkdemo.dll 1 2"));
   std::size_t files = 0;
@@ -184,7 +184,7 @@ TEST_F(InstallSessionTest, TheChoicesMakeTheJobs) {
                 setupdat::ComponentArchive(session_.Components()[i]));
     }
     EXPECT_EQ(install.InstallDir, installDir_);
-    EXPECT_EQ(install.SourceFolder, AnsiPath("dist\\"));
+    EXPECT_EQ(install.SourceFolder, PlatformPath("dist\\"));
     EXPECT_EQ(settings.RegisterLibraries, c.libraries);
     EXPECT_EQ(settings.RegisterHelpFiles, c.helpFiles);
     EXPECT_EQ(settings.Modification, 30001);

@@ -8,7 +8,6 @@
 
 #include "install/InstallLog.h"
 #include "install/LoggedView.h"
-#include "platform/CodePage.h"
 #include "support/ScratchFolderTest.h"
 
 namespace {
@@ -40,12 +39,12 @@ class RecordingView : public install::EarlierInstallationView {
 
 class LoggedEarlierViewTest : public test_support::ScratchFolderTest {
  protected:
-  std::string LogFile() const { return AnsiPath("setup.log"); }
+  std::string LogFile() const { return PlatformPath("setup.log"); }
   static std::string FixedTime() { return "2026-12-16 17:05:09.042"; }
-  // The log's lines without their time, in the ANSI code page as the texts here are.
+  // The log's lines without their time.
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
-    const std::string text = platform::Utf8ToAnsi(Read("setup.log")).value();
+    const std::string text = Read("setup.log");
     for (std::size_t at = 0; at < text.size();) {
       const std::size_t end = text.find("\r\n", at);
       lines.push_back(text.substr(at + FixedTime().size() + 1, end - at - FixedTime().size() - 1));

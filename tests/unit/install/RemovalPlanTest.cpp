@@ -366,37 +366,42 @@ TEST_F(ApplyRemovalTest, EachStepActsOnTheDiskAndTheReportSaysWhatItDid) {
   for (const char* file : {"a\\gone.txt", "a\\held.txt", "kept.txt", "behind\\link.txt",
                            "full\\user.txt", "log.dat"})
     {
-      ASSERT_TRUE(platform::ForceDirectories(platform::ExtractFilePath(AnsiPath(file))));
-      test_support::WriteWholeFile(AnsiPath(file), file);
+    ASSERT_TRUE(platform::ForceDirectories(platform::ExtractFilePath(PlatformPath(file))));
+    test_support::WriteWholeFile(PlatformPath(file), file);
     }
-  ASSERT_TRUE(platform::ForceDirectories(AnsiPath("empty")));
-  const test_support::CurrentFolderScope current(AnsiPath());
-  std::optional<platform::FileStream> held;
-  held.emplace(AnsiPath("a\\held.txt"), platform::FileStream::Mode::OpenReadDenyWrite);
+    ASSERT_TRUE(platform::ForceDirectories(PlatformPath("empty")));
+    const test_support::CurrentFolderScope current(PlatformPath());
+    std::optional<platform::FileStream> held;
+    held.emplace(PlatformPath("a\\held.txt"), platform::FileStream::Mode::OpenReadDenyWrite);
 
-  RemovalPlan plan;
-  plan.Actions = {
-      Delete(AnsiPath("a\\gone.txt")), Delete(AnsiPath("a\\held.txt")),
-      Delete(AnsiPath("a\\never there.txt")), Rmdir(AnsiPath("a")),
-      Left(AnsiPath("behind\\link.txt")), Keep(AnsiPath("kept.txt"), KeepReason::Deferred),
-      Rmdir(AnsiPath("full")), Rmdir(AnsiPath("empty")),
-      Delete("log.dat", "the log by its full name"), Enter(AnsiPath("a")),
-  };
-  install::RemovalReport report{"folder"};
-  install::ApplyRemoval(plan, report);
-  held.reset();
+    RemovalPlan plan;
+    plan.Actions = {
+        Delete(PlatformPath("a\\gone.txt")),
+        Delete(PlatformPath("a\\held.txt")),
+        Delete(PlatformPath("a\\never there.txt")),
+        Rmdir(PlatformPath("a")),
+        Left(PlatformPath("behind\\link.txt")),
+        Keep(PlatformPath("kept.txt"), KeepReason::Deferred),
+        Rmdir(PlatformPath("full")),
+        Rmdir(PlatformPath("empty")),
+        Delete("log.dat", "the log by its full name"),
+        Enter(PlatformPath("a")),
+    };
+    install::RemovalReport report{"folder"};
+    install::ApplyRemoval(plan, report);
+    held.reset();
 
-  EXPECT_EQ(report.InstallFolder, "folder");
-  EXPECT_EQ(report.Removed, (Lines{AnsiPath("a\\gone.txt"), "the log by its full name"}));
-  EXPECT_EQ(report.Left, (Lines{AnsiPath("a\\held.txt"), AnsiPath("behind\\link.txt")}));
-  EXPECT_FALSE(platform::FileExists(AnsiPath("a\\gone.txt")));
-  EXPECT_FALSE(platform::FileExists(AnsiPath("log.dat")));
-  for (const char* file : {"a\\held.txt", "behind\\link.txt", "kept.txt", "full\\user.txt"})
-    EXPECT_TRUE(platform::FileExists(AnsiPath(file))) << file;
-  EXPECT_TRUE(platform::DirectoryExists(AnsiPath("a")));  // held.txt is still in it
-  EXPECT_TRUE(platform::DirectoryExists(AnsiPath("full")));
-  EXPECT_FALSE(platform::DirectoryExists(AnsiPath("empty")));
-  EXPECT_TRUE(platform::SamePath(platform::GetCurrentDir(), AnsiPath("a")));
+    EXPECT_EQ(report.InstallFolder, "folder");
+    EXPECT_EQ(report.Removed, (Lines{PlatformPath("a\\gone.txt"), "the log by its full name"}));
+    EXPECT_EQ(report.Left, (Lines{PlatformPath("a\\held.txt"), PlatformPath("behind\\link.txt")}));
+    EXPECT_FALSE(platform::FileExists(PlatformPath("a\\gone.txt")));
+    EXPECT_FALSE(platform::FileExists(PlatformPath("log.dat")));
+    for (const char* file : {"a\\held.txt", "behind\\link.txt", "kept.txt", "full\\user.txt"})
+      EXPECT_TRUE(platform::FileExists(PlatformPath(file))) << file;
+    EXPECT_TRUE(platform::DirectoryExists(PlatformPath("a")));  // held.txt is still in it
+    EXPECT_TRUE(platform::DirectoryExists(PlatformPath("full")));
+    EXPECT_FALSE(platform::DirectoryExists(PlatformPath("empty")));
+    EXPECT_TRUE(platform::SamePath(platform::GetCurrentDir(), PlatformPath("a")));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "install/SetupAnswers.h"
 #include "install/SetupCommandLine.h"
 #include "platform/FileSystem.h"
+#include "support/Bytes.h"
 #include "support/ExpectError.h"
 #include "support/ScratchFolderTest.h"
 
@@ -22,7 +23,7 @@ using test_support::ExpectError;
 class SetupAnswersFileTest : public test_support::ScratchFolderTest {
  protected:
   // The answers file's ANSI name, with Cyrillic letters in it like the folder's.
-  const std::string file_ = AnsiPath("ответы.inf");
+  const std::string file_ = PlatformPath("ответы.inf");
   // Its bytes as a person or another tool left them.
   void Leave(const std::string& bytes) { test_support::WriteWholeFile(file_, bytes); }
 };
@@ -48,15 +49,41 @@ TEST_F(SetupAnswersFileTest, WrittenAsAnIniTextAndReadBackEqual) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     install::WriteSetupAnswers(file_, c.answers);
-    EXPECT_EQ(test_support::ReadWholeFile(file_), c.bytes);
+    EXPECT_EQ(test_support::ReadWholeFile(file_), "\xEF\xBB\xBF" + c.bytes);
     EXPECT_EQ(install::ReadSetupAnswers(file_), c.answers);
+  }
+}
+
+// Written in UTF-8 after the mark, so any folder's name is kept; read as UTF-8 with or without
+// the mark, and as 1251 (the files of earlier versions, and of editors that save in it) when the
+// bytes are not UTF-8.
+TEST_F(SetupAnswersFileTest, TakesUtf8WithOrWithoutTheMarkAnd1251) {
+  const SetupAnswers greek = {"C:\\Users\\Αλέξης\\ЛИРК 3.0", std::nullopt, "日本"};
+  install::WriteSetupAnswers(file_, greek);
+  EXPECT_EQ(install::ReadSetupAnswers(file_), greek);
+
+  const SetupAnswers russian = {"C:\\Program Files\\ЛИРК 3.0", "0,1", "ЛИРК 3.0"};
+  const std::string text =
+      "[LIRK Setup]\r\nDir=C:\\Program Files\\ЛИРК 3.0\r\nComponents=0,1\r\nGroup=ЛИРК 3.0\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8 after the mark", "\xEF\xBB\xBF" + text},
+      {"UTF-8 without the mark", text},
+      {"1251, as earlier versions wrote it", test_support::Cp1251(text)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Leave(c.bytes);
+    EXPECT_EQ(install::ReadSetupAnswers(file_), russian);
   }
 }
 
 TEST_F(SetupAnswersFileTest, WritingReplacesAnEarlierFile) {
   Leave("[LIRK Setup]\r\nDir=C:\\old\r\nComponents=0,1,2,3,4,5\r\nGroup=old\r\n; a longer tail\r\n");
   install::WriteSetupAnswers(file_, {std::nullopt, "2", std::nullopt});
-  EXPECT_EQ(test_support::ReadWholeFile(file_), "[LIRK Setup]\r\nComponents=2\r\n");
+  EXPECT_EQ(test_support::ReadWholeFile(file_), "\xEF\xBB\xBF[LIRK Setup]\r\nComponents=2\r\n");
 }
 
 TEST_F(SetupAnswersFileTest, ReadingRules) {
@@ -110,9 +137,6 @@ TEST_F(SetupAnswersFileTest, AMalformedFileIsRefusedByFileAndLine) {
        file + ", строка 1: ожидается строка раздела [LIRK Setup]."},
       {"blanks inside the brackets", "[ LIRK Setup ]\r\n",
        file + ", строка 1: ожидается строка раздела [LIRK Setup]."},
-      // A file saved as UTF-8 with its mark would have its Cyrillic answers misread.
-      {"a UTF-8 byte-order mark", "\xEF\xBB\xBF[LIRK Setup]\r\n",
-       file + ", строка 1: ожидается строка раздела [LIRK Setup]."},
       // Only LF ends a line: a file of CR alone is one line.
       {"CR alone", "[LIRK Setup]\rDir=C:\\a\r",
        file + ", строка 1: ожидается строка раздела [LIRK Setup]."},
@@ -141,24 +165,23 @@ TEST_F(SetupAnswersFileTest, AMalformedFileIsRefusedByFileAndLine) {
 }
 
 TEST_F(SetupAnswersFileTest, AFileThatCannotBeReadIsRefusedByName) {
-  const std::string missing = AnsiPath("нет.inf");
+  const std::string missing = PlatformPath("нет.inf");
   ExpectError<CommandLineError>([&] { install::ReadSetupAnswers(missing); },
                                 "Не удается прочитать файл ответов «" + missing +
                                     "»: File not found");
-  const std::string noFolder = AnsiPath("нет\\a.inf");
+  const std::string noFolder = PlatformPath("нет\\a.inf");
   ExpectError<CommandLineError>([&] { install::ReadSetupAnswers(noFolder); },
                                 "Не удается прочитать файл ответов «" + noFolder + "»: " +
                                     test_support::kMissingParentMessage);
   // A folder is no file; the system's own error follows the name.
-  ASSERT_TRUE(platform::CreateDir(AnsiPath("папка.inf")));
-  ExpectError<CommandLineError>(
-      [&] { install::ReadSetupAnswers(AnsiPath("папка.inf")); },
-      test_support::StartsWith("Не удается прочитать файл ответов «" + AnsiPath("папка.inf") +
-                               "»: "));
+  ASSERT_TRUE(platform::CreateDir(PlatformPath("папка.inf")));
+  ExpectError<CommandLineError>([&] { install::ReadSetupAnswers(PlatformPath("папка.inf")); },
+                                test_support::StartsWith("Не удается прочитать файл ответов «" +
+                                                         PlatformPath("папка.inf") + "»: "));
 }
 
 TEST_F(SetupAnswersFileTest, AFileThatCannotBeWrittenIsRefusedByName) {
-  const std::string noFolder = AnsiPath("нет\\a.inf");
+  const std::string noFolder = PlatformPath("нет\\a.inf");
   ExpectError<CommandLineError>(
       [&] { install::WriteSetupAnswers(noFolder, {"C:\\a", "0", "g"}); },
       "Не удается записать файл ответов «" + noFolder + "»: " +

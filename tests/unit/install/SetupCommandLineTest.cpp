@@ -9,6 +9,7 @@
 #include "install/SetupCommandLine.h"
 #include "install/SetupExitCode.h"
 #include "setupdat/SetupTypeUnit.h"
+#include "support/Bytes.h"
 #include "support/ExpectError.h"
 
 namespace {
@@ -221,8 +222,9 @@ TEST(InstallDirFaultTest, FullPathsBelowARootPass) {
 setupdat::ComponentTable TableOf(const std::vector<std::string>& names) {
   setupdat::ComponentTable table{};
   for (std::size_t i = 0; i < names.size(); ++i) {
-    table[i].NameLength = static_cast<std::uint8_t>(names[i].size());
-    names[i].copy(table[i].Name, sizeof table[i].Name);
+    const std::string name = test_support::Cp1251(names[i]);  // as the records hold it
+    table[i].NameLength = static_cast<std::uint8_t>(name.size());
+    name.copy(table[i].Name, sizeof table[i].Name);
   }
   return table;
 }

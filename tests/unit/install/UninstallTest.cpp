@@ -1,8 +1,6 @@
 // The uninstaller's removal over an installation in a scratch folder and an in-memory registry:
 // the facts of each step reach the outcome, the log's lines, and what stays on disk and in the
 // registry for each way the removal goes.
-#include "install/removal/Uninstall.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +11,7 @@
 #include <vector>
 
 #include "install/UninstallLog.h"
-#include "platform/CodePage.h"
+#include "install/removal/Uninstall.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/Registry.h"
@@ -58,15 +56,15 @@ class UninstallTest : public test_support::ScratchFolderTest {
     WriteKeys(installDir_);
   }
 
-  static std::filesystem::path Native(const std::string& ansi) {
-    std::string utf8 = platform::AnsiToUtf8(ansi);
+  static std::filesystem::path Native(const std::string& name) {
+    std::string utf8 = name;
     for (char& c : utf8)
       if (c == '\\') c = '/';
     return test_support::Utf8Path(utf8);
   }
   void WriteLog(const std::string& logInstallDir) {
-    install::UninstallLogWriter log(AnsiPath(std::string(kInstall) + "\\Bin\\UnInstal.dat"),
-                                    logInstallDir, AnsiPath(kGroup));
+    install::UninstallLogWriter log(PlatformPath(std::string(kInstall) + "\\Bin\\UnInstal.dat"),
+                                    logInstallDir, PlatformPath(kGroup));
     Lines entries;
     for (const std::string& file : kFiles) entries.push_back("\\" + file);
     log.WriteLines(entries);
@@ -107,18 +105,18 @@ class UninstallTest : public test_support::ScratchFolderTest {
     return install::RemoveInstallation(scope_, registry, log);
   }
 
-  const std::string installDir_ = AnsiPath(kInstall);
-  const std::string uninstaller_ = AnsiPath(std::string(kInstall) + "\\Bin\\UnInstal.exe");
+  const std::string installDir_ = PlatformPath(kInstall);
+  const std::string uninstaller_ = PlatformPath(std::string(kInstall) + "\\Bin\\UnInstal.exe");
   std::shared_ptr<platform::MemoryRegistry> store_ = std::make_shared<platform::MemoryRegistry>();
   const install::RemovalScope scope_ =
-      install::UninstallScope(uninstaller_, {AnsiPath("Программы")});
+      install::UninstallScope(uninstaller_, {PlatformPath("Программы")});
 
  private:
   std::string savedFolder_;
 };
 
 TEST_F(UninstallTest, TheScopeIsTheUninstallersOwnInstallation) {
-  EXPECT_EQ(scope_.ProgramsFolders, Lines{AnsiPath("Программы")});
+  EXPECT_EQ(scope_.ProgramsFolders, Lines{PlatformPath("Программы")});
   EXPECT_TRUE(scope_.RemoveInstallFolder);
   EXPECT_TRUE(scope_.RefuseForeignLog);
   EXPECT_EQ(scope_.DeferredFile, uninstaller_);
@@ -191,7 +189,7 @@ TEST_F(UninstallTest, EachWayTheRemovalGoesKeepsWhatItMust) {
 
 // The log of /LOG: the command line first, each file removed, then the outcome and its code.
 TEST_F(UninstallTest, TheLogSaysWhatWasRemovedAndHowItEnded) {
-  const std::string file = AnsiPath("журнал.log");
+  const std::string file = PlatformPath("журнал.log");
   {
     const std::unique_ptr<install::InstallLog> log = install::OpenUninstallLog(
         file, "\"C:\\ЛИРК 3.0\\Bin\\UnInstal.exe\" /LOG=x", [] { return std::string("T"); });
@@ -203,13 +201,13 @@ TEST_F(UninstallTest, TheLogSaysWhatWasRemovedAndHowItEnded) {
   Lines lines;
   for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
        start = end + 2)
-    lines.push_back(platform::Utf8ToAnsi(text.substr(start, end - start)).value());
+    lines.push_back(text.substr(start, end - start));
   const Lines expected = {
       "T UnInstal.exe \"C:\\ЛИРК 3.0\\Bin\\UnInstal.exe\" /LOG=x",
       "T removed: " + installDir_ + "\\Bin\\LIRK.exe",
       "T removed: " + installDir_ + "\\Doc\\manual.doc",
       "T removed: " + installDir_ + "\\Bin\\UnInstal.dat",
-      "T removed: " + AnsiPath(kGroup) + "\\" + kShortcut,
+      "T removed: " + PlatformPath(kGroup) + "\\" + kShortcut,
       "T ЛИРК 3.0 удалён.",
       "T result: exit code 0",
   };
@@ -218,7 +216,7 @@ TEST_F(UninstallTest, TheLogSaysWhatWasRemovedAndHowItEnded) {
 
 TEST_F(UninstallTest, WithoutAWritableLogTheRemovalGoesOnUnlogged) {
   EXPECT_EQ(install::OpenUninstallLog(std::nullopt, "x"), nullptr);
-  EXPECT_EQ(install::OpenUninstallLog(AnsiPath("Нет такой папки\\журнал.log"), "x"), nullptr);
+  EXPECT_EQ(install::OpenUninstallLog(PlatformPath("Нет такой папки\\журнал.log"), "x"), nullptr);
 }
 
 }  // namespace

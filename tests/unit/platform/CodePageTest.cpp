@@ -5,19 +5,55 @@
 namespace platform {
 namespace {
 
-// Literals are compiled to 1251, so UTF-8 texts are spelled out as bytes.
-constexpr const char* kLirkUtf8 = "\xD0\x9B\xD0\x98\xD0\xA0\xD0\x9A 3.0";  // "ЛИРК 3.0"
-
 TEST(CodePage, RussianTextRoundTripsThrough1251) {
-  const std::string ansi = "ЛИРК 3.0";
-  ASSERT_EQ(ansi.size(), 8u);
-  EXPECT_EQ(AnsiToUtf8(ansi, 1251), kLirkUtf8);
-  EXPECT_EQ(Utf8ToAnsi(kLirkUtf8, 1251), ansi);
+  const struct {
+    std::string Utf8;
+    std::string Ansi;
+  } cases[] = {
+      {"ЛИРК 3.0", "\xCB\xC8\xD0\xCA 3.0"},
+      {"Ёё Жж Яя", "\xA8\xB8 \xC6\xE6 \xDF\xFF"},
+      {"«№1» – — €",
+       "\xAB\xB9"
+       "1\xBB \x96 \x97 \x88"},
+      {"plain ASCII", "plain ASCII"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Utf8);
+    EXPECT_EQ(AnsiToUtf8(c.Ansi, 1251), c.Utf8);
+    EXPECT_EQ(Utf8ToAnsi(c.Utf8, 1251), c.Ansi);
+  }
 }
 
 TEST(CodePage, TextThe1251PageCannotHoldIsRefused) {
-  EXPECT_FALSE(Utf8ToAnsi("\xE6\x97\xA5\xE6\x9C\xAC", 1251).has_value());  // two CJK characters
-  EXPECT_FALSE(Utf8ToAnsi("\xff\xfe", 1251).has_value());                   // not UTF-8 at all
+  for (const char* text :
+       {"日本", "Αλέξης", "қазақ", "a\xF0\x9F\x98\x80", "\xff\xfe", "cut \xD0"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(Utf8ToAnsi(text, 1251).has_value());
+  }
+}
+
+TEST(CodePage, TellsWellFormedUtf8FromEverythingElse) {
+  const struct {
+    const char* Text;
+    bool Utf8;
+  } cases[] = {
+      {"", true},
+      {"ASCII", true},
+      {"ЛИРК 3.0 Αλέξης 日本 \xF0\x9F\x98\x80", true},
+      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
+      {"\xCB\xC8\xD0\xCA", false},  // "ЛИРК" in 1251
+      {"\xC0\xAF", false},          // an overlong "/"
+      {"\xE0\x80\xAF", false},      // another
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+      {"\xD0", false},              // cut
+      {"\x80", false},              // a continuation byte alone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(IsUtf8(c.Text), c.Utf8);
+  }
 }
 
 // 0x98 is undefined in 1251; it crosses as U+0098 and back, so no name or text is lost.

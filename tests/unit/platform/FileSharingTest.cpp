@@ -55,7 +55,7 @@ class FileSharingTest : public ScratchFolderTest,
 
 TEST_P(FileSharingTest, SecondOpenIsLetInOrRefusedAsWindowsDoes) {
   const SharingCase& c = GetParam();
-  const std::string name = AnsiPath("shared.dat");
+  const std::string name = PlatformPath("shared.dat");
   Write("shared.dat", kContent);
 
   NativeFile held;
@@ -104,7 +104,7 @@ using FileHoldTest = ScratchFolderTest;
 // The hold goes with the open file, not with the object that made it, and a refused open adds
 // nothing that outlives it.
 TEST_F(FileHoldTest, HoldMovesWithTheFileAndEndsWithItsClose) {
-  const std::string name = AnsiPath("a.zlb");
+  const std::string name = PlatformPath("a.zlb");
   Write("a.zlb", kContent);
   NativeFile moved;
   {
@@ -126,15 +126,15 @@ TEST_F(FileHoldTest, AnotherNameOfTheSameFileIsHeldAsWell) {
   Write("a.zlb", kContent);
   std::filesystem::create_hard_link(*this / "a.zlb", *this / "link.zlb");
   NativeFile reader;
-  ASSERT_EQ(OpenWith(reader, AnsiPath("a.zlb"), kReadDenyWrite), 0);
+  ASSERT_EQ(OpenWith(reader, PlatformPath("a.zlb"), kReadDenyWrite), 0);
   NativeFile writer;
-  EXPECT_EQ(OpenWith(writer, AnsiPath("link.zlb"), kCreateExclusive), kSharingViolation);
+  EXPECT_EQ(OpenWith(writer, PlatformPath("link.zlb"), kCreateExclusive), kSharingViolation);
   EXPECT_EQ(Read("link.zlb"), kContent);
 }
 
 // The stream classes turn the refusal into their own errors.
 TEST_F(FileHoldTest, StreamsReportTheRefusalInTheirOwnWords) {
-  const std::string name = AnsiPath("a.zlb");
+  const std::string name = PlatformPath("a.zlb");
   Write("a.zlb", kContent);
   FileStream archive(name, FileStream::Mode::OpenReadDenyWrite);
   ExpectError<EFCreateError>([&] { FileStream(name, FileStream::Mode::CreateExclusive); },

@@ -1,13 +1,11 @@
-#include "platform/FileStream.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
 #include "support/ExpectError.h"
@@ -22,12 +20,12 @@ using UntypedFileTest = ScratchFolderTest;
 
 TEST_F(UntypedFileTest, ReadsWhatWasWrittenAndFailsPastTheEnd) {
   UntypedFile out;
-  out.Rewrite(AnsiPath("a.dat"));
+  out.Rewrite(PlatformPath("a.dat"));
   out.BlockWrite("abcdef", 6);
   out.Close();
 
   UntypedFile in;
-  in.ResetReadOnly(AnsiPath("a.dat"));
+  in.ResetReadOnly(PlatformPath("a.dat"));
   EXPECT_EQ(in.FileSize(), 6);
   char buffer[4] = {};
   in.BlockRead(buffer, 4);
@@ -39,17 +37,17 @@ TEST_F(UntypedFileTest, ReadsWhatWasWrittenAndFailsPastTheEnd) {
 
 TEST_F(UntypedFileTest, MissingFileAndClosingAFileNotOpenGiveTheirIoErrors) {
   UntypedFile file;
-  ExpectInOutError([&] { file.ResetReadOnly(AnsiPath("missing.dat")); }, 2, "File not found");
+  ExpectInOutError([&] { file.ResetReadOnly(PlatformPath("missing.dat")); }, 2, "File not found");
   ExpectInOutError([&] { file.Close(); }, 103, "I/O error 103");
 }
 
 TEST_F(UntypedFileTest, StreamsRaiseTheirOwnMessagesWhenTheyCannotBeMade) {
   ExpectError<EFOpenError>(
-      [&] { FileStream(AnsiPath("missing.zlb"), FileStream::Mode::OpenReadDenyWrite); },
-      "Cannot open file " + AnsiPath("missing.zlb"));
+      [&] { FileStream(PlatformPath("missing.zlb"), FileStream::Mode::OpenReadDenyWrite); },
+      "Cannot open file " + PlatformPath("missing.zlb"));
   ExpectError<EFCreateError>(
-      [&] { FileStream(AnsiPath("no\\such\\x"), FileStream::Mode::CreateExclusive); },
-      "Cannot create file " + AnsiPath("no\\such\\x"));
+      [&] { FileStream(PlatformPath("no\\such\\x"), FileStream::Mode::CreateExclusive); },
+      "Cannot create file " + PlatformPath("no\\such\\x"));
 }
 
 // CreateNew makes a file only where nothing has its name: the extractor relies on it to skip
@@ -65,47 +63,48 @@ TEST_F(UntypedFileTest, CreateNewMakesAFileOnlyWhereNothingHasItsName) {
 #endif
   for (const std::string& name : taken) {
     SCOPED_TRACE(name);
-    ExpectError<EFCreateError>(
-        [&] { FileStream(AnsiPath(name), FileStream::Mode::CreateNew); },
-        "Cannot create file " + AnsiPath(name));
+    ExpectError<EFCreateError>([&] { FileStream(PlatformPath(name), FileStream::Mode::CreateNew); },
+                               "Cannot create file " + PlatformPath(name));
   }
   EXPECT_EQ(Read("old.txt"), "kept");
   EXPECT_FALSE(std::filesystem::exists(*this / "missing"));
 
   {
-    FileStream made(AnsiPath("new.txt"), FileStream::Mode::CreateNew);
+    FileStream made(PlatformPath("new.txt"), FileStream::Mode::CreateNew);
     made.WriteBuffer("abc", 3);
   }
   EXPECT_EQ(Read("new.txt"), "abc");
 }
 
 TEST_F(UntypedFileTest, ForceDirectoriesMakesEveryMissingParent) {
-  EXPECT_TRUE(ForceDirectories(AnsiPath("a\\b\\c\\")));
-  EXPECT_TRUE(DirectoryExists(AnsiPath("a\\b\\c")));
+  EXPECT_TRUE(ForceDirectories(PlatformPath("a\\b\\c\\")));
+  EXPECT_TRUE(DirectoryExists(PlatformPath("a\\b\\c")));
   EXPECT_FALSE(ForceDirectories(""));
 }
 
-// A file made by its ANSI name is the one the standard library finds under the same name in
-// UTF-8, and the other way round: the names of the package's files cross the code-page edge.
-TEST_F(UntypedFileTest, AnsiNamesAndNativeNamesLeadToTheSameFiles) {
+// A file made by the program's name for it is the one the standard library finds under the same
+// name, and the other way round, for names 1251 cannot spell as well: the names of the package's
+// files, and the folders of users named in other alphabets, reach the system whole.
+TEST_F(UntypedFileTest, ProgramNamesAndNativeNamesLeadToTheSameFiles) {
   const char* const names[] = {
       "Отчёт.txt",
       "Ёлка «№1» — €.dat",
       "Папка\\Вложенная папка\\ЛИРК.exe",
+      "Αλέξης\\日本\\қазақ.txt",
   };
   for (const char* name : names) {
-    const std::string ansi = AnsiPath(name);
-    SCOPED_TRACE(AnsiToUtf8(ansi));
-    std::string utf8 = AnsiToUtf8(name);
+    const std::string programName = PlatformPath(name);
+    SCOPED_TRACE(programName);
+    std::string utf8 = name;
     for (char& c : utf8) {
       if (c == '\\') c = '/';
     }
-    ASSERT_TRUE(ForceDirectories(ExtractFilePath(ansi)));
-    WriteWholeFile(ansi, "by the ANSI name");
-    EXPECT_EQ(Read(Utf8Path(utf8)), "by the ANSI name");
+    ASSERT_TRUE(ForceDirectories(ExtractFilePath(programName)));
+    WriteWholeFile(programName, "by the program's name");
+    EXPECT_EQ(Read(Utf8Path(utf8)), "by the program's name");
     Write(Utf8Path(utf8), "by the native name");
-    EXPECT_EQ(ReadWholeFile(ansi), "by the native name");
-    EXPECT_TRUE(FileExists(ansi));
+    EXPECT_EQ(ReadWholeFile(programName), "by the native name");
+    EXPECT_TRUE(FileExists(programName));
   }
 }
 

@@ -25,23 +25,23 @@ namespace {
 using test_support::FolderLink;
 
 // A file with its folders, made through the platform layer by its ANSI name.
-void MakeFile(const std::string& ansiName) {
-  ASSERT_TRUE(ForceDirectories(ExtractFilePath(ansiName))) << ansiName;
-  test_support::WriteWholeFile(ansiName, "content");
+void MakeFile(const std::string& fileName) {
+  ASSERT_TRUE(ForceDirectories(ExtractFilePath(fileName))) << fileName;
+  test_support::WriteWholeFile(fileName, "content");
 }
 
 // An installation folder whose Doc is a link to a folder outside it.
 class LinkedFolderTest : public test_support::ScratchFolderTest {
  protected:
   void SetUp() override {
-    MakeFile(AnsiPath("Elsewhere\\x.dll"));
+    MakeFile(PlatformPath("Elsewhere\\x.dll"));
     MakeFile(Install() + "\\Bin\\LIRK.exe");
-    doc_.emplace(Install() + "\\Doc", AnsiPath("Elsewhere"));
+    doc_.emplace(Install() + "\\Doc", PlatformPath("Elsewhere"));
     ASSERT_TRUE(doc_->Made());
   }
   // Goes before the scratch folder, so that nothing is removed through it.
   void TearDown() override { doc_.reset(); }
-  std::string Install() const { return AnsiPath("ЛИРК"); }
+  std::string Install() const { return PlatformPath("ЛИРК"); }
 
  private:
   std::optional<FolderLink> doc_;
@@ -85,21 +85,21 @@ TEST_F(LinkedFolderTest, ReparsePointsAreSeenWithoutBeingFollowed) {
 // to; the POSIX layer does the same. (Wine cannot show it: it removes an empty folder a Unix
 // link leads to instead, and refuses a full one.)
 TEST_F(LinkedFolderTest, RemovingALinkedFolderUnlinksItAndLeavesItsTarget) {
-  EXPECT_FALSE(RemoveDir(AnsiPath("Elsewhere")));  // not empty
+  EXPECT_FALSE(RemoveDir(PlatformPath("Elsewhere")));  // not empty
   EXPECT_TRUE(RemoveDir(Install() + "\\Doc"));
   EXPECT_FALSE(IsReparsePoint(Install() + "\\Doc"));
   EXPECT_FALSE(DirectoryExists(Install() + "\\Doc"));
-  EXPECT_TRUE(FileExists(AnsiPath("Elsewhere\\x.dll")));
+  EXPECT_TRUE(FileExists(PlatformPath("Elsewhere\\x.dll")));
 }
 #endif
 
 class SamePathTest : public test_support::ScratchFolderTest {};
 
 TEST_F(SamePathTest, NamesOfOneFolderAreTheSameAndOthersAreNot) {
-  MakeFile(AnsiPath("ЛИРК 3.0\\Bin\\UnInstal.exe"));
-  MakeFile(AnsiPath("Другая\\Bin\\UnInstal.exe"));
-  const std::string folder = AnsiPath("ЛИРК 3.0");
-  const std::string root = AnsiPath();  // ends in a separator
+  MakeFile(PlatformPath("ЛИРК 3.0\\Bin\\UnInstal.exe"));
+  MakeFile(PlatformPath("Другая\\Bin\\UnInstal.exe"));
+  const std::string folder = PlatformPath("ЛИРК 3.0");
+  const std::string root = PlatformPath();  // ends in a separator
   const struct {
     const char* what;
     std::string other;
@@ -109,10 +109,10 @@ TEST_F(SamePathTest, NamesOfOneFolderAreTheSameAndOthersAreNot) {
       {"a trailing separator", folder + "\\", true},
       {"a doubled separator", root + "\\ЛИРК 3.0", true},
       {"through . and ..", folder + "\\Bin\\..\\.", true},
-      {"another folder", AnsiPath("Другая"), false},
+      {"another folder", PlatformPath("Другая"), false},
       {"its Bin", folder + "\\Bin", false},
       {"its parent", root, false},
-      {"a folder that does not exist", AnsiPath("ЛИРК 3.1"), false},
+      {"a folder that does not exist", PlatformPath("ЛИРК 3.1"), false},
       {"nothing", "", false},
   };
   for (const auto& c : cases) {
@@ -122,15 +122,15 @@ TEST_F(SamePathTest, NamesOfOneFolderAreTheSameAndOthersAreNot) {
   }
   EXPECT_FALSE(SamePath("", ""));
   // Names that do not exist compare by their text all the same.
-  EXPECT_TRUE(SamePath(AnsiPath("нет\\\\папки\\"), AnsiPath("нет\\папки")));
+  EXPECT_TRUE(SamePath(PlatformPath("нет\\\\папки\\"), PlatformPath("нет\\папки")));
 }
 
 #ifdef _WIN32
 // What Windows takes for one name: letter case over the whole alphabet (Cyrillic too), `/` for
 // `\`, a trailing dot, and the short 8.3 name.
 TEST_F(SamePathTest, WindowsSpellingsOfOneFolderAreTheSame) {
-  MakeFile(AnsiPath("ЛИРК Установка\\Bin\\UnInstal.exe"));
-  const std::string folder = AnsiPath("ЛИРК Установка");
+  MakeFile(PlatformPath("ЛИРК Установка\\Bin\\UnInstal.exe"));
+  const std::string folder = PlatformPath("ЛИРК Установка");
   std::string slashes = folder;
   for (char& c : slashes)
     if (c == '\\') c = '/';
@@ -141,8 +141,8 @@ TEST_F(SamePathTest, WindowsSpellingsOfOneFolderAreTheSame) {
     const char* what;
     std::string other;
   } cases[] = {
-      {"Cyrillic letters in the other case", AnsiPath("лирк установка")},
-      {"Latin and Cyrillic upper case", AnsiPath("ЛИРК УСТАНОВКА")},
+      {"Cyrillic letters in the other case", PlatformPath("лирк установка")},
+      {"Latin and Cyrillic upper case", PlatformPath("ЛИРК УСТАНОВКА")},
       {"forward slashes", slashes},
       {"a trailing dot", folder + "."},
       {"the short name", shortName},
@@ -152,7 +152,7 @@ TEST_F(SamePathTest, WindowsSpellingsOfOneFolderAreTheSame) {
     EXPECT_TRUE(SamePath(folder, c.other)) << c.other;
     EXPECT_TRUE(SamePath(c.other + "\\Bin", folder + "\\BIN"));
   }
-  EXPECT_FALSE(SamePath(folder, AnsiPath("ЛИРК Установкa")));  // a Latin a at the end
+  EXPECT_FALSE(SamePath(folder, PlatformPath("ЛИРК Установкa")));  // a Latin a at the end
 }
 #endif
 

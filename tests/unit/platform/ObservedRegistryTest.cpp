@@ -54,9 +54,9 @@ TEST(ObservedRegistryTest, ReportsEachChangeThatSucceedsWithTheKeysFullPath) {
   EXPECT_FALSE(registry.OpenKey("\\Software\\Locked", true));
 
   const std::vector<std::string> expected = {
-      "set HKEY_LOCAL_MACHINE\\Software\\LIRK [InstallPath] 0 12",
+      "set HKEY_LOCAL_MACHINE\\Software\\LIRK [InstallPath] 0 16",
       "set HKEY_LOCAL_MACHINE\\Software\\LIRK [Modification] 2 4",
-      "set HKEY_LOCAL_MACHINE\\Software\\LIRK\\Блоки\\Сумматор [] 0 9",
+      "set HKEY_LOCAL_MACHINE\\Software\\LIRK\\Блоки\\Сумматор [] 0 17",
       "delete HKEY_LOCAL_MACHINE\\Software\\LIRK\\Блоки\\Сумматор []",
       "delete tree HKEY_LOCAL_MACHINE\\Software\\LIRK\\Блоки",
   };

@@ -122,7 +122,7 @@ TEST(SettingsWalk, ReportsEveryFieldRightAfterReadingItInFileOrder) {
 }
 
 TEST(SettingsWalk, LongestAndEmptyTextsAndTheEleventhParameter) {
-  const std::string longest(255, '\xDF');  // 255 x "я"
+  const std::string longest = test_support::Repeated("я", 255);
   std::string bytes("\0\0", 2);
   bytes += CountedString(longest) + '\x01' + CountedString("") + CountedString(longest);
   bytes += '\x01' + CountedStrings({"Блок", "", "", ""});

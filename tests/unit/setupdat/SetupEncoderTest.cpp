@@ -34,7 +34,7 @@ std::string Record(const std::string& name, char checked, std::int32_t size,
 
 TEST(SetupEncoder, ReadersEventsWrittenBackGiveTheSameFile) {
   std::string bytes = Int32Bytes(-30001) + '\x02';
-  bytes += Record(std::string(40, '\xC6'), '\x02', INT32_MAX, "12345678");
+  bytes += Record(test_support::Repeated("Ж", 40), '\x02', INT32_MAX, "12345678");
   bytes += Record("", '\0', -1, "");
   bytes += '\x03';  // values
   bytes += '\xFF' + CountedString("");
@@ -54,7 +54,7 @@ TEST(SetupEncoder, ReadersEventsWrittenBackGiveTheSameFile) {
   for (int j = 0; j < 11; ++j)
     bytes += CountedStrings({"П", "", "", "", ""}) + Int32Bytes(j) + Int32Bytes(-j) +
              Int32Bytes(INT32_MIN);
-  bytes += '\x01' + CountedString("undefined \x98 byte");             // libraries
+  bytes += '\x01' + test_support::CountedBytes("undefined \x98 byte");      // libraries
   bytes += '\x02' + CountedStrings({"", "", "manual.doc", "Руководство"});  // help files
 
   setupdat::MemorySource source(bytes);

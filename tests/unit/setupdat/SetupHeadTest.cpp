@@ -68,8 +68,8 @@ class SetupHeadTest : public test_support::ScratchFolderTest {
  protected:
   // Writes `bytes` as setup.dat, opens it as the wizard does and reads the head into `recorder`.
   void Read(const std::string& bytes) {
-    test_support::WriteWholeFile(AnsiPath("setup.dat"), bytes);
-    file_.ResetReadOnly(AnsiPath("setup.dat"));
+    test_support::WriteWholeFile(PlatformPath("setup.dat"), bytes);
+    file_.ResetReadOnly(PlatformPath("setup.dat"));
     setupdat::ReadSetupHead(file_, "setup.dat", recorder_);
   }
   platform::UntypedFile file_;
@@ -80,7 +80,7 @@ class SetupHeadTest : public test_support::ScratchFolderTest {
 };
 
 TEST_F(SetupHeadTest, ReadsOnlyWhatTheLengthsSayAndStopsAtTheSections) {
-  const std::string name40(40, '\xCB');  // 40 x "Л"
+  const std::string name40 = test_support::Repeated("Л", 40);
   const std::string sections = "\x03\x00\x01" "after the table";
   Read(HeadBytes(-7, {RecordBytes("Программа ЛИРК 3.0", 1, 1000, "lirk"),
                       RecordBytes("Справка", 2, 2500, "help1234"),  // archive at capacity 8

@@ -28,7 +28,7 @@ using test_support::ExpectInOutError;
 using test_support::Int32Bytes;
 
 TEST(SetupSource, ReadsTheEncodingsAndExactlyTheirBytes) {
-  const std::string longest(255, '\xC6');
+  const std::string longest = test_support::Repeated("Ж", 255);
   const std::string bytes = CountedString(longest) + CountedString("") + Int32Bytes(INT32_MIN) +
                             std::string("\x04\x03\x02\x01", 4) + "\xFE" + "rest";
   MemorySource source(bytes);
@@ -66,8 +66,8 @@ TEST(SetupSource, MemoryNamesTheFileSizeAndTheFieldWhereItEnds) {
 class FileSourceTest : public test_support::ScratchFolderTest {
  protected:
   void Open(const std::string& bytes) {
-    test_support::WriteWholeFile(AnsiPath("setup.dat"), bytes);
-    file_.ResetReadOnly(AnsiPath("setup.dat"));
+    test_support::WriteWholeFile(PlatformPath("setup.dat"), bytes);
+    file_.ResetReadOnly(PlatformPath("setup.dat"));
   }
   void TearDown() override {
     if (file_.IsOpen()) file_.Close();

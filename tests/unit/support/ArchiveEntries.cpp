@@ -6,17 +6,13 @@ namespace test_support {
 
 std::vector<std::string> EntryNames(const zlb::TZLBArchive& archive) {
   std::vector<std::string> names;
-  for (int i = 0; i < archive.FileCount(); ++i) {
-    zlb::TZLBFileRec record;
-    archive.GetFileRec(i, record);
-    names.push_back(record.FilePath.Text() + record.FileName.Text());
-  }
+  for (int i = 0; i < archive.FileCount(); ++i) names.push_back(archive.EntryName(i));
   return names;
 }
 
-std::vector<std::string> EntryNames(const std::string& ansiName) {
+std::vector<std::string> EntryNames(const std::string& fileName) {
   zlb::TZLBArchive archive;
-  if (!archive.OpenArchive(ansiName)) throw std::invalid_argument("no archive name given");
+  if (!archive.OpenArchive(fileName)) throw std::invalid_argument("no archive name given");
   return EntryNames(archive);
 }
 

@@ -8,9 +8,9 @@
 
 namespace test_support {
 
-// FilePath + FileName of every entry of an open archive, in directory order (ANSI texts).
+// FilePath + FileName of every entry of an open archive, in directory order (UTF-8).
 std::vector<std::string> EntryNames(const zlb::TZLBArchive& archive);
-// The same of the archive with this ANSI name; raises when it cannot be opened.
-std::vector<std::string> EntryNames(const std::string& ansiName);
+// The same of the archive of this name; raises when it cannot be opened.
+std::vector<std::string> EntryNames(const std::string& fileName);
 
 }  // namespace test_support

@@ -38,14 +38,29 @@ TEST(Bytes, StringsAreALengthByteAndTheirCharacters) {
     std::string Bytes;
   } cases[] = {
       {CountedString(""), "\0"s},
-      {CountedString("Рус"), "\x03Рус"s},
+      {CountedString("Рус"), "\x03\xD0\xF3\xF1"s},
+      {CountedBytes("\x98\xFF"), "\x02\x98\xFF"s},
+      {Cp1251("ЁёАяЖ «№1» – — €"),
+       "\xA8\xB8\xC0\xFF\xC6 \xAB\xB9"
+       "1\xBB \x96 \x97 \x88"s},
       {CountedString(std::string(255, 'x')), "\xFF"s + std::string(255, 'x')},
-      {CountedStrings({"a", "", "bc"}), "\x01" "a" "\x00" "\x02" "bc"s},
+      {CountedStrings({"a", "", "bc"}),
+       "\x01"
+       "a"
+       "\x00"
+       "\x02"
+       "bc"s},
       {CountedStrings({}), ""},
-      {FixedString("ab", 4), "\x02" "ab\0\0"s},
-      {FixedString("ab", 4, 'Z'), "\x02" "abZZ"s},
+      {FixedString("ab", 4),
+       "\x02"
+       "ab\0\0"s},
+      {FixedString("ab", 4, 'Z'),
+       "\x02"
+       "abZZ"s},
       {FixedString("", 2, 'Z'), "\0ZZ"s},
-      {FixedString("abcd", 4, 'Z'), "\x04" "abcd"s},
+      {FixedString("abcd", 4, 'Z'),
+       "\x04"
+       "abcd"s},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Built, c.Bytes);
 
@@ -53,6 +68,8 @@ TEST(Bytes, StringsAreALengthByteAndTheirCharacters) {
                                  "a counted string holds at most 255 characters, not 256");
   ExpectError<std::length_error>([] { FixedString("abc", 2); },
                                  "3 characters do not fit a field of 2");
+  ExpectError<std::invalid_argument>([] { Cp1251("\xCE\xB1"); },  // α
+                                     "U+03B1 is not in the table of 1251");
 }
 
 TEST(Bytes, PutInt32OverwritesFourBytesInsideTheBuffer) {

@@ -8,11 +8,11 @@
 
 namespace test_support {
 
-CurrentFolderScope::CurrentFolderScope(const std::string& ansiFolder)
+CurrentFolderScope::CurrentFolderScope(const std::string& folder)
     : previous_(platform::GetCurrentDir()) {
   if (previous_.empty()) throw std::runtime_error("the current folder cannot be read");
-  if (!platform::SetCurrentDir(ansiFolder))
-    throw std::runtime_error("cannot enter the folder " + ansiFolder);
+  if (!platform::SetCurrentDir(folder))
+    throw std::runtime_error("cannot enter the folder " + folder);
 }
 
 CurrentFolderScope::~CurrentFolderScope() {

@@ -12,8 +12,8 @@ namespace test_support {
 
 class CurrentFolderScope {
  public:
-  // Enters `ansiFolder`; throws std::runtime_error when it cannot.
-  explicit CurrentFolderScope(const std::string& ansiFolder);
+  // Enters `folder`; throws std::runtime_error when it cannot.
+  explicit CurrentFolderScope(const std::string& folder);
   // Returns to the folder that was current before; a failure to do so fails the running test.
   ~CurrentFolderScope();
   CurrentFolderScope(const CurrentFolderScope&) = delete;

@@ -15,13 +15,13 @@ TEST(CurrentFolderScope, EntersTheFolderAndGivesBackTheOneBefore) {
   const std::string before = platform::GetCurrentDir();
   ScratchFolder folder;
   {
-    CurrentFolderScope scope(folder.AnsiPath());
+    CurrentFolderScope scope(folder.PlatformPath());
     // A name without a folder now lands in the scratch folder.
     WriteWholeFile("probe.txt", "here");
     EXPECT_EQ(folder.Read("probe.txt"), "here");
     // Code under test moves on into a folder of its own; the scope still returns to `before`.
-    ASSERT_TRUE(platform::ForceDirectories(folder.AnsiPath("bin")));
-    ASSERT_TRUE(platform::SetCurrentDir(folder.AnsiPath("bin")));
+    ASSERT_TRUE(platform::ForceDirectories(folder.PlatformPath("bin")));
+    ASSERT_TRUE(platform::SetCurrentDir(folder.PlatformPath("bin")));
   }
   EXPECT_EQ(platform::GetCurrentDir(), before);
 }
@@ -29,7 +29,7 @@ TEST(CurrentFolderScope, EntersTheFolderAndGivesBackTheOneBefore) {
 TEST(CurrentFolderScope, AFolderThatCannotBeEnteredIsAnErrorAndChangesNothing) {
   const std::string before = platform::GetCurrentDir();
   ScratchFolder folder;
-  EXPECT_THROW(CurrentFolderScope(folder.AnsiPath("missing")), std::runtime_error);
+  EXPECT_THROW(CurrentFolderScope(folder.PlatformPath("missing")), std::runtime_error);
   EXPECT_EQ(platform::GetCurrentDir(), before);
 }
 

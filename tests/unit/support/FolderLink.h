@@ -15,7 +15,7 @@ namespace test_support {
 
 class FolderLink {
  public:
-  // Makes `link` a symbolic link to the folder `target`, both ANSI Windows-form names as the
+  // Makes `link` a symbolic link to the folder `target`, both Windows-form names as the
   // platform layer takes them; fails the calling test when it cannot (see Made).
   FolderLink(const std::string& link, const std::string& target);
   // Removes the link itself, if it is still there, never what it leads to.

@@ -11,7 +11,7 @@
 // One line per key, `[path]`: the path as asked for, followed by the sub-keys' names as stored.
 // Below it one line per value: `@` for the default value, else the name in quotation marks;
 // then `=` and the data:
-//   "text"           REG_SZ: the text before its terminating zero, as 1251 bytes
+//   "text"           REG_SZ: the text before its terminating zero, in UTF-8
 //   expand:"text"    REG_EXPAND_SZ, the same way
 //   dword:N          REG_DWORD: its signed 32-bit value in decimal
 //   hex:0a,ff        REG_BINARY: each byte in hexadecimal

@@ -7,10 +7,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "platform/CodePage.h"
-#ifdef _WIN32
-#include "platform/Utf16.h"
-#endif
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 
@@ -20,29 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The code page of ANSI names: on Windows the program's own, in which the platform layer hands
-// them to the system (platform/Utf16.h); on POSIX the one from which the platform's backend
-// converts them.
-int NameCodePage() {
-#ifdef _WIN32
-  return static_cast<int>(platform::kTextCodePage);
-#else
-  return platform::AnsiCodePage();
-#endif
-}
-
-// The folder for temporary files in the ANSI Windows form, ending in `\`.
-std::string AnsiTempFolder() {
-  const std::string utf8 = Utf8Text(fs::temp_directory_path());
-  std::optional<std::string> ansi = platform::Utf8ToAnsi(utf8, NameCodePage());
-  if (!ansi)
-    throw std::runtime_error("the folder for temporary files (" + utf8 +
-                             ") has no name in the ANSI code page");
-  for (char& c : *ansi) {
+// The folder for temporary files in the Windows form the platform layer takes, ending in `\`.
+std::string TempFolderName() {
+  std::string name = Utf8Text(fs::temp_directory_path());
+  for (char& c : name) {
     if (c == '/') c = '\\';
   }
-  if (ansi->empty() || ansi->back() != '\\') *ansi += '\\';
-  return *ansi;
+  if (name.empty() || name.back() != '\\') name += '\\';
+  return name;
 }
 
 bool IsPlainNameCharacter(char c) {
@@ -50,15 +31,12 @@ bool IsPlainNameCharacter(char c) {
          c == '-' || c == '_';
 }
 
-// "ЛИРК-проба-<run>-<count>-<purpose>" in the 1251 code page, spelt in bytes so that it is the
-// same whatever the compiler's execution character set (the fuzz build's clang has UTF-8 only).
-// The run's random number keeps apart the folders of programs running at the same time (host
-// and sanitizer builds, say); the count those of one program.
+// "ЛИРК-проба-<run>-<count>-<purpose>". The run's random number keeps apart the folders of programs
+// running at the same time (host and sanitizer builds, say); the count those of one program.
 std::string FolderLeaf(std::string_view purpose) {
   static const unsigned run = std::random_device()() % 1000000;
   static std::atomic<unsigned> made{0};
-  std::string leaf = "\xCB\xC8\xD0\xCA-\xEF\xF0\xEE\xE1\xE0-" + std::to_string(run) + "-" +
-                     std::to_string(++made);
+  std::string leaf = "ЛИРК-проба-" + std::to_string(run) + "-" + std::to_string(++made);
   if (!purpose.empty()) {
     std::string name(purpose);
     for (char& c : name) {
@@ -73,15 +51,14 @@ std::string FolderLeaf(std::string_view purpose) {
 
 ScratchFolder::ScratchFolder(std::string_view purpose) {
   const std::string leaf = FolderLeaf(purpose);
-  ansiRoot_ = AnsiTempFolder() + leaf + "\\";
-  nativeRoot_ =
-      fs::temp_directory_path() / Utf8Path(platform::AnsiToUtf8(leaf, NameCodePage()));
+  root_ = TempFolderName() + leaf + "\\";
+  nativeRoot_ = fs::temp_directory_path() / Utf8Path(leaf);
   fs::remove_all(nativeRoot_);
   fs::create_directories(nativeRoot_);
   // Both names must lead to the one folder, or every test here would check the wrong files.
-  if (!platform::DirectoryExists(ansiRoot_))
+  if (!platform::DirectoryExists(root_))
     throw std::runtime_error("the scratch folder " + Utf8Text(nativeRoot_) +
-                             " cannot be found by its ANSI name");
+                             " cannot be found by its Windows-form name");
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -123,15 +100,15 @@ std::string Utf8Text(const fs::path& path) {
   return std::string(utf8.begin(), utf8.end());
 }
 
-std::string ReadWholeFile(const std::string& ansiName) {
-  platform::FileStream file(ansiName, platform::FileStream::Mode::OpenReadDenyWrite);
+std::string ReadWholeFile(const std::string& fileName) {
+  platform::FileStream file(fileName, platform::FileStream::Mode::OpenReadDenyWrite);
   std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
   file.ReadBuffer(bytes.data(), bytes.size());
   return bytes;
 }
 
-void WriteWholeFile(const std::string& ansiName, std::string_view bytes) {
-  platform::FileStream file(ansiName, platform::FileStream::Mode::CreateExclusive);
+void WriteWholeFile(const std::string& fileName, std::string_view bytes) {
+  platform::FileStream file(fileName, platform::FileStream::Mode::CreateExclusive);
   file.WriteBuffer(bytes.data(), bytes.size());
 }
 

@@ -3,10 +3,9 @@
 // (named after it) for the unit tests, one per process for the fuzz targets.
 //
 // The folder's own name holds Cyrillic letters, so every test that works in it also shows that
-// names cross the code-page edge. It is known by two names that lead to the same files:
-//  - its ANSI Windows-form name (single-byte code-page text, `\` separators, ending in `\`),
-//    which the platform layer takes, as the program's own code does; on POSIX the platform's
-//    backend maps `\` to `/` and converts the name to UTF-8;
+// names cross the edge to the system whole. It is known by two names that lead to the same files:
+//  - its Windows-form name (UTF-8, `\` separators, ending in `\`), which the platform layer
+//    takes, as the program's own code does; on POSIX the platform's backend maps `\` to `/`;
 //  - its native std::filesystem::path, for the standard library and the tools' code.
 
 #include <filesystem>
@@ -25,9 +24,9 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  // The folder's ANSI name followed by `leaf` (which may hold `\` separators); with no leaf,
-  // the folder itself, ending in `\`.
-  std::string AnsiPath(std::string_view leaf = {}) const { return ansiRoot_ + std::string(leaf); }
+  // The folder's Windows-form name followed by `leaf` (which may hold `\` separators); with no
+  // leaf, the folder itself, ending in `\`.
+  std::string PlatformPath(std::string_view leaf = {}) const { return root_ + std::string(leaf); }
   // The folder as the standard library names it, and a path relative to it.
   const std::filesystem::path& NativeRoot() const { return nativeRoot_; }
   std::filesystem::path operator/(const std::filesystem::path& relative) const {
@@ -35,7 +34,7 @@ class ScratchFolder {
   }
 
   // Whole files at a path relative to the folder, through the standard library, so that a
-  // test can make names the ANSI code page cannot hold. Write makes the missing folders and
+  // test can make files the program's code did not. Write makes the missing folders and
   // returns the file's path.
   std::filesystem::path Write(const std::filesystem::path& relative, std::string_view bytes) const;
   std::string Read(const std::filesystem::path& relative) const;
@@ -47,18 +46,18 @@ class ScratchFolder {
   static std::string RunningTestName();
 
  private:
-  std::string ansiRoot_;
+  std::string root_;
   std::filesystem::path nativeRoot_;
 };
 
 // A native path named by UTF-8 text (with `/` between folders), and the UTF-8 text of a native
-// path: the names tests give to files the ANSI code page cannot name.
+// path.
 std::filesystem::path Utf8Path(std::string_view utf8);
 std::string Utf8Text(const std::filesystem::path& path);
 
-// Whole files by ANSI name through the platform layer's file stream, as the program reads and
-// writes them. WriteWholeFile creates or empties the file; its folder must exist.
-std::string ReadWholeFile(const std::string& ansiName);
-void WriteWholeFile(const std::string& ansiName, std::string_view bytes);
+// Whole files by Windows-form name through the platform layer's file stream, as the program reads
+// and writes them. WriteWholeFile creates or empties the file; its folder must exist.
+std::string ReadWholeFile(const std::string& fileName);
+void WriteWholeFile(const std::string& fileName, std::string_view bytes);
 
 }  // namespace test_support

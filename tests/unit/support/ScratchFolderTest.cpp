@@ -29,16 +29,16 @@ TEST(ScratchFolder, IsAFreshFolderNamedAcrossTheCodePageEdgeAndGoesAway) {
     second = other.NativeRoot();
     EXPECT_NE(first, second);
     EXPECT_TRUE(fs::is_empty(first));
-    EXPECT_TRUE(platform::DirectoryExists(folder.AnsiPath()));
-    EXPECT_EQ(folder.AnsiPath().back(), '\\');
-    EXPECT_TRUE(HoldsCyrillic(folder.AnsiPath()));
-    EXPECT_EQ(folder.AnsiPath("x\\y.txt"), folder.AnsiPath() + "x\\y.txt");
+    EXPECT_TRUE(platform::DirectoryExists(folder.PlatformPath()));
+    EXPECT_EQ(folder.PlatformPath().back(), '\\');
+    EXPECT_TRUE(HoldsCyrillic(folder.PlatformPath()));
+    EXPECT_EQ(folder.PlatformPath("x\\y.txt"), folder.PlatformPath() + "x\\y.txt");
     EXPECT_EQ(folder / "x", first / "x");
 
     // A nested file by its relative native path, read back by its ANSI name and the other way.
     EXPECT_EQ(folder.Write("sub/deep/a.txt", "native"), first / "sub/deep/a.txt");
-    EXPECT_EQ(ReadWholeFile(folder.AnsiPath("sub\\deep\\a.txt")), "native");
-    WriteWholeFile(folder.AnsiPath("sub\\b.txt"), "ansi");
+    EXPECT_EQ(ReadWholeFile(folder.PlatformPath("sub\\deep\\a.txt")), "native");
+    WriteWholeFile(folder.PlatformPath("sub\\b.txt"), "ansi");
     EXPECT_EQ(folder.Read("sub/b.txt"), "ansi");
   }
   EXPECT_FALSE(fs::exists(first));
@@ -51,11 +51,11 @@ TEST(ScratchFolder, ANamedFolderIsNamedAfterItsPurposeAndEmptiesInPlace) {
   ScratchFolder folder("fuzz archive");
   const std::string leaf = Utf8Text(folder.NativeRoot().filename());
   EXPECT_EQ(leaf.substr(leaf.size() - 13), "-fuzz_archive") << leaf;
-  EXPECT_TRUE(HoldsCyrillic(folder.AnsiPath()));
+  EXPECT_TRUE(HoldsCyrillic(folder.PlatformPath()));
   folder.Write("a/b.txt", "x");
-  WriteWholeFile(folder.AnsiPath("c.txt"), "y");
+  WriteWholeFile(folder.PlatformPath("c.txt"), "y");
   folder.Clear();
-  EXPECT_TRUE(platform::DirectoryExists(folder.AnsiPath()));
+  EXPECT_TRUE(platform::DirectoryExists(folder.PlatformPath()));
   EXPECT_TRUE(fs::is_empty(folder.NativeRoot()));
 }
 

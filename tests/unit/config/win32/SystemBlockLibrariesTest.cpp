@@ -3,9 +3,8 @@
 // never a module of the same name from the current folder or PATH; names that are not plain
 // file names are refused before anything is loaded; every failure names the module. The
 // answers are read back through the BlockLibrary interface, which calls the export.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf16.h"
+#include "support/Bytes.h"
 #include "support/ExpectError.h"
 #include "support/ScratchFolderTest.h"
 
@@ -105,7 +105,7 @@ class SystemLoaderTest : public test_support::ScratchFolderTest {
     fs::copy_file(from, *this / test_support::Utf8Path(folder) /
                             (name.empty() ? from.filename() : test_support::Utf8Path(name)));
   }
-  std::string Bin() const { return AnsiPath("bin"); }
+  std::string Bin() const { return PlatformPath("bin"); }
 
   std::unique_ptr<config::BlockLibraryLoader> loader_ = config::MakeSystemLibraryLoader();
 };
@@ -142,7 +142,7 @@ TEST_F(SystemLoaderTest, AnswersThroughTheExportAndUnloadsWhenReleased) {
     SCOPED_TRACE("query " + CodeText(c.Code) + " for " + std::to_string(c.Index) + ", " +
                  std::to_string(c.Value));
     const Reply reply = Ask(*library, c.Code, c.Index, c.Value);
-    EXPECT_EQ(reply.Text, c.Text);
+    EXPECT_EQ(reply.Text, test_support::Cp1251(c.Text));  // the library answers in 1251
     EXPECT_FALSE(reply.WroteBeyondText);
     EXPECT_EQ(reply.Index, c.Index);
     EXPECT_EQ(reply.Value, c.Value);
@@ -211,17 +211,17 @@ TEST_F(SystemLoaderTest, TakesTheModuleFromTheFolderNotTheProgramsTheCurrentFold
   Copy(LIRK_DECOY_LIBRARY, "on path");
   for (const std::string place : {"beside the program", "current", "on path"}) {
     SCOPED_TRACE(place);
-    std::string decoyFolder = AnsiPath(place);
+    std::string decoyFolder = PlatformPath(place);
     std::optional<CurrentFolder> current;
     std::optional<PathPrefix> path;
     std::optional<BesideProgram> beside;
     if (place == "current") {
       current.emplace(decoyFolder);
     } else if (place == "on path") {
-      current.emplace(AnsiPath());
+      current.emplace(PlatformPath());
       path.emplace(decoyFolder);
     } else {
-      current.emplace(AnsiPath());
+      current.emplace(PlatformPath());
       beside.emplace(LIRK_DECOY_LIBRARY);
       decoyFolder = beside->Folder();
     }
@@ -235,13 +235,13 @@ TEST_F(SystemLoaderTest, TakesTheModuleFromTheFolderNotTheProgramsTheCurrentFold
     char text[config::kLibInfoTextSize] = {};
     std::int32_t index = 0, value = 0;
     bareGetLibInfo(static_cast<std::int32_t>(Query::PaletteName), &index, &value, text);
-    EXPECT_STREQ(text, blocklibs::kDecoyPalette);
+    EXPECT_EQ(std::string(text), test_support::Cp1251(blocklibs::kDecoyPalette));
     FreeLibrary(bare);
     ASSERT_FALSE(IsLoaded(decoyFolder + "\\testblocks.dll"));
 
     // The loader does not.
     std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "testblocks.dll");
-    EXPECT_EQ(Palette(*library), blocklibs::kTestPalette);
+    EXPECT_EQ(Palette(*library), test_support::Cp1251(blocklibs::kTestPalette));
     EXPECT_FALSE(IsLoaded(decoyFolder + "\\testblocks.dll"));
   }
 }
@@ -252,21 +252,22 @@ TEST_F(SystemLoaderTest, FindsTheModulesOwnDependenciesBesideIt) {
   Copy(LIRK_DEPENDENT_LIBRARY, "bin");
   Copy(LIRK_HELPER_LIBRARY, "bin");
   Copy(LIRK_DEPENDENT_LIBRARY, "alone");
-  CurrentFolder current(AnsiPath());
+  CurrentFolder current(PlatformPath());
 
   {
     std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "dependent.dll");
-    EXPECT_EQ(Palette(*library), blocklibs::kHelperPalette);
-    EXPECT_EQ(Ask(*library, Query::BlockName, 1, 1).Text, blocklibs::kHelperBlockName);
+    EXPECT_EQ(Palette(*library), test_support::Cp1251(blocklibs::kHelperPalette));
+    EXPECT_EQ(Ask(*library, Query::BlockName, 1, 1).Text,
+              test_support::Cp1251(blocklibs::kHelperBlockName));
     EXPECT_EQ(Ask(*library, Query::ParameterCount, 1, 0).Value, 3);
     EXPECT_TRUE(IsLoaded(Bin() + "\\blockhelper.dll"));
   }
   EXPECT_FALSE(IsLoaded(Bin() + "\\dependent.dll"));
   EXPECT_FALSE(IsLoaded(Bin() + "\\blockhelper.dll"));
 
-  const std::string alone = AnsiPath("alone") + "\\dependent.dll";
+  const std::string alone = PlatformPath("alone") + "\\dependent.dll";
   const auto error = ExpectError<platform::Exception>(
-      [&] { loader_->Load(AnsiPath("alone"), "dependent.dll"); },
+      [&] { loader_->Load(PlatformPath("alone"), "dependent.dll"); },
       StartsWith("Не удалось загрузить библиотеку блоков '" + alone + "': "));
   if (error) {
     EXPECT_GT(error->Message().size(), alone.size() + 45) << "no reason given";
@@ -278,7 +279,7 @@ TEST_F(SystemLoaderTest, FindsTheModulesOwnDependenciesBesideIt) {
 // that the helper can be found beside the program at all.
 TEST_F(SystemLoaderTest, DoesNotTakeTheModulesDependenciesFromTheProgramsFolder) {
   Copy(LIRK_DEPENDENT_LIBRARY, "bin");
-  CurrentFolder current(AnsiPath());
+  CurrentFolder current(PlatformPath());
   const BesideProgram helper(LIRK_HELPER_LIBRARY);
   const HMODULE bare = LoadLibraryW(L"blockhelper.dll");
   ASSERT_NE(bare, nullptr) << "the helper beside the program is not found by its bare name";
@@ -320,8 +321,8 @@ TEST_F(SystemLoaderTest, RefusesNamesThatAreNotPlainFileNames) {
   Copy(LIRK_TEST_LIBRARY, "bin");
   Copy(LIRK_TEST_LIBRARY, "", "x.dll");
   Copy(LIRK_TEST_LIBRARY, "bin/a", "b.dll");
-  const std::string root = AnsiPath();
-  const std::string absolute = AnsiPath("x.dll");
+  const std::string root = PlatformPath();
+  const std::string absolute = PlatformPath("x.dll");
   CurrentFolder current(Bin());
   for (const std::string& name : {std::string("..\\x.dll"), std::string("../x.dll"),
                                   std::string("a\\b.dll"), std::string("a/b.dll"),
@@ -340,13 +341,13 @@ TEST_F(SystemLoaderTest, RefusesNamesThatAreNotPlainFileNames) {
 TEST_F(SystemLoaderTest, TheDemoLibraryLoadsAndAnswers) {
   Copy(LIRK_DEMO_LIBRARY, "bin");
   std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "lirkdemo.dll");
-  EXPECT_EQ(Palette(*library), "Демо");
+  EXPECT_EQ(Palette(*library), test_support::Cp1251("Демо"));
   ASSERT_EQ(Ask(*library, Query::BlockCount).Index, 3);
-  EXPECT_EQ(Ask(*library, Query::BlockName, 1, 1).Text, "Ступенька");
-  EXPECT_EQ(Ask(*library, Query::BlockName, 2, 1).Text, "Осциллограф");
-  EXPECT_EQ(Ask(*library, Query::BlockName, 3, 1).Text, "Задержка");
+  EXPECT_EQ(Ask(*library, Query::BlockName, 1, 1).Text, test_support::Cp1251("Ступенька"));
+  EXPECT_EQ(Ask(*library, Query::BlockName, 2, 1).Text, test_support::Cp1251("Осциллограф"));
+  EXPECT_EQ(Ask(*library, Query::BlockName, 3, 1).Text, test_support::Cp1251("Задержка"));
   ASSERT_EQ(Ask(*library, Query::FunctionCount).Index, 1);
-  EXPECT_EQ(Ask(*library, Query::FunctionName, 1).Text, "Насыщение");
+  EXPECT_EQ(Ask(*library, Query::FunctionName, 1).Text, test_support::Cp1251("Насыщение"));
   EXPECT_EQ(Ask(*library, Query::FunctionArguments, 1, 0).Value, 2);
 }
 

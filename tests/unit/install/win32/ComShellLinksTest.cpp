@@ -1,5 +1,3 @@
-#include "install/win32/ComShellLinks.h"
-
 #include <gtest/gtest.h>
 #include <objbase.h>
 
@@ -14,7 +12,9 @@
 
 #include "LinkFile.h"
 #include "install/Shortcut.h"
+#include "install/win32/ComShellLinks.h"
 #include "platform/Exceptions.h"
+#include "platform/Utf16.h"
 #include "support/ExpectError.h"
 #include "support/ScratchFolderTest.h"
 
@@ -32,13 +32,13 @@ class ComShellLinksTest : public test_support::ScratchFolderTest {
   // A folder made in the scratch folder, named as CreateShortcut takes a folder: without its
   // final `\`.
   std::string MakeFolder(const std::string& leaf) const {
-    const std::string folder = AnsiPath(leaf);
-    if (!CreateDirectoryA(folder.c_str(), nullptr))
+    const std::string folder = PlatformPath(leaf);
+    if (!CreateDirectoryW(platform::Wide(folder).c_str(), nullptr))
       throw std::runtime_error("cannot make the folder " + leaf);
     return folder;
   }
   // The uninstaller's place in an installation that the tests never make.
-  std::string MissingTarget() const { return AnsiPath("ЛИРК 3.0\\Bin\\UnInstal.exe"); }
+  std::string MissingTarget() const { return PlatformPath("ЛИРК 3.0\\Bin\\UnInstal.exe"); }
 
   ComShellLinks links_;
 };
@@ -78,7 +78,7 @@ TEST_F(ComShellLinksTest, ShortcutIsReadBackAsWritten) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string target = AnsiPath(c.targetLeaf);
+    const std::string target = PlatformPath(c.targetLeaf);
     ASSERT_EQ(FileExists(target), c.targetExists);
     CreateShortcut(links_, c.name, folder, c.description, target, c.arguments);
 
@@ -123,11 +123,12 @@ TEST_F(ComShellLinksTest, LinkFileNameMustFitMaxPath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.linkFileLength);
     const std::string folder = MakeFolder("Ярлыки " + std::to_string(++row));
-    const std::size_t fixed = folder.size() + std::string("\\.lnk").size();
+    // The limit counts UTF-16 units, as the system does.
+    const std::size_t fixed = platform::Wide(folder).size() + std::string("\\.lnk").size();
     ASSERT_LT(fixed, c.linkFileLength);
     const std::string name(c.linkFileLength - fixed, 'x');
     const std::string linkFile = folder + "\\" + name + ".lnk";
-    ASSERT_EQ(linkFile.size(), c.linkFileLength);
+    ASSERT_EQ(platform::Wide(linkFile).size(), c.linkFileLength);
     const auto create = [&] {
       CreateShortcut(links_, name, folder, "Лирконика", MissingTarget(), "");
     };
@@ -160,11 +161,11 @@ TEST_F(ComShellLinksTest, NulInTheLinkFileNameIsRefused) {
 // into a folder that does not exist fails in IPersistFile::Save with "path not found".
 TEST_F(ComShellLinksTest, FailedSaveRaisesTheSystemsError) {
   ASSERT_TRUE(SystemHasText(kPathNotFound));
-  const std::string folder = AnsiPath("Нет такой папки");
+  const std::string folder = PlatformPath("Нет такой папки");
   ExpectOleError(
       [&] { CreateShortcut(links_, "Удалить ЛИРК 3.0", folder, "Лирконика", MissingTarget(), ""); },
       kPathNotFound);
-  EXPECT_EQ(FolderEntries(AnsiPath()), Names{});
+  EXPECT_EQ(FolderEntries(PlatformPath()), Names{});
 }
 
 // COM is left as the caller had it, whatever the outcome. Each call runs on a thread of its own
@@ -192,7 +193,7 @@ TEST_F(ComShellLinksTest, ComIsLeftAsTheCallerHadIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string leaf = "Ярлыки " + std::to_string(++row);
-    const std::string folder = c.folderExists ? MakeFolder(leaf) : AnsiPath(leaf);
+    const std::string folder = c.folderExists ? MakeFolder(leaf) : PlatformPath(leaf);
     const std::string name(c.nameLength, 'x');
 
     struct Outcome {

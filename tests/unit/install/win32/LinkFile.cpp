@@ -139,8 +139,8 @@ std::vector<std::string> FolderEntries(std::string ansiFolder) {
   return names;
 }
 
-bool FileExists(const std::string& ansiName) {
-  const DWORD attributes = GetFileAttributesW(platform::Wide(ansiName).c_str());
+bool FileExists(const std::string& fileName) {
+  const DWORD attributes = GetFileAttributesW(platform::Wide(fileName).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

@@ -43,6 +43,6 @@ bool SystemHasText(HRESULT code);
 std::vector<std::string> FolderEntries(std::string ansiFolder);
 
 // Whether a file of that ANSI name exists.
-bool FileExists(const std::string& ansiName);
+bool FileExists(const std::string& fileName);
 
 }  // namespace install

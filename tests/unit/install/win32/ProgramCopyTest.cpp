@@ -56,15 +56,15 @@ OthersMay WhatOthersMay(const std::string& file) {
 class ProgramCopyTest : public test_support::ScratchFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::ForceDirectories(AnsiPath("Temp")));
-    ASSERT_TRUE(platform::ForceDirectories(AnsiPath("Bin")));
+    ASSERT_TRUE(platform::ForceDirectories(PlatformPath("Temp")));
+    ASSERT_TRUE(platform::ForceDirectories(PlatformPath("Bin")));
     // Larger than one block of the reading loop, and not a whole number of them.
     for (int i = 0; i < 150000; ++i) bytes_ += static_cast<char>(i * 7 + i / 256);
     test_support::WriteWholeFile(program_, bytes_);
   }
 
-  const std::string program_ = AnsiPath("Bin\\UnInstal.exe");
-  const std::string temp_ = AnsiPath("Temp\\");
+  const std::string program_ = PlatformPath("Bin\\UnInstal.exe");
+  const std::string temp_ = PlatformPath("Temp\\");
   std::string bytes_;
 };
 
@@ -117,13 +117,13 @@ TEST_F(ProgramCopyTest, HeldUntilReleasedThenDiscardedWithItsFolder) {
 
 TEST_F(ProgramCopyTest, ACopyThatCannotBeMadeLeavesNothing) {
   ExpectError<platform::Exception>(
-      [&] { install::ProgramCopy copy(AnsiPath("Bin\\missing.exe"), temp_); },
-      StartsWith("Не удалось прочитать " + AnsiPath("Bin\\missing.exe") + ": "));
+      [&] { install::ProgramCopy copy(PlatformPath("Bin\\missing.exe"), temp_); },
+      StartsWith("Не удалось прочитать " + PlatformPath("Bin\\missing.exe") + ": "));
   EXPECT_EQ(EntriesIn(temp_), 0u) << "the copy's folder is gone";
   // A temporary folder that is not there: the folder cannot be made.
   ExpectError<platform::Exception>(
-      [&] { install::ProgramCopy copy(program_, AnsiPath("Gone\\")); },
-      StartsWith("Не удалось создать папку " + AnsiPath("Gone\\LIRK-")));
+      [&] { install::ProgramCopy copy(program_, PlatformPath("Gone\\")); },
+      StartsWith("Не удалось создать папку " + PlatformPath("Gone\\LIRK-")));
 }
 
 // The system splits the copy's command line back into the very arguments the original wrote.

@@ -34,12 +34,11 @@ TEST(Demo, FirstFourComponentsHoldTheFilesOfTheirRoles) {
   EXPECT_TRUE(fs::is_regular_file(Folder(3) / "Doc/manual.doc"));
   ASSERT_FALSE(data.Settings.Libraries.empty());
   for (const std::string& library : data.Settings.Libraries)  // loaded from the installed Bin
-    EXPECT_TRUE(fs::is_regular_file(Folder(2) / "Bin" / PathFromUtf8(Utf8FromDistText(library))))
-        << library;
+    EXPECT_TRUE(fs::is_regular_file(Folder(2) / "Bin" / PathFromUtf8(library))) << library;
   ASSERT_FALSE(data.Settings.HelpFiles.empty());
   for (const HelpFile& help : data.Settings.HelpFiles)  // registered under the installed Doc
-    EXPECT_TRUE(fs::is_regular_file(
-        Folder(3) / "Doc" / PathFromUtf8(Utf8FromDistText(help[HelpFileField::File].Text))))
+    EXPECT_TRUE(
+        fs::is_regular_file(Folder(3) / "Doc" / PathFromUtf8(help[HelpFileField::File].Text)))
         << help[HelpFileField::File].Text;
   for (const ComponentSource& source : Demo().Sources)
     EXPECT_TRUE(source.Folder && !source.SizeGiven);
@@ -89,11 +88,11 @@ TEST(Demo, BuildsAndItsDumpRebuildsTheSameSetupDat) {
 
   for (const Component& component : parsed.Data.Components) {
     zlb::TZLBArchive archive;
-    ASSERT_TRUE(archive.OpenArchive(out.AnsiPath(component.Archive + ".zlb")));
+    ASSERT_TRUE(archive.OpenArchive(out.PlatformPath(component.Archive + ".zlb")));
     EXPECT_GT(archive.FileCount(), 0) << component.Archive;
   }
   zlb::TZLBArchive program;
-  program.OpenArchive(out.AnsiPath("lirk.zlb"));
+  program.OpenArchive(out.PlatformPath("lirk.zlb"));
   EXPECT_GE(program.IndexOfFile("Bin\\LIRK.exe"), 0);
   EXPECT_TRUE(fs::is_regular_file(out / "setup.txt"));
 }

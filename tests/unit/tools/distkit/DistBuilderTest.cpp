@@ -9,6 +9,7 @@
 #include "TermsText.h"
 #include "TestData.h"
 #include "support/ArchiveEntries.h"
+#include "support/Bytes.h"
 #include "support/ExpectError.h"
 #include "support/ScratchFolder.h"
 
@@ -32,14 +33,14 @@ class DistBuilderTest : public ::testing::Test {
   // A package maker's folder: a manifest, a terms text, two folders to pack, a fake wizard.
   void SetUp() override {
     source_.Write("files/program/Bin/LIRK.exe", "program");
-    source_.Write(PathFromUtf8("files/program/" + Utf8("Проекты/Пример.prj")), "example!");
+    source_.Write(PathFromUtf8("files/program/" + std::string("Проекты/Пример.prj")), "example!");
     source_.Write("files/help/Bin/LIRK.hlp", "help");
-    source_.Write("terms.txt", Utf8("Условия\nстрока 2\n"));
+    source_.Write("terms.txt", std::string("Условия\nстрока 2\n"));
     source_.Write("setup.exe", "MZ wizard");
   }
 
   std::string Manifest(const std::string& extra = "") const {
-    return Utf8(
+    return std::string(
                "modification = 30001\n"
                "terms = \"terms.txt\"\n"
                "[[component]]\nname = \"Программа\"\narchive = \"lirk\"\nfiles = "
@@ -78,11 +79,11 @@ TEST_F(DistBuilderTest, WritesArchivesSetupDatSetupTxtAndTheWizard) {
   EXPECT_EQ(data.Components[1], (Component{"Справка", 0, 77, "help"}));       // as given
   EXPECT_EQ(data.Components[2], (Component{"Отдельно", 1, 5, "extra"}));      // no archive made
 
-  EXPECT_EQ(target_.Read("out/setup.txt"), "Условия\r\nстрока 2\r\n");
+  EXPECT_EQ(target_.Read("out/setup.txt"), test_support::Cp1251("Условия\r\nстрока 2\r\n"));
   EXPECT_EQ(target_.Read("out/setup.exe"), "MZ wizard");
-  EXPECT_EQ(EntryNames(target_.AnsiPath("out\\lirk.zlb")),
+  EXPECT_EQ(EntryNames(target_.PlatformPath("out\\lirk.zlb")),
             (std::vector<std::string>{"Bin\\LIRK.exe", "Проекты\\Пример.prj"}));
-  EXPECT_EQ(EntryNames(target_.AnsiPath("out\\help.zlb")),
+  EXPECT_EQ(EntryNames(target_.PlatformPath("out\\help.zlb")),
             std::vector<std::string>{"Bin\\LIRK.hlp"});
 }
 
@@ -95,7 +96,7 @@ TEST_F(DistBuilderTest, ReplacesTheFilesOfAnEarlierBuildAndKeepsOthers) {
 }
 
 TEST_F(DistBuilderTest, WritesNoTermsWhenTheManifestHasNone) {
-  Build(Utf8("modification = 1\n[[component]]\nname = \"a\"\narchive = \"a\"\nsize = 1\n"));
+  Build(std::string("modification = 1\n[[component]]\nname = \"a\"\narchive = \"a\"\nsize = 1\n"));
   EXPECT_EQ(FolderListing(out_), std::vector<std::string>{"setup.dat"});
 }
 
@@ -176,10 +177,10 @@ TEST_F(DistBuilderTest, PacksTheUninstallerIntoTheFirstComponentAsBinUnInstalExe
   options.Uninstaller = source_.Write("build/UnInstal.exe", "MZ uninstaller");
   Build(Manifest(), options);
 
-  EXPECT_EQ(EntryNames(target_.AnsiPath("out\\lirk.zlb")),
-            (std::vector<std::string>{"Bin\\LIRK.exe", "Проекты\\Пример.prj",
-                                      "Bin\\UnInstal.exe"}));
-  EXPECT_EQ(EntryNames(target_.AnsiPath("out\\help.zlb")),
+  EXPECT_EQ(
+      EntryNames(target_.PlatformPath("out\\lirk.zlb")),
+      (std::vector<std::string>{"Bin\\LIRK.exe", "Проекты\\Пример.prj", "Bin\\UnInstal.exe"}));
+  EXPECT_EQ(EntryNames(target_.PlatformPath("out\\help.zlb")),
             std::vector<std::string>{"Bin\\LIRK.hlp"});
   EXPECT_EQ(LoadSetupDat(out_ / "setup.dat").Data.Components[0].Size, 7 + 8 + 14);
 }
@@ -245,15 +246,15 @@ TEST_F(DistBuilderTest, RefusesAnUninstallerWithoutAFirstComponentToTakeIt) {
 TEST(TermsText, EndsEveryLineWithCrLfInCodePage1251) {
   const struct {
     std::string Utf8;
-    std::string Ansi;
+    std::string Text;  // as setup.txt holds it, in 1251
   } cases[] = {
-      {Utf8("Раз\nДва\n"), "Раз\r\nДва\r\n"},
-      {Utf8("Раз\r\nДва"), "Раз\r\nДва"},
-      {Utf8("Раз\rДва\n\n"), "Раз\r\nДва\r\n\r\n"},
-      {"\xEF\xBB\xBF" + Utf8("«Ё» — №"), "«Ё» — №"},
+      {std::string("Раз\nДва\n"), "Раз\r\nДва\r\n"},
+      {std::string("Раз\r\nДва"), "Раз\r\nДва"},
+      {std::string("Раз\rДва\n\n"), "Раз\r\nДва\r\n\r\n"},
+      {"\xEF\xBB\xBF" + std::string("«Ё» — №"), "«Ё» — №"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(TermsToSetupTxt(c.Utf8), c.Ansi);
+  for (const auto& c : cases) EXPECT_EQ(TermsToSetupTxt(c.Utf8), test_support::Cp1251(c.Text));
 }
 
 TEST(TermsText, NamesTheLineOfACharacterOutside1251) {

@@ -26,8 +26,8 @@ class DistVerifierTest : public ::testing::Test {
   void SetUp() override {
     source_.Write("files/program/Bin/LIRK.exe", std::string(3000, 'p'));
     source_.Write("files/help/Bin/LIRK.hlp", "help");
-    source_.Write(PathFromUtf8("files/blocks/Bin/" + Utf8("Блоки.dll")), "library");
-    source_.Write("terms.txt", Utf8("Условия\n"));
+    source_.Write(PathFromUtf8("files/blocks/Bin/" + std::string("Блоки.dll")), "library");
+    source_.Write("terms.txt", std::string("Условия\n"));
     source_.Write("setup.exe", "MZ wizard");
     source_.Write("UnInstal.exe", "MZ uninstaller");
     Build();
@@ -36,12 +36,13 @@ class DistVerifierTest : public ::testing::Test {
   fs::path Manifest(const std::string& libraries = "Блоки.dll") const {
     return source_.Write(
         "dist.toml",
-        Utf8("modification = 30001\nterms = \"terms.txt\"\nlibraries = [\"" + libraries +
-             "\"]\n"
-             "[[component]]\nname = \"Программа\"\narchive = \"lirk\"\nfiles = \"files/program\"\n"
-             "[[component]]\nname = \"Справка\"\narchive = \"help\"\nfiles = \"files/help\"\n"
-             "[[component]]\nname = \"Библиотеки\"\narchive = \"blocks\"\n"
-             "files = \"files/blocks\"\n"));
+        std::string(
+            "modification = 30001\nterms = \"terms.txt\"\nlibraries = [\"" + libraries +
+            "\"]\n"
+            "[[component]]\nname = \"Программа\"\narchive = \"lirk\"\nfiles = \"files/program\"\n"
+            "[[component]]\nname = \"Справка\"\narchive = \"help\"\nfiles = \"files/help\"\n"
+            "[[component]]\nname = \"Библиотеки\"\narchive = \"blocks\"\n"
+            "files = \"files/blocks\"\n"));
   }
 
   // The distribution anew in an empty target folder.
@@ -108,9 +109,11 @@ TEST_F(DistVerifierTest, ReportsEachDamageOnALineOfItsOwn) {
       {"a missing setup.dat", [](const fs::path& dist) { fs::remove(dist / "setup.dat"); },
        "setup.dat: missing"},
       {"a declared size too small",
-       [](const fs::path& dist) { ChangeSetupDat(dist, [](SetupData& d) { d.Components[0].Size = 2000; }); },
-       Utf8("lirk.zlb: unpacks to 3014 bytes, but setup.dat declares 2000 for component 0 "
-            "(Программа)"),
+       [](const fs::path& dist) {
+         ChangeSetupDat(dist, [](SetupData& d) { d.Components[0].Size = 2000; });
+       },
+       std::string("lirk.zlb: unpacks to 3014 bytes, but setup.dat declares 2000 for component 0 "
+                   "(Программа)"),
        Finding::Kind::Misleading},
       {"a listed block library missing from its archive",
        [](const fs::path& dist) {
@@ -119,7 +122,9 @@ TEST_F(DistVerifierTest, ReportsEachDamageOnALineOfItsOwn) {
        "blocks.zlb: holds no Bin\\absent.dll, a block library setup.dat lists",
        Finding::Kind::Misleading},
       {"block libraries listed without a library component",
-       [](const fs::path& dist) { ChangeSetupDat(dist, [](SetupData& d) { d.Components.resize(2); }); },
+       [](const fs::path& dist) {
+         ChangeSetupDat(dist, [](SetupData& d) { d.Components.resize(2); });
+       },
        "setup.dat: block libraries are listed, but there is no block-library component with an "
        "archive to carry them",
        Finding::Kind::Misleading},

@@ -10,6 +10,7 @@
 #include "SetupDatWriter.h"
 #include "TestData.h"
 #include "setupdat/FieldTables.h"
+#include "support/Bytes.h"
 #include "support/ExpectError.h"
 
 namespace distkit::test {
@@ -20,7 +21,7 @@ using namespace test_support;
 namespace fs = std::filesystem;
 
 Manifest Parse(std::string_view ansiText) {
-  return ParseManifest(Utf8(ansiText), "m.toml", "base");
+  return ParseManifest(std::string(ansiText), "m.toml", "base");
 }
 
 TEST(Manifest, ReadsEveryFieldOfTheSchema) {
@@ -198,25 +199,12 @@ TEST(Manifest, PrintsChecksAndValueTypesByNameWhereTheSchemaHasOne) {
   EXPECT_NE(printed.find("checked = 7\n"), std::string::npos);
   EXPECT_NE(printed.find("type = \"flag\"\nname = \"f\"\nvalue = 1\n"), std::string::npos);
   EXPECT_NE(printed.find("type = 9\nname = \"n\"\n\n"), std::string::npos);
-  EXPECT_NE(printed.find(Utf8("name = \"a\"")), std::string::npos);
+  EXPECT_NE(printed.find(std::string("name = \"a\"")), std::string::npos);
 }
 
-TEST(DistText, CrossesBetweenUtf8And1251WithTheUndefinedByteAsU0098) {
-  const struct {
-    std::string Ansi;
-    std::string Utf8;
-  } cases[] = {
-      {"Ёлка «№1» — €",
-       "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0 \xC2\xAB\xE2\x84\x96"
-       "1\xC2\xBB \xE2\x80\x94 \xE2\x82\xAC"},
-      {"\x98", "\xC2\x98"},
-      {"a\x98\x98z", "a\xC2\x98\xC2\x98z"},
-      {"", ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Utf8FromDistText(c.Ansi), c.Utf8);
-    EXPECT_EQ(DistTextFromUtf8(c.Utf8), c.Ansi);
-  }
+TEST(DistText, TakesWhat1251CanHoldAsItIsWithU0098ForTheUndefinedByte) {
+  for (const std::string utf8 : {"Ёлка «№1» — €", "\xC2\x98", "a\xC2\x98\xC2\x98z", ""})
+    EXPECT_EQ(DistTextFromUtf8(utf8), utf8);
 }
 
 TEST(DistText, NamesWhatCannotCrossInto1251) {
@@ -241,7 +229,8 @@ TEST(DistText, NamesWhatCannotCrossInto1251) {
 // brackets and '#' in every kind of text, in comments and in quoted names pass and read as
 // they should, with a byte order mark and CR LF line ends.
 TEST(Manifest, TextsCommentsAndQuotedNamesMayHoldAnything) {
-  const std::string text = Utf8(R"(# Дистрибутив «ЛИРК»: "кавычки", 'апострофы', [скобки], \ и #
+  const std::string text =
+      std::string(R"(# Дистрибутив «ЛИРК»: "кавычки", 'апострофы', [скобки], \ и #
 modification = 1
 [[value]] # значение [1] 'а' "б"
 "type" = "string"
@@ -302,7 +291,7 @@ TEST(Manifest, NamesTheLineOfEveryMistake) {
       {"unknown section", "modification = 1\n[[values]]\nname = \"a\"\n",
        "m.toml:2: unknown key 'values'"},
       {"name of 41",
-       "modification = 1\n[[component]]\nname = \"" + std::string(41, 'Ж') +
+       "modification = 1\n[[component]]\nname = \"" + test_support::Repeated("Ж", 41) +
            "\"\narchive = \"a\"\nsize = 1\n",
        "m.toml:3: 'name' is 41 characters long, at most 40 fit"},
       {"archive of 9",
@@ -417,7 +406,7 @@ TEST(Manifest, NamesTheLineOfEveryMistake) {
   for (const BadManifest& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::optional<EManifestError> error = ExpectError<EManifestError>(
-        [&] { ParseManifest(c.TextIsUtf8 ? c.Text : Utf8(c.Text), "m.toml", "base"); },
+        [&] { ParseManifest(c.TextIsUtf8 ? c.Text : std::string(c.Text), "m.toml", "base"); },
         c.Message);
     if (error) {
       EXPECT_EQ(error->Message().find('\n'), std::string::npos) << error->Message();

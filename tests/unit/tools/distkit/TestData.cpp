@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "platform/CodePage.h"
+#include "support/Bytes.h"
 
 namespace distkit::test {
 
@@ -13,11 +13,10 @@ SetupData RichSetupData() {
   data.Modification = -30001;
   data.Components = {
       {"Программа ЛИРК", 1, 123456, "lirk"},
-      {std::string(40, 'Ж'), 2, INT32_MAX, "12345678"},
+      {test_support::Repeated("Ж", 40), 2, INT32_MAX, "12345678"},
       {"", 0, -1, ""},
-      {"Документация \"в кавычках\" и \\ обратная черта", 255, 0, "doc"},
+      {"Документация \"в кавычках\" и \\ обратная ч", 255, 0, "doc"},  // exactly the capacity
   };
-  data.Components[3].Name.resize(40);  // a text of exactly the capacity
 
   Settings& s = data.Settings;
   s.Values = {
@@ -58,11 +57,9 @@ SetupData RichSetupData() {
   bare.Name = "Голый";
   bare.Outputs = {255, {}};
   s.FullBlocks = {integrator, bare};
-  s.Libraries = {"blocks.dll", "Библиотека сигналов.dll", "undefined \x98 byte"};
+  s.Libraries = {"blocks.dll", "Библиотека сигналов.dll", "undefined \xC2\x98 byte"};
   s.HelpFiles = {{"manual.doc", "Руководство"}, {"", ""}};
   return data;
 }
-
-std::string Utf8(std::string_view ansi) { return platform::AnsiToUtf8(ansi, 1251); }
 
 }  // namespace distkit::test

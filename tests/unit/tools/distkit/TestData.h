@@ -16,8 +16,4 @@ namespace distkit::test {
 // 0 and count > 0, a block with eleven parameters, and the byte 0x98 that 1251 leaves undefined.
 SetupData RichSetupData();
 
-// The UTF-8 form of a 1251 literal, so that test manifests can be written in plain Russian
-// (literals are compiled to 1251; manifests are UTF-8).
-std::string Utf8(std::string_view ansi);
-
 }  // namespace distkit::test
