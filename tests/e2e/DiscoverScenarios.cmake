@@ -8,10 +8,9 @@
 # Every test also gets --sources: the folder of the manifest its distribution was built from
 # (FIXTURE_SOURCES or DEMO_SOURCES), whose files the installed files are compared with.
 # Each scenario of SIGNED_SCENARIOS also gets a test e2e.NAME_signed over the signed build of
-# the demo, SIGNED_DEMO with its sources SIGNED_DEMO_SOURCES; each of CP1252_SCENARIOS a test
-# e2e.NAME_cp1252 on a Windows whose code page for programs that are not Unicode is 1252, as on an
-# English or German one (LIRK_WINE_LOCALE for wine-run): the wizard's texts, the names on disk,
-# the registry and the removal must come out as on a Russian one.
+# the demo, SIGNED_DEMO with its sources SIGNED_DEMO_SOURCES; each of OTHER_SYSTEM_SCENARIOS a
+# test e2e.NAME_SYSTEM on each of the other Windows set-ups below, where the wizard's texts, the
+# names on disk, the registry and the removal must come out as on a Russian Windows.
 # The tests share one X display and the base prefix, so they run one at a time.
 # With WINE32 (the 32-bit build) the driver runs under the 32-bit Wine (wine-run --32), and every
 # test is skipped (SKIP_CODE) where this machine cannot run 32-bit programs; where the listing
@@ -20,12 +19,12 @@
 #
 # Variables: DRIVER, SETUP, WINE_RUN, WINE32, SKIP_CODE, RUN_SCENARIO, PREFIXES, OTHER_DRIVE_D,
 # FIXTURES, DEMO, WORK, PICTURES, OUTPUT, FIXTURE_SOURCES, DEMO_SOURCES, SIGNED_DEMO,
-# SIGNED_DEMO_SOURCES, SIGNED_SCENARIOS, CP1252_SCENARIOS (comma-separated).
+# SIGNED_DEMO_SOURCES, SIGNED_SCENARIOS, OTHER_SYSTEM_SCENARIOS (comma-separated).
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable DRIVER SETUP WINE_RUN WINE32 SKIP_CODE RUN_SCENARIO PREFIXES OTHER_DRIVE_D
                  FIXTURES DEMO WORK PICTURES OUTPUT FIXTURE_SOURCES DEMO_SOURCES SIGNED_DEMO SIGNED_DEMO_SOURCES
-                 SIGNED_SCENARIOS CP1252_SCENARIOS)
+                 SIGNED_SCENARIOS OTHER_SYSTEM_SCENARIOS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "DiscoverScenarios.cmake needs ${variable}")
   endif()
@@ -87,7 +86,22 @@ wine_path(win_signed_demo ${SIGNED_DEMO})
 wine_path(win_signed_demo_sources ${SIGNED_DEMO_SOURCES})
 
 # A list given on the command line, comma-separated.
-string(REPLACE "," ";" CP1252_SCENARIOS "${CP1252_SCENARIOS}")
+string(REPLACE "," ";" OTHER_SYSTEM_SCENARIOS "${OTHER_SYSTEM_SCENARIOS}")
+
+# The other Windows set-ups, as wine-run makes them: the test's suffix, then its environment.
+#   cp1252      an English or German Windows: code page 1252 for programs that are not Unicode
+#   cp936       a Chinese one: code page 936, where 1251's bytes read as other, double-byte
+#               characters
+#   cp65001     a Windows whose code page for such programs is UTF-8 (Hindi has no ANSI code
+#               page, and Wine gives it 65001)
+#   greek_user  a Russian Windows whose user is named in Greek letters, which 1251 lacks: the
+#               profile folder, the Start menu and the temporary folder are named so. Wine names
+#               the profile when it makes a prefix, so this one has a base prefix of its own.
+set(other_systems
+  "cp1252|LIRK_WINE_LOCALE=en_US.UTF-8"
+  "cp936|LIRK_WINE_LOCALE=zh_CN.UTF-8"
+  "cp65001|LIRK_WINE_LOCALE=hi_IN.UTF-8"
+  "greek_user|LIRK_WINE_USER=Αλέξης")
 
 set(script "# Made by DiscoverScenarios.cmake from `e2e_driver --list`.\n")
 
@@ -95,7 +109,7 @@ set(script "# Made by DiscoverScenarios.cmake from `e2e_driver --list`.\n")
 # `prefix` and `drive_d`; `variant` names the test's own prefix, work and pictures folders (""
 # or "_signed"), `properties` are added to the test's.
 function(add_scenario_test test name variant prefix drive_d distribution_arguments properties)
-  set(command ${run_scenario} --base ${base_prefix})
+  set(command ${run_scenario} --base ${base_prefix}${BASE_SUFFIX})
   if(prefix STREQUAL "own")
     list(APPEND command --own ${PREFIXES}/${name}${variant})
   endif()
@@ -150,9 +164,19 @@ foreach(line IN LISTS lines)
                       "--dist;${win_signed_demo};--sources;${win_signed_demo_sources}"
                       " FIXTURES_REQUIRED lirk_signed_demo")
   endif()
-  if(name IN_LIST CP1252_SCENARIOS)
-    add_scenario_test(e2e.${name}_cp1252 ${name} "_cp1252" ${prefix} ${drive_d}
-                      "${distribution_arguments}" " ENVIRONMENT LIRK_WINE_LOCALE=en_US.UTF-8")
+  if(name IN_LIST OTHER_SYSTEM_SCENARIOS)
+    foreach(system IN LISTS other_systems)
+      string(REPLACE "|" ";" system "${system}")
+      list(GET system 0 suffix)
+      list(GET system 1 environment)
+      set(BASE_SUFFIX)
+      if(environment MATCHES "^LIRK_WINE_USER=")
+        set(BASE_SUFFIX -${suffix})
+      endif()
+      add_scenario_test(e2e.${name}_${suffix} ${name} "_${suffix}" ${prefix} ${drive_d}
+                        "${distribution_arguments}" " ENVIRONMENT \"${environment}\"")
+    endforeach()
+    set(BASE_SUFFIX)
   endif()
 endforeach()
 

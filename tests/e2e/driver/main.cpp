@@ -23,6 +23,7 @@
 #include <string>
 
 #include "Scenario.h"
+#include "platform/Utf16.h"
 
 namespace {
 
@@ -77,6 +78,14 @@ int main(int argc, char** argv) {
       return 2;
     }
     e2e::Report("scenario " + env.Scenario + ": " + def.Summary);
+    // The set-up the scenario runs on, for the tiers that run it on several.
+    wchar_t user[256] = {};
+    DWORD userLength = 256;
+    GetUserNameW(user, &userLength);
+    e2e::Report("on a Windows with code page " + std::to_string(GetACP()) +
+                " for programs that "
+                "are not Unicode, as user " +
+                platform::Narrow(user));
     try {
       e2e::Scenario scenario(env);
       def.Body(scenario);
