@@ -15,4 +15,9 @@ std::wstring Wide(std::string_view text);
 // `wide` in UTF-8. A lone surrogate becomes U+FFFD; every other character is kept.
 std::string Narrow(std::wstring_view wide);
 
+// `name` as the file and folder functions take it: in UTF-16, and, when it is a full path as long
+// as the old limit of MAX_PATH or longer, made whole by the system's rules and given the "\\?\"
+// prefix (or "\\?\UNC\" for a share), with which those functions take paths of any length.
+std::wstring SystemPath(std::string_view name);
+
 }  // namespace platform

@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-DWORD Attributes(const std::string& name) { return GetFileAttributesW(Wide(name).c_str()); }
+DWORD Attributes(const std::string& name) { return GetFileAttributesW(SystemPath(name).c_str()); }
 }  // namespace
 
 bool FileExists(const std::string& name) {
@@ -21,11 +21,11 @@ bool DirectoryExists(const std::string& name) {
 }
 
 bool CreateDir(const std::string& name) {
-  return CreateDirectoryW(Wide(name).c_str(), nullptr) != 0;
+  return CreateDirectoryW(SystemPath(name).c_str(), nullptr) != 0;
 }
 
-bool RemoveDir(const std::string& name) { return RemoveDirectoryW(Wide(name).c_str()) != 0; }
-bool RemoveFile(const std::string& name) { return ::DeleteFileW(Wide(name).c_str()) != 0; }
+bool RemoveDir(const std::string& name) { return RemoveDirectoryW(SystemPath(name).c_str()) != 0; }
+bool RemoveFile(const std::string& name) { return ::DeleteFileW(SystemPath(name).c_str()) != 0; }
 bool SetCurrentDir(const std::string& name) {
   return SetCurrentDirectoryW(Wide(name).c_str()) != 0;
 }
@@ -92,7 +92,7 @@ std::vector<FolderEntry> FindFiles(const std::string& pattern, std::uint32_t att
   std::vector<FolderEntry> entries;
   const std::uint32_t excluded = ~attributes & (faHidden | faSysFile | faVolumeID | faDirectory);
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(Wide(pattern).c_str(), &data);
+  HANDLE find = FindFirstFileW(SystemPath(pattern).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return entries;
   do {
     const std::uint32_t a = data.dwFileAttributes & faAnyFile;

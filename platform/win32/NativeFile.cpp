@@ -41,7 +41,7 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
   DWORD creation = CREATE_ALWAYS;
   if (disposition == FileDisposition::OpenExisting) creation = OPEN_EXISTING;
   if (disposition == FileDisposition::CreateNew) creation = CREATE_NEW;
-  HANDLE h = CreateFileW(Wide(name).c_str(), desired, shareMode, nullptr, creation,
+  HANDLE h = CreateFileW(SystemPath(name).c_str(), desired, shareMode, nullptr, creation,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastSystemErrorCode();
   handle_ = h;

@@ -23,4 +23,25 @@ std::string Narrow(std::wstring_view wide) {
   return text;
 }
 
+std::wstring SystemPath(std::string_view name) {
+  std::wstring wide = Wide(name);
+  // CreateDirectory keeps 12 characters of the limit for an 8.3 name within the folder.
+  constexpr std::size_t kOldLimit = MAX_PATH - 12;
+  if (wide.size() < kOldLimit || wide.starts_with(L"\\\\?\\")) return wide;
+  const bool drive = wide.size() > 2 && wide[1] == L':' && (wide[2] == L'\\' || wide[2] == L'/');
+  const bool share = (wide.starts_with(L"\\\\") || wide.starts_with(L"//")) &&
+                     !wide.starts_with(L"\\\\.\\");  // a device's name is left alone
+  if (!drive && !share) return wide;                 // a relative name keeps the system's own rules
+  // The prefix turns off the system's own clean-up of the name ("/", "." and "..", trailing dots
+  // and blanks), so that is done first.
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return wide;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 }  // namespace platform

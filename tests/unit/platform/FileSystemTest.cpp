@@ -1,16 +1,15 @@
 // Links seen without being followed, and two names compared as the file system compares them.
 // The same tables run natively and under Wine (where a Unix symbolic link to a folder stands for
 // a junction), so the POSIX answers are held to the Win32 ones.
-#include "platform/FileSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "platform/WinPath.h"
-
 #include "support/FolderLink.h"
+#include "support/ScratchFolder.h"
 #include "support/ScratchFolderTest.h"
 
 #ifdef _WIN32
@@ -94,6 +93,33 @@ TEST_F(LinkedFolderTest, RemovingALinkedFolderUnlinksItAndLeavesItsTarget) {
 #endif
 
 class SamePathTest : public test_support::ScratchFolderTest {};
+
+class LongPathTest : public test_support::ScratchFolderTest {};
+
+// Folders and files deeper than the old limit of 260 characters (an installation folder chosen
+// deep, a long Start-menu path) are made, found, listed, written, read and removed like any.
+TEST_F(LongPathTest, NamesPastTheOldLimitWorkLikeAny) {
+  std::string folder = PlatformPath();
+  folder.pop_back();
+  const std::string piece = "\\Папка с длинным именем, пятьдесят символов почти";
+  while (folder.size() < 800) folder += piece;  // bytes of UTF-8: over 400 characters
+  const std::string file = folder + "\\Файл.txt";
+  ASSERT_TRUE(ForceDirectories(folder));
+  EXPECT_TRUE(DirectoryExists(folder));
+  test_support::WriteWholeFile(file, "deep");
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_EQ(test_support::ReadWholeFile(file), "deep");
+  const std::vector<FolderEntry> entries = FindFiles(folder + "\\*.*", faAnyFile);
+  bool listed = false;
+  for (const FolderEntry& entry : entries) listed = listed || entry.Name == "Файл.txt";
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(RemoveFile(file));
+  EXPECT_FALSE(FileExists(file));
+  for (std::string at = folder; at.size() >= PlatformPath().size();
+       at = ExcludeTrailingBackslash(ExtractFilePath(at)))
+    ASSERT_TRUE(RemoveDir(at)) << at.size();
+  EXPECT_FALSE(DirectoryExists(folder));
+}
 
 TEST_F(SamePathTest, NamesOfOneFolderAreTheSameAndOthersAreNot) {
   MakeFile(PlatformPath("ЛИРК 3.0\\Bin\\UnInstal.exe"));

@@ -38,6 +38,29 @@ TEST(Utf16Test, WhatIsNoCharacterBecomesTheReplacementCharacter) {
   EXPECT_EQ(platform::Narrow(L"a\xD800z"), "a\xEF\xBF\xBDz");  // a lone surrogate
 }
 
+// Long full paths get the prefix that lifts the old limit, made whole first; everything else is
+// the name as it was.
+TEST(Utf16Test, SystemPathsPastTheOldLimitGetTheLongPathPrefix) {
+  const std::string deep(300, 'd');
+  const std::wstring wideDeep(300, L'd');
+  const struct {
+    const char* what;
+    std::string name;
+    std::wstring path;
+  } cases[] = {
+      {"a short path", "C:\\ЛИРК\\a.txt", L"C:\\\u041b\u0418\u0420\u041a\\a.txt"},
+      {"a long path", "C:\\" + deep + "\\a.txt", L"\\\\?\\C:\\" + wideDeep + L"\\a.txt"},
+      {"a long path with / and ..", "C:/x/../" + deep + "/./a.txt",
+       L"\\\\?\\C:\\" + wideDeep + L"\\a.txt"},
+      {"a long path on a share", "\\\\server\\share\\" + deep,
+       L"\\\\?\\UNC\\server\\share\\" + wideDeep},
+      {"a long path with the prefix", "\\\\?\\C:\\" + deep, L"\\\\?\\C:\\" + wideDeep},
+      {"a long relative name", deep + "\\a.txt", wideDeep + L"\\a.txt"},
+      {"a device", "\\\\.\\" + deep, L"\\\\.\\" + wideDeep},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::SystemPath(c.name), c.path) << c.what;
+}
+
 class Utf16FileTest : public test_support::ScratchFolderTest {};
 
 // A name in Cyrillic letters reaches the disk as those letters, and is listed back the same.
