@@ -508,11 +508,44 @@ void BrowseForFolder(Scenario& s) {
   w.ExpectExit(SetupExitCode::Cancelled);
 }
 
-// The demo distribution, every page with its defaults, each page's state printed as it goes;
-// Next on the summary installs it. Runs in a prefix of its own: the installation changes it.
+// The Russian texts of a page's buttons and labels, read back through the wide messages and
+// compared, and each label measured in its own font, which must have every letter of it: the
+// same on every Windows, whatever its code page for programs that are not Unicode.
+void ExpectPageTexts(Wizard& w, int page) {
+  struct PageText {
+    int Page;  // -1: every page
+    ControlId Control;
+    const char* Text;
+    bool Label;  // drawn by the system in the font the control was given
+  };
+  static const PageText kTexts[] = {
+      {-1, ControlId::SpdBtn_Prev, "< Назад", false},
+      {-1, ControlId::SpdBtn_Next, "Дальше >", false},
+      {-1, ControlId::SpdBtn_Exit, "Выход", false},
+      {0, ControlId::CheckBox_Agree, "Я согласен", true},
+      {1, ControlId::StaticText_Path, "Выберите путь для установки ПК ЛИРК", true},
+      {2, ControlId::StaticText_Select, "Выберите необходимые компоненты", true},
+      {2, ControlId::StaticText_Need, "Для установки необходимо :", true},
+      {2, ControlId::StaticText_Free, "На диске доступно :", true},
+      {3, ControlId::StaticText_Folder, "Выберите папку для установки ПК ЛИРК", true},
+      {6, ControlId::StaticText1, "Поздравляем с установкой ПК ЛИРК", true},
+  };
+  for (const PageText& t : kTexts) {
+    if (t.Page != -1 && t.Page != page) continue;
+    w.ExpectText(t.Control, t.Text);
+    if (!t.Label) continue;
+    w.TextSizeInOwnFont(t.Control);  // fails for a letter the font lacks
+    Report("  ok: " + NameOf(t.Control) + " is drawn in a font that has its letters");
+  }
+}
+
+// The demo distribution, every page with its defaults, each page's state printed and its texts
+// compared as it goes; Next on the summary installs it. Runs in a prefix of its own: the
+// installation changes it.
 void Walkthrough(Scenario& s) {
   Wizard w = Start(s, s.Distribution("demo"));
   w.ExpectPage(0);
+  ExpectPageTexts(w, 0);
   w.Describe();
   w.Click(ControlId::CheckBox_Agree);
   w.ExpectPage(0);
@@ -520,6 +553,7 @@ void Walkthrough(Scenario& s) {
   w.Describe();
   w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(1);
+  ExpectPageTexts(w, 1);
   w.Describe();
   // The default folder of a fresh prefix does not exist yet: the wizard asks to make it.
   const std::string path = w.Text(ControlId::Edit_Path);
@@ -528,10 +562,12 @@ void Walkthrough(Scenario& s) {
   ExpectFolderQuestion(w, IDYES);
   for (int page = 2; page <= 4; ++page) {
     w.ExpectPage(page);
+    ExpectPageTexts(w, page);
     w.Describe();
     w.Click(ControlId::SpdBtn_Next);
   }
   w.ExpectPage(6);
+  ExpectPageTexts(w, 6);
   w.Describe();
   w.Click(ControlId::SpdBtn_Exit);
   w.ExpectExit(SetupExitCode::Installed);

@@ -621,6 +621,9 @@ TextSize Wizard::TextSizeInOwnFont(ControlId control) {
     throw;
   }
   UnhookWindowsHookEx(hooked);
+  if (answer == e2e_probe::kMissingLetters)
+    throw ScenarioFailure("the font of " + NameOf(control) + " has no glyph for a letter of " +
+                          Quote(Text(control)));
   if (answer == e2e_probe::kNoAnswer || answer == 0)
     throw ScenarioFailure("the probe did not measure the text of " + NameOf(control));
   return {e2e_probe::WidthOf(answer), e2e_probe::LineHeightOf(answer)};

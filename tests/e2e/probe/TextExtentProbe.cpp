@@ -3,13 +3,27 @@
 #include "TextExtentProbe.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string WindowText(HWND window) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+// Whether the font selected into `dc` has a glyph for every printable character of `text`.
+bool HasEveryLetter(HDC dc, const std::wstring& text) {
+  std::vector<WORD> glyphs(text.size());
+  if (GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                       GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+    return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] > L' ' && glyphs[i] == 0xFFFF) return false;
+  }
+  return true;
 }
 
 // The text's width and the line height in the control's font; the control draws with the DC's
@@ -17,18 +31,21 @@ std::string WindowText(HWND window) {
 LRESULT MeasureText(HWND control) {
   const HDC dc = GetDC(control);
   if (!dc) return e2e_probe::kNoAnswer;
-  const HFONT font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
   const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  const std::string text = WindowText(control);
+  const std::wstring text = WindowText(control);
   SIZE extent{};
-  TEXTMETRICA metrics{};
+  TEXTMETRICW metrics{};
   const bool measured =
       (!font || old) &&
-      GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent) &&
-      GetTextMetricsA(dc, &metrics) && extent.cx <= 0xFFFF && metrics.tmHeight <= 0x7FFF;
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent) &&
+      GetTextMetricsW(dc, &metrics) && extent.cx <= 0xFFFF && metrics.tmHeight <= 0x7FFF;
+  const bool lettersDrawn = measured && HasEveryLetter(dc, text);
   if (old) SelectObject(dc, old);
   ReleaseDC(control, dc);
-  return measured ? e2e_probe::PackTextSize(extent.cx, metrics.tmHeight) : e2e_probe::kNoAnswer;
+  if (!measured) return e2e_probe::kNoAnswer;
+  if (!lettersDrawn) return e2e_probe::kMissingLetters;
+  return e2e_probe::PackTextSize(extent.cx, metrics.tmHeight);
 }
 
 }  // namespace
@@ -37,7 +54,7 @@ LRESULT MeasureText(HWND control) {
 // answered with ReplyMessage, which returns the size to the driver's SendMessage.
 extern "C" __declspec(dllexport) LRESULT CALLBACK TextExtentHook(int code, WPARAM wParam,
                                                                  LPARAM lParam) {
-  static const UINT measure = RegisterWindowMessageA(e2e_probe::kMeasureTextMessage);
+  static const UINT measure = RegisterWindowMessageA(e2e_probe::kMeasureTextMessage);  // ASCII
   if (code == HC_ACTION) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (call->message == measure && InSendMessage()) ReplyMessage(MeasureText(call->hwnd));

@@ -2,8 +2,8 @@
 // What the e2e driver and its probe module (e2e_text_probe.dll) agree on. The driver hooks the
 // window procedures of setup.exe's window thread with the probe's hook, which Windows loads into
 // setup.exe, and sends a control the message below: the probe answers it with the size of the
-// control's text in the control's own font (WM_GETFONT). Only setup.exe can measure with that
-// font: a font belongs to the process that made it.
+// control's text in the control's own font (WM_GETFONT), or says that the font lacks a letter of
+// the text. Only setup.exe can measure with that font: a font belongs to the process that made it.
 
 #include <windows.h>
 
@@ -16,8 +16,10 @@ constexpr char kHookProcedure[] = "TextExtentHook";
 
 // The answer: the text's width in the low 16 bits, the font's line height (tmHeight) in the next
 // 15, so that it fits the 32-bit LRESULT of the 32-bit build too (a control's text is narrower
-// than 32768 pixels); kNoAnswer when the probe could not measure.
+// than 32768 pixels); kNoAnswer when the probe could not measure; kMissingLetters when the font has
+// no glyph for a character of the text (it would be drawn as a box or not at all).
 constexpr LRESULT kNoAnswer = -1;
+constexpr LRESULT kMissingLetters = -2;
 constexpr LRESULT PackTextSize(LONG width, LONG lineHeight) {
   return static_cast<LRESULT>(((lineHeight & 0x7FFF) << 16) | (width & 0xFFFF));
 }
