@@ -21,8 +21,13 @@ std::string KeyText(platform::RegistryRoot root, const std::string& keyPath) {
 std::string ValueText(platform::RegistryDataType type, const std::string& data) {
   switch (type) {
     case platform::RegistryDataType::String:
-    case platform::RegistryDataType::ExpandString:
-      return "\"" + std::string(data.c_str()) + "\"";
+    case platform::RegistryDataType::ExpandString: {
+      // The text up to its terminating zero, between quotes.
+      std::string quoted = "\"";
+      quoted.append(data.c_str());
+      quoted += '"';
+      return quoted;
+    }
     case platform::RegistryDataType::Integer:
       if (data.size() == 4) {
         std::int32_t value = 0;
@@ -56,7 +61,7 @@ std::string InstallLog::LocalTime() {
   hour = local.tm_hour, minute = local.tm_min, second = local.tm_sec;
   millis = static_cast<int>(now.tv_nsec / 1000000);
 #endif
-  char text[32];
+  char text[96];  // room for any int in each field, which the compiler cannot rule out
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour,
                 minute, second, millis);
   return text;

@@ -52,6 +52,8 @@ int LastSystemErrorCode();
 // delete a file open without delete sharing, which no open of the program grants; the POSIX
 // RemoveFile refuses such a file likewise, with the sharing violation.
 bool IsHeldOpen(const std::string& nativePath);
+// The same of the file with this device and inode number (as fstatat gives them).
+bool IsHeldOpen(unsigned long long device, unsigned long long inode);
 #endif
 
 // The local form of a Windows-form path: unchanged on Windows; on POSIX `\` becomes `/`.

@@ -130,6 +130,10 @@ bool IsHeldOpen(const std::string& nativePath) {
   return ::lstat(nativePath.c_str(), &st) == 0 && Held().IsHeld(FileId{st.st_dev, st.st_ino});
 }
 
+bool IsHeldOpen(unsigned long long device, unsigned long long inode) {
+  return Held().IsHeld(FileId{static_cast<dev_t>(device), static_cast<ino_t>(inode)});
+}
+
 std::string ToNativePath(const std::string& windowsPath) {
   std::string path = windowsPath;
   for (char& c : path) {

@@ -1,0 +1,61 @@
+#pragma once
+// A folder held open, and the file work done inside it relative to that handle: what an elevated
+// removal deletes is found from a folder it holds, one name at a time, never by a path looked at
+// earlier. A name that is a junction, a symbolic link or a mount point is neither followed nor
+// acted on, so a link planted below the held folder, before or during the work, sends nothing
+// elsewhere; a check that looks at a path and then acts on the path is a race that a user who may
+// write the folder wins.
+//
+// Win32: handles from NtCreateFile relative to the parent's handle with FILE_OPEN_REPARSE_POINT;
+// each one opened is checked on the handle (its attributes, and that its final path is its
+// parent's and its name: Wine opens a Unix symbolic link's target even so), and deleted by
+// handle (FileDispositionInfo). A link to a folder where a file is asked for is Failed there.
+// POSIX: openat with O_NOFOLLOW, fstatat and unlinkat relative to the folder's descriptor.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// What became of the name a held folder was asked to act on.
+enum class HeldOutcome {
+  Done,     // opened, deleted or removed
+  Missing,  // nothing of that name
+  Link,     // a junction, symbolic link or mount point: left alone
+  Failed,   // there, but not done: in use, no right, not empty, not of the kind asked for
+};
+
+class HeldFolder {
+ public:
+  // The folder `path` (links on the way to it, and `path` itself, are followed: the caller names
+  // it), held so that it cannot be renamed or removed while held. None when it cannot be opened.
+  static std::optional<HeldFolder> Open(const std::string& path);
+
+  HeldFolder(HeldFolder&& other) noexcept;
+  HeldFolder& operator=(HeldFolder&& other) noexcept;
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  ~HeldFolder();
+
+  // The folder `name` (one name, no separator) in this one, held; `outcome` says why there is
+  // none. It may be renamed while held: the work inside it still goes to it.
+  std::optional<HeldFolder> Subfolder(std::string_view name, HeldOutcome* outcome = nullptr) const;
+  // Deletes the file `name` of this folder (a link of that name is left).
+  HeldOutcome RemoveFile(std::string_view name) const;
+  // Removes the folder `name` of this folder when it is empty. A link of that name is unlinked
+  // itself (Done), never followed; where the system cannot tell the link from the folder it leads
+  // to by the handle (Wine), it is left (Link).
+  HeldOutcome RemoveEmptyFolder(std::string_view name) const;
+
+ private:
+  struct Native;
+  explicit HeldFolder(Native* native) : native_(native) {}
+  static void Release(Native* native);  // closes the handle (each backend's own)
+  Native* native_;
+};
+
+// Whether `name` is one plain name: not empty, no `\` or `/`, not "." or "..".
+bool IsSingleName(std::string_view name);
+
+}  // namespace platform
