@@ -10,6 +10,8 @@ std::string EInOutError::MessageFor(int errorCode) {
     case kAccessDenied: return "File access denied";
     case kReadBeyondEnd: return "Read beyond end of file";
     case kDiskFull: return "Disk full";
+    case kNotPlainFile:
+      return "Not a plain file: a link, or a file with other names";
     default: return "I/O error " + std::to_string(errorCode);
   }
 }

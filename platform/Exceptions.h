@@ -24,6 +24,9 @@ class EInOutError : public Exception {
   static constexpr int kReadBeyondEnd = 100;
   static constexpr int kDiskFull = 101;
   static constexpr int kFileNotOpen = 103;
+  // The name to be written over is a link, or a file with other names (hard links) whose other
+  // names would change with it: refused (the system's ERROR_CANT_ACCESS_FILE).
+  static constexpr int kNotPlainFile = 1920;
 
   explicit EInOutError(int errorCode);
   int ErrorCode() const { return errorCode_; }

@@ -75,7 +75,7 @@ void UntypedFile::ResetReadOnly(const std::string& fileName) {
 
 void UntypedFile::Rewrite(const std::string& fileName) {
   Check(file_.Open(fileName, FileAccess::ReadWrite, FileShare::DenyNone,
-                   FileDisposition::CreateAlways));
+                   FileDisposition::ReplacePlain));
 }
 
 void UntypedFile::RequireOpen() const {

@@ -13,7 +13,11 @@ namespace platform {
 enum class FileAccess { Read, ReadWrite };
 enum class FileShare { DenyNone, DenyWrite, Exclusive };
 // CreateNew fails when anything (a file, a folder, a link, even a dangling one) has the name.
-enum class FileDisposition { OpenExisting, CreateAlways, CreateNew };
+// ReplacePlain creates the file or empties an existing one, but only a plain file with no other
+// name: a link at the name (followed by CreateAlways) or a file with hard links (whose other
+// names would change with it) is refused with EInOutError::kNotPlainFile. A device is written
+// as it is.
+enum class FileDisposition { OpenExisting, CreateAlways, CreateNew, ReplacePlain };
 
 class NativeFile {
  public:

@@ -162,8 +162,12 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
   int flags = O_CLOEXEC | (access == FileAccess::Read ? O_RDONLY : O_RDWR);
   if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT;
   if (disposition == FileDisposition::CreateNew) flags |= O_CREAT | O_EXCL;
+  if (disposition == FileDisposition::ReplacePlain) flags |= O_CREAT | O_NOFOLLOW;
   const int fd = ::open(ToNativePath(name).c_str(), flags, 0644);
-  if (fd < 0) return LastSystemErrorCode();
+  if (fd < 0)
+    return disposition == FileDisposition::ReplacePlain && errno == ELOOP
+               ? EInOutError::kNotPlainFile
+               : LastSystemErrorCode();
   struct stat st{};
   if (fstat(fd, &st) != 0) {
     const int error = LastSystemErrorCode();
@@ -175,13 +179,18 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
     ::close(fd);
     return EInOutError::kAccessDenied;
   }
+  if (disposition == FileDisposition::ReplacePlain && S_ISREG(st.st_mode) && st.st_nlink != 1) {
+    ::close(fd);
+    return EInOutError::kNotPlainFile;
+  }
   // Only a regular file with something in it is emptied: a device (/dev/full, /dev/null) is
   // written as it is, as O_TRUNC and Windows' CREATE_ALWAYS leave it, and a file just made is
   // empty already. Truncating an empty file is not free: on ext4 a truncation to zero arms the
   // block allocation at close that protects replace-by-truncate, and every close then waits for
   // it (extracting thousands of small files took about twice as long).
-  const bool truncate =
-      disposition == FileDisposition::CreateAlways && S_ISREG(st.st_mode) && st.st_size > 0;
+  const bool truncate = (disposition == FileDisposition::CreateAlways ||
+                         disposition == FileDisposition::ReplacePlain) &&
+                        S_ISREG(st.st_mode) && st.st_size > 0;
   const int admitted = Held().Admit(fd, FileId{st.st_dev, st.st_ino}, AccessBits(access),
                                     ShareBits(share), truncate);
   if (admitted != 0) {

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
+#include "platform/Exceptions.h"
 #include "platform/Utf16.h"
 
 namespace platform {
@@ -31,6 +35,55 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept {
   return *this;
 }
 
+namespace {
+
+bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Whether the file `handle` opened by `name` (with FILE_FLAG_OPEN_REPARSE_POINT) is the plain
+// file of that name with no other name: no reparse point, one link, and the file the name
+// leads to in its own folder (Wine opens a Unix symbolic link's target even so; its final path
+// then is the target's). A device has no such questions to answer.
+bool IsPlainFile(HANDLE handle, const std::wstring& name) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return true;
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(handle, &information)) return false;
+  if (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  if (information.nNumberOfLinks != 1) return false;
+  wchar_t final[MAX_PATH * 4];
+  const DWORD finalLength = GetFinalPathNameByHandleW(handle, final, MAX_PATH * 4, 0);
+  wchar_t full[MAX_PATH * 4];
+  const DWORD fullLength = GetFullPathNameW(name.c_str(), MAX_PATH * 4, full, nullptr);
+  if (finalLength == 0 || finalLength >= MAX_PATH * 4 || fullLength == 0 ||
+      fullLength >= MAX_PATH * 4)
+    return true;  // a name the system cannot give: the checks on the handle stand
+  std::wstring_view finalPath(final, finalLength);
+  std::wstring_view fullPath(full, fullLength);
+  for (std::wstring_view* path : {&finalPath, &fullPath}) {
+    if (path->starts_with(L"\\\\?\\UNC\\"))
+      path->remove_prefix(7);  // as "\\server"
+    else if (path->starts_with(L"\\\\?\\"))
+      path->remove_prefix(4);
+  }
+  // The folder part in its long names, as the final path spells it.
+  const std::size_t folderEnd = fullPath.rfind(L'\\');
+  std::wstring longFolder(MAX_PATH * 4, L'\0');
+  const std::wstring folder(
+      fullPath.substr(0, folderEnd == std::wstring_view::npos ? 0 : folderEnd));
+  const DWORD longLength =
+      GetLongPathNameW(folder.c_str(), longFolder.data(), static_cast<DWORD>(longFolder.size()));
+  std::wstring expected(fullPath);
+  if (longLength > 0 && longLength < longFolder.size() && folderEnd != std::wstring_view::npos)
+    expected = longFolder.substr(0, longLength) + std::wstring(fullPath.substr(folderEnd));
+  if (finalPath.starts_with(L"UNC\\")) return true;  // a share: compared by the handle's checks
+  return SameNameIgnoringCase(finalPath, expected) || SameNameIgnoringCase(finalPath, fullPath);
+}
+
+}  // namespace
+
 int NativeFile::Open(const std::string& name, FileAccess access, FileShare share,
                      FileDisposition disposition) {
   Close();
@@ -41,9 +94,26 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
   DWORD creation = CREATE_ALWAYS;
   if (disposition == FileDisposition::OpenExisting) creation = OPEN_EXISTING;
   if (disposition == FileDisposition::CreateNew) creation = CREATE_NEW;
-  HANDLE h = CreateFileW(SystemPath(name).c_str(), desired, shareMode, nullptr, creation,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  const bool replacePlain = disposition == FileDisposition::ReplacePlain;
+  // A link at the name is opened as itself, to be refused, never followed to be written.
+  if (replacePlain) creation = OPEN_ALWAYS;
+  const std::wstring systemName = SystemPath(name);
+  HANDLE h = CreateFileW(systemName.c_str(), desired, shareMode, nullptr, creation,
+                         FILE_ATTRIBUTE_NORMAL | (replacePlain ? FILE_FLAG_OPEN_REPARSE_POINT : 0),
+                         nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastSystemErrorCode();
+  if (replacePlain) {
+    if (!IsPlainFile(h, systemName)) {
+      CloseHandle(h);
+      return EInOutError::kNotPlainFile;
+    }
+    // Emptied through the handle that was checked.
+    if (GetFileType(h) == FILE_TYPE_DISK && !SetEndOfFile(h)) {
+      const int error = LastSystemErrorCode();
+      CloseHandle(h);
+      return error;
+    }
+  }
   handle_ = h;
   return 0;
 }

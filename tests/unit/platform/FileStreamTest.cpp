@@ -76,6 +76,40 @@ TEST_F(UntypedFileTest, CreateNewMakesAFileOnlyWhereNothingHasItsName) {
   EXPECT_EQ(Read("new.txt"), "abc");
 }
 
+// Rewriting (the logs, the answers file, UnInstal.dat) makes the file or empties a plain one, and
+// never writes through a link at the name or into a file that has other names: those would
+// change a file elsewhere, which a user may have planted the name to reach.
+TEST_F(UntypedFileTest, RewriteEmptiesOnlyAPlainFileWithOneName) {
+  const std::string other = PlatformPath("Чужой.txt");
+  WriteWholeFile(other, "not to be changed");
+  const auto rewrite = [](const std::string& name) {
+    UntypedFile file;
+    file.Rewrite(name);
+    file.BlockWrite("new", 3);
+    file.Close();
+  };
+
+  rewrite(PlatformPath("Новый.log"));  // made where nothing was
+  EXPECT_EQ(ReadWholeFile(PlatformPath("Новый.log")), "new");
+  WriteWholeFile(PlatformPath("Прежний.log"), "an older, longer text");
+  rewrite(PlatformPath("Прежний.log"));  // a plain file: emptied
+  EXPECT_EQ(ReadWholeFile(PlatformPath("Прежний.log")), "new");
+
+#ifndef _WIN32
+  // (A symbolic link to a file needs rights on Windows that the tests do not have, and Wine
+  // makes none; the Windows build checks the reparse attribute on the handle it opened as the
+  // link itself.)
+  std::filesystem::create_symlink(*this / Utf8Path("Чужой.txt"), *this / Utf8Path("Ссылка.log"));
+  ExpectInOutError([&] { rewrite(PlatformPath("Ссылка.log")); }, EInOutError::kNotPlainFile,
+                   "Not a plain file: a link, or a file with other names");
+#endif
+  std::filesystem::create_hard_link(*this / Utf8Path("Чужой.txt"),
+                                    *this / Utf8Path("Вторая ссылка.log"));
+  ExpectInOutError([&] { rewrite(PlatformPath("Вторая ссылка.log")); }, EInOutError::kNotPlainFile,
+                   "Not a plain file: a link, or a file with other names");
+  EXPECT_EQ(ReadWholeFile(other), "not to be changed");
+}
+
 TEST_F(UntypedFileTest, ForceDirectoriesMakesEveryMissingParent) {
   EXPECT_TRUE(ForceDirectories(PlatformPath("a\\b\\c\\")));
   EXPECT_TRUE(DirectoryExists(PlatformPath("a\\b\\c")));
