@@ -3,6 +3,11 @@
 # Texts are UTF-8 inside the programs, as the sources are; the files whose encoding is fixed are
 # converted at their readers and writers (platform/CodePage.h).
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# GCC 12 takes std::string's operator+ inlined into a caller for an overlapping copy (GCC bug
+# 105329): every such -Wrestrict warning is a false one.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+  add_compile_options(-Wno-restrict)
+endif()
 
 if(WIN32)
   # Every system call takes UTF-16 through platform/Utf16.h.

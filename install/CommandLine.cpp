@@ -142,8 +142,13 @@ std::string QuotedArgument(std::string_view argument) {
 std::string CommandLineText(std::string_view program, const std::vector<std::string>& arguments) {
   // The program's name is read up to its closing quote, without escapes, and a file name holds
   // no quote: it is always quoted, so that blanks in it cannot split it.
-  std::string text = "\"" + std::string(program) + "\"";
-  for (const std::string& argument : arguments) text += " " + QuotedArgument(argument);
+  std::string text = "\"";
+  text.append(program);
+  text += '"';
+  for (const std::string& argument : arguments) {
+    text += ' ';
+    text += QuotedArgument(argument);
+  }
   return text;
 }
 

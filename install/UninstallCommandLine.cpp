@@ -35,7 +35,11 @@ constexpr OptionDef<UninstallOptions> kOptions[] = {
      [](UninstallOptions& o, std::string v) { o.OriginalProgram = std::move(v); }},
 };
 
-std::string Option(std::string_view name) { return "/" + std::string(name); }
+std::string Option(std::string_view name) {
+  std::string option = "/";
+  option.append(name);
+  return option;
+}
 
 }  // namespace
 

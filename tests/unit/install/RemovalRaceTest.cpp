@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -28,7 +29,11 @@ using test_support::Utf8Path;
 
 constexpr int kFiles = 40;
 
-std::string DocName(int i) { return "d" + std::to_string(100 + i) + ".txt"; }
+std::string DocName(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "d%03d.txt", 100 + i);
+  return name;
+}
 
 class RemovalRaceTest : public test_support::ScratchFolderTest {
  protected:
