@@ -25,7 +25,9 @@
 #include "install/win32/ProgramEntry.h"
 #include "install/win32/SystemFolders.h"
 #include "platform/DllSearch.h"
+#include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "platform/WinPath.h"
 #include "product/UninstallTexts.h"
 
 namespace {
@@ -79,6 +81,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return ReportWithoutCopy(facts, install::UninstallOptionsAsked(arguments));
   }
   if (options.IsCopy()) return RunAsCopy(options);
+  // The copy runs in another folder: a relative /LOG names a file in the caller's.
+  if (options.LogFile)
+    options.LogFile = platform::AbsoluteName(*options.LogFile, platform::GetCurrentDir());
 
   if (!options.Silent && !install::AskYesNo(kDoor, product::kUninstallQuestion))
     return ReportWithoutCopy({.Stage = UninstallStage::Declined}, options);

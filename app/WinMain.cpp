@@ -58,13 +58,15 @@ SetupExitCode RunSetup(HINSTANCE instance, const std::vector<std::string>& argum
   install::SetupOptions options;
   std::optional<install::InstallLog> log;
   try {
+    // The log first, so that a command line refused is refused in it too.
+    if (const std::optional<std::string> logFile = install::SetupLogAsked(arguments))
+      log.emplace(*logFile);
+    if (log) log->Line(std::string("setup.exe ") + install::ProgramCommandLine());
     options = install::ParseSetupCommandLine(arguments);
     if (options.Help) {
       install::Tell(kDoor, install::SetupUsageText(), install::MessageIcon::Information);
       return SetupExitCode::Installed;
     }
-    if (options.LogFile) log.emplace(*options.LogFile);
-    if (log) log->Line(std::string("setup.exe ") + install::ProgramCommandLine());
     if (options.LoadAnswers)
       install::ApplyAnswers(options, install::ReadSetupAnswers(*options.LoadAnswers));
   } catch (const std::exception& error) {

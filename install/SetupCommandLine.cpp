@@ -156,6 +156,10 @@ bool SetupQuietAsked(const std::vector<std::string>& arguments) {
   return QuietModeAsked(RulesOf(kOptions), arguments);
 }
 
+std::optional<std::string> SetupLogAsked(const std::vector<std::string>& arguments) {
+  return ValueAsked(RulesOf(kOptions), arguments, "LOG");
+}
+
 std::optional<std::string> InstallDirFault(std::string_view installDir) {
   if (installDir.empty()) return "папка установки не задана.";
   const std::string folder = "папка установки " + Quoted(installDir);

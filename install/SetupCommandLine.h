@@ -57,6 +57,8 @@ SetupOptions ParseSetupCommandLine(const std::vector<std::string>& arguments);
 // Whether `arguments` ask for no window (/quiet or /S), even when they are refused: then nothing
 // may be shown about them either.
 bool SetupQuietAsked(const std::vector<std::string>& arguments);
+// The file /LOG asks for, even when the rest is refused: the refusal is written there.
+std::optional<std::string> SetupLogAsked(const std::vector<std::string>& arguments);
 
 // Why `installDir` cannot be the installation folder, as the end of a Russian sentence, or
 // nullopt when it can: it must be a full path, `X:\folder` or `\\server\share\folder`, below

@@ -44,6 +44,24 @@ std::string CollapseBackslashes(std::string_view path) {
   return result;
 }
 
+std::string AbsoluteName(std::string_view name, std::string_view folder) {
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (name.size() >= 2 && name[1] == ':') return std::string(name);  // with a drive
+  if (name.size() >= 2 && separator(name[0]) && separator(name[1])) return std::string(name);
+  if (!name.empty() && separator(name[0])) {
+    // On the folder's drive ("C:"), or its share ("\\server\share").
+    std::size_t root = folder.size() >= 2 && folder[1] == ':' ? 2 : 0;
+    if (root == 0 && folder.size() >= 2 && separator(folder[0]) && separator(folder[1])) {
+      const std::size_t server = folder.find_first_of("\\/", 2);
+      const std::size_t share =
+          server == std::string_view::npos ? server : folder.find_first_of("\\/", server + 1);
+      root = share == std::string_view::npos ? folder.size() : share;
+    }
+    return std::string(folder.substr(0, root)) + std::string(name);
+  }
+  return IncludeTrailingBackslash(folder) + std::string(name);
+}
+
 char LowerCaseLatin(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string LowerCaseLatin(std::string_view text) {

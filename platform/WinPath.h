@@ -17,6 +17,11 @@ std::string ExcludeTrailingBackslash(std::string_view path);
 // Shrinks every run of backslashes to one, except the `\\` that opens a network path
 // (`\\server\share\LIRK\\Bin\` gives `\\server\share\LIRK\Bin\`); a single leading `\` stays.
 std::string CollapseBackslashes(std::string_view path);
+// `name` as a full path when it is relative, taken in `folder` (a full path): a name with a drive
+// and a `\` after it, or a network path, stays; one that begins with `\` goes on the folder's
+// drive; any other is put below the folder. ("C:x", relative to a drive's own current folder,
+// is left to the system.)
+std::string AbsoluteName(std::string_view name, std::string_view folder);
 // Turns the letters A to Z into a to z and leaves every other byte as it is.
 char LowerCaseLatin(char c);
 std::string LowerCaseLatin(std::string_view text);

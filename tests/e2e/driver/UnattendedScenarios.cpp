@@ -378,11 +378,12 @@ void PassiveInstall(Scenario& s) {
 void ExitBadOptionQuiet(Scenario& s) {
   const std::string answers = s.Folder("answers") + "\\нет такого.inf";
   const std::string log = s.Folder("logs") + "\\setup.log";
+  const std::string unknownLog = s.Folder("logs") + "\\unknown.log";
   const struct {
     const char* What;
     std::string Arguments;
   } cases[] = {
-      {"an unknown option", "/quiet /ACCEPTTERMS /NOSUCH"},
+      {"an unknown option", "/quiet /ACCEPTTERMS /NOSUCH " + Quoted("/LOG", unknownLog)},
       {"a folder that is not a full path", "/S /ACCEPTTERMS /DIR=Программы\\ЛИРК"},
       {"/quiet with /passive", "/quiet /passive /ACCEPTTERMS"},
       {"an answers file that cannot be read",
@@ -396,7 +397,14 @@ void ExitBadOptionQuiet(Scenario& s) {
     ExpectNoWindow(run);
     ExpectNothingInstalled(d);
   }
-  // The one case that came as far as opening its log: the reason names the file.
+  // The log is opened before the rest of the command line is judged: a refusal is in it.
+  const std::vector<std::string> unknown = ReadLog(unknownLog);
+  Check(unknown.size() >= 2 && unknown[1].starts_with("refused: ") &&
+            unknown[1].find("/NOSUCH") != std::string::npos,
+        "the log of a command line refused says why" +
+            (unknown.size() >= 2 ? " (seen " + Quote(unknown[1]) + ")" : std::string()));
+  ExpectLastLine(unknown, "result: refused (exit code 1)");
+  // The answers file that cannot be read: the reason names the file.
   const std::vector<std::string> lines = ReadLog(log);
   Check(lines.size() >= 2 && lines[1].starts_with("refused: ") &&
             lines[1].find(answers) != std::string::npos,
@@ -590,10 +598,17 @@ void QuietUninstall(Scenario& s) {
   for (const std::string& item : FolderTree(d.GroupDir))
     installed.push_back(d.GroupDir + "\\" + item);
 
+  // Given in the folder of the logs, a relative /LOG names a file there, not in the folder of
+  // the uninstaller's copy.
   const std::string log = s.Folder("logs") + "\\uninstall.log";
   const std::string command =
-      MachineString(kUninstallKey, "QuietUninstallString") + " " + Quoted("/LOG", log);
-  Check(UninstallQuietly(command) == 0, "the quiet uninstall command ended with exit code 0");
+      MachineString(kUninstallKey, "QuietUninstallString") + " /LOG=uninstall.log";
+  wchar_t before[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, before);
+  SetCurrentDirectoryW(platform::Wide(s.Folder("logs")).c_str());
+  const DWORD code = UninstallQuietly(command);
+  SetCurrentDirectoryW(before);
+  Check(code == 0, "the quiet uninstall command ended with exit code 0");
   Check(!Exists(d.InstallDir), "the installation folder is gone: " + d.InstallDir);
   Check(!Exists(d.GroupDir), "the program folder with the shortcuts is gone: " + d.GroupDir);
   Check(!MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),

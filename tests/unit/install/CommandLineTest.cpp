@@ -1,13 +1,13 @@
 // The command-line engine's answers that are no program's table of options: whether a command
 // line asks for no window even when it is refused, and how an argument is quoted so that the C
 // run time's splitting gives it back whole.
-#include "install/CommandLine.h"
-
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "install/CommandLine.h"
 #include "install/SetupCommandLine.h"
 
 namespace {
@@ -40,6 +40,27 @@ TEST(CommandLineTest, SetupKnowsAQuietLineEvenWhenItIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     EXPECT_EQ(install::SetupQuietAsked(c.arguments), c.quiet);
+  }
+}
+
+// The log a command line asks for is found whatever else it holds, so that its refusal can be
+// written there.
+TEST(CommandLineTest, TheLogAskedForIsFoundEvenOnACommandLineRefused) {
+  using Arguments = std::vector<std::string>;
+  const struct {
+    Arguments arguments;
+    std::optional<std::string> log;
+  } cases[] = {
+      {{}, std::nullopt},
+      {{"/quiet", "/LOG=C:\\a.log"}, "C:\\a.log"},
+      {{"/NOSUCH", "/log=журнал.log", "/quiet", "/passive"}, "журнал.log"},
+      {{"/LOG="}, std::nullopt},
+      {{"/LOG"}, std::nullopt},
+      {{"/LOG=first.log", "/LOG=second.log"}, "first.log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    EXPECT_EQ(install::SetupLogAsked(c.arguments), c.log);
   }
 }
 

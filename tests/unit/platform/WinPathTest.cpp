@@ -41,6 +41,24 @@ TEST(WinPath, RunsOfBackslashesShrinkToOneInsideThePath) {
   EXPECT_EQ(CollapseBackslashes("\\\\"), "\\\\");
 }
 
+TEST(WinPath, RelativeNamesAreTakenInTheFolderGiven) {
+  const struct {
+    const char* Name;
+    const char* Folder;
+    const char* Full;
+  } cases[] = {
+      {"uninstall.log", "C:\\Логи", "C:\\Логи\\uninstall.log"},
+      {"sub\\a.log", "C:\\Логи\\", "C:\\Логи\\sub\\a.log"},
+      {"..\\a.log", "C:\\Логи", "C:\\Логи\\..\\a.log"},  // the system resolves ".."
+      {"\\Temp\\a.log", "D:\\Логи", "D:\\Temp\\a.log"},
+      {"\\Temp\\a.log", "\\\\srv\\share\\Логи", "\\\\srv\\share\\Temp\\a.log"},
+      {"C:\\Windows\\Temp\\a.log", "D:\\Логи", "C:\\Windows\\Temp\\a.log"},
+      {"C:a.log", "D:\\Логи", "C:a.log"},
+      {"\\\\srv\\share\\a.log", "D:\\Логи", "\\\\srv\\share\\a.log"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AbsoluteName(c.Name, c.Folder), c.Full) << c.Name;
+}
+
 TEST(WinPath, LowerCaseTouchesOnlyLatinLetters) {
   EXPECT_EQ(LowerCaseLatin("BIN\\LIRK.EXE"), "bin\\lirk.exe");
   EXPECT_EQ(LowerCaseLatin("ДОК\\Файл"), "ДОК\\Файл");  // Cyrillic stays as it is
