@@ -4,6 +4,7 @@
 // the block libraries' texts are Windows-1251 whatever the system's own code page. Each of
 // those readers and writers converts here, with the page named, never the system's.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ std::string AnsiToUtf8(std::string_view ansi, int codePage = kPackageCodePage);
 // Empty when the text is not valid UTF-8 or holds a character the code page cannot hold.
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8, int codePage = kPackageCodePage);
 
+// Length of the well-formed UTF-8 sequence at the start of `text` (no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0 when there is none (or `text` is empty).
+std::size_t Utf8SequenceLength(std::string_view text);
 // Whether `text` is well-formed UTF-8: no stray continuation bytes, no overlong forms, no
 // surrogates, nothing above U+10FFFF.
 bool IsUtf8(std::string_view text);

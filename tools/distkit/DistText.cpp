@@ -29,7 +29,7 @@ std::uint32_t CodePoint(std::string_view sequence) {
 // Converts character by character to find the first one that does not cross.
 std::string DescribeUnconvertible(std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::size_t length = WellFormedSequenceLength(utf8.substr(pos));
+    const std::size_t length = platform::Utf8SequenceLength(utf8.substr(pos));
     if (length == 0) return "holds bytes that are not UTF-8";
     const std::string_view sequence = utf8.substr(pos, length);
     if (!platform::Utf8ToAnsi(sequence, kDistributionCodePage))
@@ -41,31 +41,6 @@ std::string DescribeUnconvertible(std::string_view utf8) {
 }
 
 }  // namespace
-
-std::size_t WellFormedSequenceLength(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  return length;
-}
 
 std::string CharacterName(std::string_view sequence) { return "U+" + Hex(CodePoint(sequence), 4); }
 

@@ -29,9 +29,6 @@ std::string DistTextFromUtf8(std::string_view utf8);
 // The characters of a distribution text, as the fields of the files count them: its bytes in 1251.
 std::size_t DistTextLength(std::string_view text);
 
-// Length of the well-formed UTF-8 sequence at the start of `text` (no overlong forms, no
-// surrogates, nothing above U+10FFFF), or 0 when there is none.
-std::size_t WellFormedSequenceLength(std::string_view text);
 // "U+0416" for the character that the well-formed UTF-8 `sequence` encodes.
 std::string CharacterName(std::string_view sequence);
 

@@ -4,6 +4,7 @@
 
 #include "DistText.h"
 #include "Manifest.h"
+#include "platform/CodePage.h"
 
 namespace distkit {
 
@@ -37,7 +38,7 @@ void TextGuard::Advance(std::size_t count) {
 }
 
 std::size_t TextGuard::SequenceLength() const {
-  return AtEnd() ? 0 : WellFormedSequenceLength(text_.substr(at_));
+  return AtEnd() ? 0 : platform::Utf8SequenceLength(text_.substr(at_));
 }
 
 std::string TextGuard::CharacterName() const {
