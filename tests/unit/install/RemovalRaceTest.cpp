@@ -30,7 +30,7 @@ using test_support::Utf8Path;
 constexpr int kFiles = 40;
 
 std::string DocName(int i) {
-  char name[16];
+  char name[24];  // room for any int
   std::snprintf(name, sizeof name, "d%03d.txt", 100 + i);
   return name;
 }
