@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/NativeFile.h"
 
@@ -23,6 +24,9 @@ class FileStream {
   };
 
   FileStream(const std::string& fileName, Mode mode);
+  // A stream over a file opened already (NativeFile::OpenIn), known as `fileName`.
+  FileStream(std::string fileName, NativeFile&& file)
+      : fileName_(std::move(fileName)), file_(std::move(file)) {}
 
   // Reads up to `count` bytes and returns how many arrived; raises only on a device error.
   std::size_t Read(void* buffer, std::size_t count);

@@ -168,6 +168,10 @@ int NativeFile::Size(std::int64_t& size) const {
   return 0;
 }
 
+int NativeFile::TruncateHere() {
+  return SetEndOfFile(AsHandle(handle_)) ? 0 : LastSystemErrorCode();
+}
+
 int NativeFile::Close() {
   if (!IsOpen()) return 0;
   const BOOL ok = CloseHandle(AsHandle(handle_));
