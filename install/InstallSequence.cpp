@@ -1,12 +1,15 @@
 #include "install/InstallSequence.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "archive/ReparsePointGuard.h"
 #include "install/UninstallLog.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/HeldTree.h"
 #include "platform/NativeFile.h"
 #include "product/ProductTexts.h"
 
@@ -63,25 +66,45 @@ InstallSequence::~InstallSequence() {
 
 void InstallSequence::Run(const InstallJob& job) {
   job_ = &job;
-  MakeFolderTree();
-  // A link planted as the log would send the write elsewhere.
-  zlb::RefuseReparsePointBelow(job.InstallDir, product::kUninstallLog);
-  UninstallLogWriter log(job.InstallDir + product::kUninstallLog, job.InstallDir, job.GroupDir);
+  platform::HeldTree folders(job.InstallDir);
+  MakeFolderTree(folders);
+  std::optional<UninstallLogWriter> log;
+  try {
+    platform::HeldOutcome why = platform::HeldOutcome::Failed;
+    const platform::HeldFolder* bin = folders.Folder(product::kBinFolderName, why);
+    if (!bin) throw platform::EInOutError(platform::LastSystemErrorCode());
+    log.emplace(*bin, product::kUninstallLogName, job.InstallDir, job.GroupDir);
+  } catch (const platform::EInOutError& error) {
+    // A link planted as the log would send the write elsewhere.
+    if (error.ErrorCode() != platform::EInOutError::kNotPlainFile) throw;
+    throw platform::Exception(zlb::ReparsePointMessage(job.InstallDir + product::kUninstallLog));
+  }
   view_.UninstallLogStarted(job.InstallDir + product::kUninstallLog);
   doneSize_ = 0;
   for (const ComponentChoice& component : job.Components)
-    if (component.Checked) InstallComponent(component, log);
-  log.Close();
+    if (component.Checked) InstallComponent(component, *log);
+  log->Close();
   EnsureFolder(job.GroupDir, view_);
   MakeShortcuts();
 }
 
-// The installation folder itself may be a junction or a link (to another drive, say); a folder
-// below it that is one is refused before anything is made or written through it.
-void InstallSequence::MakeFolderTree() {
+// The installation folder itself may be a junction or a link (to another drive, say) and is made
+// by its name; the folders below it are made relative to their parents' handles (HeldTree.h),
+// so a folder below it that is a link, or becomes one meanwhile, is refused and nothing is made
+// through it.
+void InstallSequence::MakeFolderTree(platform::HeldTree& folders) {
+  EnsureFolder(job_->InstallDir, view_);
   for (const char* tail : product::kFolderTree) {
-    zlb::RefuseReparsePointBelow(job_->InstallDir, tail);
-    EnsureFolder(job_->InstallDir + tail, view_);
+    if (*tail == '\0') continue;
+    platform::HeldOutcome why = platform::HeldOutcome::Failed;
+    std::string failedAt;
+    std::vector<std::string> made;
+    const bool held = folders.Folder(tail, why, true, &failedAt, &made) != nullptr;
+    for (const std::string& folder : made) view_.FolderMade(job_->InstallDir + "\\" + folder);
+    if (held) continue;
+    if (why == platform::HeldOutcome::Link)
+      throw platform::Exception(zlb::ReparsePointMessage(job_->InstallDir + "\\" + failedAt));
+    throw platform::EInOutError(platform::LastSystemErrorCode());
   }
 }
 

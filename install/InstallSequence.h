@@ -12,6 +12,7 @@
 #include "install/InstallJob.h"
 #include "install/InstallView.h"
 #include "install/Shortcut.h"
+#include "platform/HeldTree.h"
 
 namespace install {
 
@@ -58,7 +59,7 @@ class InstallSequence {
   void ZLBArchiveFileExtracted(const std::string& filename, int index);
 
  private:
-  void MakeFolderTree();
+  void MakeFolderTree(platform::HeldTree& folders);
   void InstallComponent(const ComponentChoice& component, UninstallLogWriter& log);
   void MakeShortcuts();
 

@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "platform/HeldFolder.h"
 #include "platform/NativeFile.h"
 
 namespace platform {
@@ -48,6 +50,11 @@ class UntypedFile {
   void ResetReadOnly(const std::string& fileName);
   // Creates or empties a file for writing.
   void Rewrite(const std::string& fileName);
+  // The same of the file `name` of the held `folder`, never through a link at the name: made
+  // where nothing has the name, or an existing plain file with one name emptied through the
+  // handle that was checked (EInOutError::kNotPlainFile otherwise). Nobody else may open it
+  // while it is open.
+  void RewriteIn(const HeldFolder& folder, std::string_view name);
   bool IsOpen() const { return file_.IsOpen(); }
   void BlockRead(void* buffer, std::size_t count);
   void BlockWrite(const void* buffer, std::size_t count);

@@ -47,9 +47,9 @@ class HeldFolder {
   // none. It may be renamed while held: the work inside it still goes to it.
   std::optional<HeldFolder> Subfolder(std::string_view name, HeldOutcome* outcome = nullptr) const;
   // The same, made first when nothing has the name (it then takes this folder's inherited access
-  // rights). A link of that name is Link, a file Failed.
-  std::optional<HeldFolder> MakeSubfolder(std::string_view name,
-                                          HeldOutcome* outcome = nullptr) const;
+  // rights; `made` says whether it was made now). A link of that name is Link, a file Failed.
+  std::optional<HeldFolder> MakeSubfolder(std::string_view name, HeldOutcome* outcome = nullptr,
+                                          bool* made = nullptr) const;
   // Deletes the file `name` of this folder (a link of that name is left).
   HeldOutcome RemoveFile(std::string_view name) const;
   // Removes the folder `name` of this folder when it is empty. A link of that name is unlinked

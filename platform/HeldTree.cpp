@@ -40,7 +40,7 @@ std::vector<std::string> FolderNames(std::string_view relative) {
 }
 
 const HeldFolder* HeldTree::Folder(std::string_view relative, HeldOutcome& why, bool make,
-                                   std::string* failedAt) {
+                                   std::string* failedAt, std::vector<std::string>* made) {
   if (!held_) {
     held_ = HeldFolder::Open(root_);
     if (!held_ && make && ForceDirectories(root_)) held_ = HeldFolder::Open(root_);
@@ -55,8 +55,10 @@ const HeldFolder* HeldTree::Folder(std::string_view relative, HeldOutcome& why, 
   chain_.erase(chain_.begin() + static_cast<std::ptrdiff_t>(kept), chain_.end());
   for (std::size_t i = kept; i < names.size(); ++i) {
     const HeldFolder& parent = chain_.empty() ? *held_ : chain_.back().second;
+    bool madeNow = false;
     std::optional<HeldFolder> sub =
-        make ? parent.MakeSubfolder(names[i], &why) : parent.Subfolder(names[i], &why);
+        make ? parent.MakeSubfolder(names[i], &why, &madeNow) : parent.Subfolder(names[i], &why);
+    if (madeNow && made) made->push_back(Joined(names, i + 1));
     if (!sub) {
       if (failedAt) *failedAt = Joined(names, i + 1);
       return nullptr;

@@ -24,10 +24,12 @@ class HeldTree {
 
   // The held folder `relative` (names separated by `\` or `/`, empty for the root itself);
   // with `make`, the root (with its parents, by path: the caller chose it) and each missing
-  // name below it are made. None, with `why`, when a name on the way is missing (without
-  // `make`), a link, or cannot be opened; `failedAt` is then the relative path up to that name.
+  // name below it are made (`made` gets the relative path of each folder made below the root).
+  // None, with `why`, when a name on the way is missing (without `make`), a link, or cannot be
+  // opened; `failedAt` is then the relative path up to that name.
   const HeldFolder* Folder(std::string_view relative, HeldOutcome& why, bool make = false,
-                           std::string* failedAt = nullptr);
+                           std::string* failedAt = nullptr,
+                           std::vector<std::string>* made = nullptr);
 
   // Lets go of the held folder `relative` and those below it (everything for the root itself),
   // so that a folder being removed is not kept open.

@@ -44,7 +44,8 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 // folder `root` without following a reparse point; `status` says why not.
 HANDLE OpenBelow(HANDLE root, const std::wstring& name, ACCESS_MASK access, ULONG options,
                  NTSTATUS& status, ULONG disposition = FILE_OPEN,
-                 ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE) {
+                 ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                 bool* created = nullptr) {
   UNICODE_STRING text;
   text.Buffer = const_cast<wchar_t*>(name.c_str());
   text.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
@@ -56,7 +57,10 @@ HANDLE OpenBelow(HANDLE root, const std::wstring& name, ACCESS_MASK access, ULON
   status = NtCreateFile(&handle, access | SYNCHRONIZE | FILE_READ_ATTRIBUTES, &attributes, &io,
                         nullptr, FILE_ATTRIBUTE_NORMAL, share, disposition,
                         options | kOpenReparsePoint | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
-  return NT_SUCCESS(status) ? handle : nullptr;
+  if (created) *created = NT_SUCCESS(status) && io.Information == FILE_CREATED;
+  if (NT_SUCCESS(status)) return handle;
+  SetLastError(RtlNtStatusToDosError(status));  // for LastSystemErrorCode, as a Win32 call sets it
+  return nullptr;
 }
 
 // `name` as a path-named call of Win32 would pass it to the system: without its trailing dots and
@@ -126,14 +130,17 @@ namespace {
 
 // The folder `name` below `parent`, opened (FILE_OPEN) or made when missing (FILE_OPEN_IF) and
 // checked; null with `outcome` saying why not.
-HANDLE OpenFolder(HANDLE parent, std::string_view name, ULONG disposition, HeldOutcome* outcome) {
+HANDLE OpenFolder(HANDLE parent, std::string_view name, ULONG disposition, HeldOutcome* outcome,
+                  bool* made = nullptr) {
   HeldOutcome result = HeldOutcome::Failed;
   HANDLE handle = nullptr;
   const std::wstring wide = SystemName(name);
+  if (made) *made = false;
   if (IsSingleName(name)) {
     NTSTATUS status = 0;
-    handle = OpenBelow(parent, wide, FILE_LIST_DIRECTORY | FILE_TRAVERSE, FILE_DIRECTORY_FILE,
-                       status, disposition);
+    handle =
+        OpenBelow(parent, wide, FILE_LIST_DIRECTORY | FILE_TRAVERSE, FILE_DIRECTORY_FILE, status,
+                  disposition, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, made);
     result = handle ? Checked(handle, parent, wide, true) : MissingOrFailed(status);
   }
   if (outcome) *outcome = result;
@@ -152,9 +159,9 @@ std::optional<HeldFolder> HeldFolder::Subfolder(std::string_view name, HeldOutco
   return HeldFolder(new Native{handle});
 }
 
-std::optional<HeldFolder> HeldFolder::MakeSubfolder(std::string_view name,
-                                                    HeldOutcome* outcome) const {
-  const HANDLE handle = OpenFolder(native_->Handle, name, FILE_OPEN_IF, outcome);
+std::optional<HeldFolder> HeldFolder::MakeSubfolder(std::string_view name, HeldOutcome* outcome,
+                                                    bool* made) const {
+  const HANDLE handle = OpenFolder(native_->Handle, name, FILE_OPEN_IF, outcome, made);
   if (!handle) return std::nullopt;
   return HeldFolder(new Native{handle});
 }

@@ -2,6 +2,7 @@
 // what it reports and of the shortcuts it makes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "platform/FileSystem.h"
 #include "support/Bytes.h"
 #include "support/ExpectError.h"
+#ifndef _WIN32
+#include "support/NameSwapper.h"
+#endif
 #include "support/ScratchFolderTest.h"
 
 namespace {
@@ -246,6 +250,44 @@ TEST_F(InstallSequenceTest, NothingIsWrittenThroughALinkBelowTheInstallationFold
     EXPECT_EQ(outside, std::vector<std::string>{"victim"});
     EXPECT_EQ(Read("outside/victim"), "the system's own");
   }
+}
+
+// A user who may write the installation folder swaps Bin for a link to a folder outside, in a
+// loop, while the installation makes its folders and extracts into them: nothing is made or
+// written outside, whether the installation finishes or refuses the link it meets.
+TEST_F(InstallSequenceTest, AFolderSwappedForALinkDuringTheInstallationReceivesNothing) {
+  namespace fs = std::filesystem;
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}, {"Bin\\BMP\\", "a.bmp", "a"}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 5001;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int runs = 0;
+  int runsThatWroteOutside = 0;
+  for (; runs < 200 && std::chrono::steady_clock::now() < deadline; ++runs) {
+    fs::remove_all(*this / kInstallFolder);
+    fs::remove_all(*this / "outside");
+    fs::remove_all(*this / "Меню");
+    Write("outside/victim", "the system's own");
+    fs::create_directories(*this / kInstallFolder / "Bin");
+    fs::create_directory_symlink(*this / "outside", *this / kInstallFolder / "Bin.swap");
+    {
+      const test_support::NameSwapper swapper(*this / kInstallFolder / "Bin",
+                                              *this / kInstallFolder / "Bin.swap");
+      try {
+        Run();
+      } catch (const platform::Exception&) {
+        // A link met on the way is refused: one right outcome, finishing the other.
+      }
+    }
+    std::vector<std::string> outside;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*this / "outside"))
+      outside.push_back(entry.path().filename().string());
+    if (outside != std::vector<std::string>{"victim"} ||
+        Read("outside/victim") != "the system's own")
+      ++runsThatWroteOutside;
+  }
+  EXPECT_GE(runs, 20);
+  EXPECT_EQ(runsThatWroteOutside, 0) << "of " << runs << " runs";
 }
 
 // The installation folder itself may be a link (a person may put the package on another drive
