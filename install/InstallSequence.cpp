@@ -1,12 +1,15 @@
 #include "install/InstallSequence.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "archive/ReparsePointGuard.h"
+#include "install/FolderTrust.h"
 #include "install/UninstallLog.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderAccess.h"
 #include "platform/NativeFile.h"
 #include "product/ProductTexts.h"
 
@@ -20,6 +23,19 @@ void EnsureFolder(const std::string& folder, InstallView& view) {
   if (platform::SetCurrentDir(folder)) return;
   if (!platform::CreateDir(folder)) throw platform::EInOutError(platform::LastSystemErrorCode());
   view.FolderMade(folder);
+}
+
+// The installation folder, made with the installation's own access list when it is missing, so
+// that only administrators may change what is installed in it. A folder that exists (or that
+// someone made meanwhile) is left as it is, for the caller to check.
+void MakeInstallFolder(const std::string& folder, InstallView& view) {
+  if (platform::SetCurrentDir(folder)) return;
+  if (platform::CreateDirWithAccess(folder, platform::InstallationFolderAccess())) {
+    view.FolderMade(folder);
+    return;
+  }
+  const int error = platform::LastSystemErrorCode();
+  if (!platform::DirectoryExists(folder)) throw platform::EInOutError(error);
 }
 
 }  // namespace
@@ -77,11 +93,22 @@ void InstallSequence::Run(const InstallJob& job) {
 }
 
 // The installation folder itself may be a junction or a link (to another drive, say); a folder
-// below it that is one is refused before anything is made or written through it.
+// below it that is one is refused before anything is made or written through it. An installation
+// folder that others may write is refused before anything is made in it, and so is a Bin that
+// others may write: the block libraries that run inside the installer lie there, and the
+// uninstall log that the elevated uninstaller follows.
 void InstallSequence::MakeFolderTree() {
   for (const char* tail : product::kFolderTree) {
     zlb::RefuseReparsePointBelow(job_->InstallDir, tail);
-    EnsureFolder(job_->InstallDir + tail, view_);
+    const std::string folder = job_->InstallDir + tail;
+    const bool top = *tail == '\0';
+    if (top) {
+      MakeInstallFolder(folder, view_);
+    } else {
+      EnsureFolder(folder, view_);
+    }
+    if (top || std::string_view(tail + 1) == product::kBinFolderName)
+      RefuseUntrustedInstallFolder(folder);
   }
 }
 

@@ -191,10 +191,18 @@ void FreeSpace(Scenario& s) {
   ExpectFreeSpaceOf(w, folder);
   Check(KilobytesIn(w.Text(ControlId::StaticText_FreeSpace)) > 4 * 1024 * 1024,
         "a free space above 4 GiB is shown in full");
-  // An existing folder on D: becomes current: D:'s free space.
+  // An existing folder on D: becomes current: D:'s free space. (A folder of the scenario's own:
+  // D:'s root, which anyone may write there, is refused as an installation folder.)
+  const std::string existing =
+      otherDrive + "ЛИРК e2e свободное место " + std::to_string(GetCurrentProcessId());
+  MakeFolder(existing);
+  struct RemoveExisting {
+    std::string Folder;
+    ~RemoveExisting() { RemoveDirectoryW(platform::Wide(Folder).c_str()); }
+  } removeExisting{existing};
   w.Click(ControlId::SpdBtn_Prev);
   w.ExpectPage(1);
-  w.Type(ControlId::Edit_Path, otherDrive);
+  w.Type(ControlId::Edit_Path, existing);
   w.Click(ControlId::SpdBtn_Next);
   w.ExpectPage(2);
   ExpectFreeSpaceOf(w, otherDrive);
@@ -718,6 +726,10 @@ const std::vector<ScenarioDef>& AllScenarios() {
       {.Name = "exit_missing_archive",
        .Summary = "a missing archive: exit code 5, the log names it",
        .Body = ExitMissingArchive, .Prefix = PrefixNeed::Own,
+       .Distribution = DistributionNeed::Demo},
+      {.Name = "exit_folder_others_may_write",
+       .Summary = "an installation folder that anyone may write: exit code 1, the wizard refuses it",
+       .Body = ExitFolderOthersMayWrite, .Prefix = PrefixNeed::Own,
        .Distribution = DistributionNeed::Demo},
       {.Name = "exit_damaged_archive", .Summary = "a damaged archive: exit code 5",
        .Body = ExitDamagedArchive, .Prefix = PrefixNeed::Own,

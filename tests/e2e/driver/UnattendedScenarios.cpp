@@ -1,6 +1,8 @@
 #include "UnattendedScenarios.h"
 
 #include <windows.h>
+// (after windows.h)
+#include <aclapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -528,6 +530,74 @@ void ExitDamagedArchive(Scenario& s) {
   const std::vector<std::string> lines = ReadLog(log);
   ExpectInOrder(lines, {"error: Файл архива поврежден"}, "the archive's fault");
   ExpectLastLine(lines, "result: the installation failed (exit code 5)");
+}
+
+// Gives Everyone full control of `folder`, as a folder that anyone may write is. (Wine keeps no
+// list: it makes the folder's Unix mode 0777 from it, which it reads back as Everyone: write.)
+void OpenToEveryone(const std::string& folder) {
+  BYTE everyone[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof everyone;
+  if (!CreateWellKnownSid(WinWorldSid, nullptr, everyone, &size))
+    throw ScenarioFailure("cannot make the SID of Everyone");
+  EXPLICIT_ACCESSW access{};
+  access.grfAccessPermissions = GENERIC_ALL;
+  access.grfAccessMode = SET_ACCESS;
+  access.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
+  access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+  access.Trustee.ptstrName = reinterpret_cast<LPWSTR>(everyone);
+  PACL acl = nullptr;
+  if (SetEntriesInAclW(1, &access, nullptr, &acl) != ERROR_SUCCESS)
+    throw ScenarioFailure("cannot make an access list for Everyone");
+  std::wstring name = platform::Wide(folder);
+  const DWORD result = SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                             nullptr, nullptr, acl, nullptr);
+  LocalFree(acl);
+  if (result != ERROR_SUCCESS)
+    throw ScenarioFailure("cannot let Everyone write " + folder + ": error " +
+                          std::to_string(result));
+  Report("  Everyone may write " + folder);
+}
+
+// An installation folder that anyone may write, outside Program Files, is refused before anything
+// is changed: the quiet run ends with exit code 1 and the log's reason, the earlier installation
+// is not removed, and the wizard says so on the path page, which stays.
+void ExitFolderOthersMayWrite(Scenario& s) {
+  const DemoInstallation earlier = QuietInstallDemo(s);
+  const std::string before = InstallationState(earlier);
+  const std::string folder = s.Folder("open") + "\\ЛИРК 3.0";
+  MakeFolder(folder);
+  OpenToEveryone(folder);
+  const std::string reason =
+      "В папку '" + folder +
+      "' может записывать не только администратор: право записи есть у группы \"Все\". "
+      "Устанавливать программу в такую папку небезопасно: выберите другую папку или оставьте "
+      "право записи в неё только администраторам.";
+
+  const std::string log = s.Folder("logs") + "\\setup.log";
+  const RunSeen run = RunWatched(
+      SetupOf(s.Distribution("demo")),
+      "/quiet /ACCEPTTERMS " + Quoted("/DIR", folder) + " " + Quoted("/LOG", log), Elsewhere(s));
+  ExpectExitCode(run, SetupExitCode::Refused);
+  ExpectNoWindow(run);
+  Check(FolderTree(folder).empty(), "nothing was made or written in " + folder);
+  Check(InstallationState(earlier) == before,
+        "the earlier installation is untouched: files, shortcuts, product key, uninstall entry");
+  const std::vector<std::string> lines = ReadLog(log);
+  ExpectInOrder(lines, {"refused: " + reason}, "the reason");
+  ExpectLastLine(lines, "result: refused (exit code 1)");
+
+  // The wizard, with the earlier installation taken away first.
+  ClearInstallation(earlier);
+  const std::string distribution = s.Distribution("demo");
+  Wizard again(SetupOf(distribution), distribution, s.PictureStore());
+  Agree(again);
+  again.Type(ControlId::Edit_Path, folder);
+  again.Click(ControlId::SpdBtn_Next);
+  ExpectError(again, reason);
+  again.ExpectPage(1);
+  Check(FolderTree(folder).empty(), "nothing was made or written in " + folder);
+  again.Click(ControlId::SpdBtn_Exit);
+  again.ExpectExit(SetupExitCode::Cancelled);
 }
 
 // The wizard, told to save its answers, is given a folder of the person's, a component fewer

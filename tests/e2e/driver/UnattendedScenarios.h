@@ -18,6 +18,9 @@ void PassiveInstall(Scenario& s);
 // interactive mode (a message box).
 void ExitBadOptionQuiet(Scenario& s);
 void ExitBadOptionWindow(Scenario& s);
+// Exit code 1: an installation folder that anyone may write, outside Program Files, refused by
+// the quiet run (the log says why) and by the wizard's path page (a message).
+void ExitFolderOthersMayWrite(Scenario& s);
 // Exit code 2: no /ACCEPTTERMS, quiet and passive; nothing installed.
 void ExitTermsNotAccepted(Scenario& s);
 // Exit code 3: the product key names a newer version; nothing installed.
