@@ -154,6 +154,7 @@ void InstallSequence::ZLBArchiveFileBeingExtracted(const std::string& filename) 
 void InstallSequence::ZLBArchiveFileExtracted(const std::string& filename, int index) {
   zlb::TZLBFileRec record;
   archive_.GetFileRec(index, record);
+  written_[config::WrittenFileKey(filename)] = {record.FileSize, record.FileCRC};
   view_.FileInstalled(filename, record.FileSize);
   doneSize_ += record.FileSize;
   view_.ShowTotalPercent(TotalPercent(doneSize_, NeedBytes(job_->NeedSize)));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "Fixtures.h"
@@ -21,6 +22,7 @@
 #include "platform/Registry.h"
 #include "platform/Utf16.h"
 #include "support/RegistryDump.h"
+#include "tests/blocklibs/SlowLoading.h"
 
 namespace e2e {
 
@@ -598,6 +600,64 @@ void ExitFolderOthersMayWrite(Scenario& s) {
   Check(FolderTree(folder).empty(), "nothing was made or written in " + folder);
   again.Click(ControlId::SpdBtn_Exit);
   again.ExpectExit(SetupExitCode::Cancelled);
+}
+
+// A block library planted in Bin between its extraction and the settings phase never runs: the
+// first library listed (slowblocks.dll) holds the installer inside its DllMain while the second
+// one (testblocks.dll), extracted with it, is replaced by a module whose DllMain would leave a
+// marker file. The quiet run refuses it, naming it, with exit code 5, and the marker never
+// appears.
+void PlantedLibraryNeverRuns(Scenario& s) {
+  const std::string folder = s.Distribution("planted");
+  const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
+  const std::string library = installDir + "\\Bin\\testblocks.dll";
+  const std::string marker = library + ".ran";
+  const std::string log = s.Folder("logs") + "\\setup.log";
+  const HANDLE loading = CreateEventA(nullptr, TRUE, FALSE, blocklibs::kLoadingEvent);
+  const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, blocklibs::kGoEvent);
+  if (!loading || !go) throw ScenarioFailure("cannot make the slow library's events");
+  struct Events {
+    HANDLE A, B;
+    ~Events() {
+      CloseHandle(A);
+      CloseHandle(B);
+    }
+  } events{loading, go};
+
+  bool extracted = false;
+  bool planted = false;
+  std::thread planter([&] {
+    if (WaitForSingleObject(loading, kRunTimeoutMs) == WAIT_OBJECT_0) {
+      // The installer waits inside the first library's DllMain: the second lies extracted.
+      extracted = Exists(library);
+      planted = CopyFileW(platform::Wide(LIRK_E2E_PLANTED_LIBRARY).c_str(),
+                          platform::Wide(library).c_str(), FALSE) != 0;
+    }
+    SetEvent(go);
+  });
+  RunSeen run;
+  try {
+    run =
+        RunWatched(SetupOf(folder),
+                   "/quiet /ACCEPTTERMS " + Quoted("/DIR", installDir) + " " + Quoted("/LOG", log),
+                   Elsewhere(s));
+  } catch (...) {
+    SetEvent(go);
+    planter.join();
+    throw;
+  }
+  planter.join();
+  Check(extracted, "testblocks.dll was extracted when the first library began to load");
+  Check(planted, "the planted library was put in its place while the first one loaded");
+  Check(!Exists(marker), "the planted library's DllMain never ran (no " + marker + ")");
+  ExpectExitCode(run, SetupExitCode::Failed);
+  ExpectNoWindow(run);
+  const std::vector<std::string> lines = ReadLog(log);
+  ExpectInOrder(lines,
+                {"error: Библиотека блоков '" + installDir +
+                 "\\bin\\testblocks.dll' не загружена: файл изменён после установки."},
+                "the library refused, by name");
+  ExpectLastLine(lines, "result: the installation failed (exit code 5)");
 }
 
 // The wizard, told to save its answers, is given a folder of the person's, a component fewer

@@ -30,6 +30,9 @@ void ExitEarlierKept(Scenario& s);
 // Exit code 5: a missing archive (the log names it) and a damaged one.
 void ExitMissingArchive(Scenario& s);
 void ExitDamagedArchive(Scenario& s);
+// Exit code 5: a block library replaced between its extraction and its loading is refused by
+// name, and its code never runs.
+void PlantedLibraryNeverRuns(Scenario& s);
 
 // The wizard's answers saved with /SAVEINF, replayed by /quiet /LOADINF over a prefix cleared
 // of the first installation: the same files, shortcuts and registry.
