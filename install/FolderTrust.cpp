@@ -10,10 +10,18 @@ std::optional<std::string> UntrustedFolderReason(const std::string& folder,
                                                  bool belowProgramFiles) {
   if (belowProgramFiles) return std::nullopt;
   if (!access) return "Не удалось прочитать права доступа к папке '" + folder + "'.";
-  const std::optional<platform::AccessEntry> writer = platform::EntryLettingOthersWrite(*access);
+  const std::optional<platform::OtherWriter> writer =
+      platform::OtherWhoMayWrite(*access, platform::CurrentAccountSid());
   if (!writer) return std::nullopt;
-  return "В папку '" + folder + "' может записывать не только администратор: право записи есть у " +
-         "группы \"" + platform::TrusteeName(writer->Trustee) + "\".";
+  const std::string name = platform::TrusteeName(writer->Trustee);
+  const bool group = platform::IsGroupOfUsers(writer->Trustee);
+  const std::string lead = "В папку '" + folder + "' может записывать не только администратор: ";
+  if (writer->IsOwner)
+    return lead + "её владелец — " +
+           (group ? "группа \"" + name + "\"" : "учётная запись " + name) +
+           ", а владелец может изменить права на неё.";
+  return lead + "право записи есть у " +
+         (group ? "группы \"" + name + "\"" : "учётной записи " + name) + ".";
 }
 
 std::optional<std::string> UntrustedFolderReason(const std::string& folder) {

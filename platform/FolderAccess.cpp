@@ -29,6 +29,9 @@ const OtherUsers* FindOtherUsers(const std::string& sid) {
   return nullptr;
 }
 
+// The SIDs of users' own accounts, local or of a domain.
+constexpr char kAccountSidPrefix[] = "S-1-5-21-";
+
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
@@ -36,6 +39,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 AccessList InstallationFolderAccess() {
   constexpr std::uint8_t kBelow = kFilesInherit | kFoldersInherit;
   return AccessList{/*Protected=*/true,
+                    /*Owner=*/"",
                     {
                         {kAdministratorsSid, kFullControl, kBelow},
                         {kLocalSystemSid, kFullControl, kBelow},
@@ -43,9 +47,17 @@ AccessList InstallationFolderAccess() {
                     }};
 }
 
-std::optional<AccessEntry> EntryLettingOthersWrite(const AccessList& list) {
+std::optional<OtherWriter> OtherWhoMayWrite(const AccessList& list, const std::string& account) {
+  // A group of users, or a user's account other than the one that installs. (Administrators,
+  // SYSTEM, TrustedInstaller, CREATOR OWNER and the like are neither.)
+  const auto other = [&](const std::string& sid) {
+    if (FindOtherUsers(sid)) return true;
+    return sid.rfind(kAccountSidPrefix, 0) == 0 && sid != account;
+  };
+  if (!list.Owner.empty() && other(list.Owner)) return OtherWriter{list.Owner, true};
   for (const AccessEntry& entry : list.Entries)
-    if ((entry.Mask & kWriteRights) != 0 && FindOtherUsers(entry.Trustee)) return entry;
+    if ((entry.Mask & kWriteRights) != 0 && other(entry.Trustee))
+      return OtherWriter{entry.Trustee, false};
   return std::nullopt;
 }
 
@@ -53,6 +65,8 @@ std::string TrusteeName(const std::string& sid) {
   const OtherUsers* users = FindOtherUsers(sid);
   return users ? users->Name : sid;
 }
+
+bool IsGroupOfUsers(const std::string& sid) { return FindOtherUsers(sid) != nullptr; }
 
 bool IsBelowFolder(std::string_view path, std::string_view folder) {
   while (!folder.empty() && IsSeparator(folder.back())) folder.remove_suffix(1);

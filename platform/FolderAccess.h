@@ -59,6 +59,9 @@ struct AccessEntry {
 struct AccessList {
   // Nothing is inherited from the parent folder (SE_DACL_PROTECTED).
   bool Protected = false;
+  // The folder's owner as a SID string (empty when not known). An owner may always change the
+  // list, so an owner who is not trusted may write the folder whatever the list says.
+  std::string Owner;
   // The entries that allow something, in order. (Entries that deny are not kept: a check for
   // who may write errs on the side of refusing.)
   std::vector<AccessEntry> Entries;
@@ -67,16 +70,32 @@ struct AccessList {
 
 // The list of the installation folder the installer makes, as `Program Files` has it:
 // Administrators and SYSTEM full control, Users read and execute, each inherited by every folder
-// and file made below; nothing inherited from the parent.
+// and file made below; nothing inherited from the parent. (No owner: the system makes the
+// administrators or the installing account the owner.)
 AccessList InstallationFolderAccess();
 
-// The first entry of `list` that lets a group of users other than the administrators (Everyone,
-// Authenticated Users, Users, Interactive, Guests) write the folder or what is made in it, with
-// or without inheritance. None when no such entry is there.
-std::optional<AccessEntry> EntryLettingOthersWrite(const AccessList& list);
+// Someone other than the administrators who may write a folder, and how.
+struct OtherWriter {
+  std::string Trustee;   // a SID string
+  bool IsOwner = false;  // the folder's owner (who may change the list), not an entry
+  bool operator==(const OtherWriter&) const = default;
+};
 
-// The name of a well-known trustee for a person (Russian), or the SID string itself.
+// Who, besides the administrators, SYSTEM, TrustedInstaller and `account` (the account that
+// installs, as a SID string), may write the folder of `list` or what is made in it: a group of
+// users (Everyone, Authenticated Users, Users, Interactive, Guests) or another user's account
+// (S-1-5-21-...) that an entry lets write, with or without inheritance, or that owns the folder.
+// The first found; none when there is no one.
+std::optional<OtherWriter> OtherWhoMayWrite(const AccessList& list, const std::string& account);
+
+// The SID string of the account this process runs as. POSIX: S-1-22-1-<effective uid>.
+std::string CurrentAccountSid();
+
+// The name of a group of users for a person (Russian: "Все", "Пользователи", ...), or the SID
+// string itself for any other trustee.
 std::string TrusteeName(const std::string& sid);
+// Whether `sid` is one of those groups of users.
+bool IsGroupOfUsers(const std::string& sid);
 
 // Makes the folder `path` (one level) with `access` as its access list. False when it cannot be
 // made (LastSystemErrorCode tells why; it already exists, say). POSIX: mode 0755.

@@ -3,6 +3,7 @@
 #include "platform/FolderAccess.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -35,6 +36,7 @@ std::optional<AccessList> ReadFolderAccess(const std::string& path) {
   if (path.empty() || ::stat(ToNativePath(path).c_str(), &st) != 0) return std::nullopt;
   AccessList list;
   list.Protected = true;
+  list.Owner = "S-1-22-1-" + std::to_string(st.st_uid);
   const auto add = [&](std::string trustee, std::uint32_t rights) {
     if (rights) list.Entries.push_back({std::move(trustee), rights, 0});
   };
@@ -45,5 +47,7 @@ std::optional<AccessList> ReadFolderAccess(const std::string& path) {
 }
 
 bool IsBelowProgramFiles(const std::string&) { return false; }
+
+std::string CurrentAccountSid() { return "S-1-22-1-" + std::to_string(::geteuid()); }
 
 }  // namespace platform

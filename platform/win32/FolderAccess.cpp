@@ -170,9 +170,11 @@ std::optional<AccessList> ReadFolderAccess(const std::string& path) {
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (folder == INVALID_HANDLE_VALUE) return std::nullopt;
   PACL acl = nullptr;
+  PSID owner = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  const DWORD result = GetSecurityInfo(folder, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                       nullptr, &acl, nullptr, &descriptor);
+  const DWORD result = GetSecurityInfo(folder, SE_FILE_OBJECT,
+                                       DACL_SECURITY_INFORMATION | OWNER_SECURITY_INFORMATION,
+                                       &owner, nullptr, &acl, nullptr, &descriptor);
   CloseHandle(folder);
   if (result != ERROR_SUCCESS) {
     SetLastError(result);
@@ -182,7 +184,20 @@ std::optional<AccessList> ReadFolderAccess(const std::string& path) {
   SECURITY_DESCRIPTOR_CONTROL control = 0;
   DWORD revision = 0;
   if (!GetSecurityDescriptorControl(descriptor, &control, &revision)) control = 0;
-  return ListOf(acl, control);
+  AccessList list = ListOf(acl, control);
+  if (owner) list.Owner = SidText(owner);
+  return list;
+}
+
+std::string CurrentAccountSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+  DWORD size = 0;
+  const BOOL got = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
+  CloseHandle(token);
+  if (!got) return {};
+  return SidText(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
 }
 
 bool IsBelowProgramFiles(const std::string& path) {

@@ -216,7 +216,7 @@ TEST_F(InstallSequenceTest, FolderThatOthersMayWriteIsRefusedBeforeAnythingIsMad
       const std::optional<platform::AccessList> access =
           platform::ReadFolderAccess(job_.InstallDir);
       ASSERT_TRUE(access);
-      EXPECT_FALSE(platform::EntryLettingOthersWrite(*access));
+      EXPECT_FALSE(platform::OtherWhoMayWrite(*access, platform::CurrentAccountSid()));
       continue;
     }
     const std::string refused = job_.InstallDir + c.Refused;

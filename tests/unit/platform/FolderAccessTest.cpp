@@ -21,6 +21,9 @@ void PrintTo(const AccessEntry& entry, std::ostream* out) {
 
 namespace {
 
+constexpr char kInstallingAccount[] = "S-1-5-21-1-2-3-1000";
+constexpr char kOtherAccount[] = "S-1-5-21-1-2-3-1001";
+
 // The list as data, entry by entry: who, which rights, how inherited; and nothing from above.
 TEST(InstallationFolderAccessTest, AdministratorsAndSystemFullUsersReadInheritedBelowProtected) {
   const AccessList list = InstallationFolderAccess();
@@ -44,19 +47,24 @@ TEST(InstallationFolderAccessTest, AdministratorsAndSystemFullUsersReadInherited
   }
   // Read and execute changes nothing: none of the rights that write.
   EXPECT_EQ(kReadAndExecute & kWriteRights, 0u);
-  EXPECT_FALSE(EntryLettingOthersWrite(list));
+  EXPECT_TRUE(list.Owner.empty());
+  EXPECT_FALSE(OtherWhoMayWrite(list, kInstallingAccount));
 }
 
-TEST(EntryLettingOthersWriteTest, Table) {
+TEST(OtherWhoMayWriteTest, EntriesTable) {
   constexpr std::uint8_t kBoth = kFilesInherit | kFoldersInherit;
   struct Case {
     const char* Name;
     AccessEntry Entry;
-    bool Writes;  // the entry lets others write
+    bool Writes;  // the entry lets someone else write
   };
   const Case cases[] = {
       {"Administrators full", {kAdministratorsSid, kFullControl, kBoth}, false},
       {"SYSTEM full", {kLocalSystemSid, kFullControl, 0}, false},
+      {"TrustedInstaller full",
+       {"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", kFullControl, 0},
+       false},
+      {"CREATOR OWNER full, inherit only", {"S-1-3-0", kGenericAll, kInheritOnly | kBoth}, false},
       {"Users read and execute", {kUsersSid, kReadAndExecute, kBoth}, false},
       {"Users full", {kUsersSid, kFullControl, 0}, true},
       {"Users add file", {kUsersSid, kAddFile, 0}, true},
@@ -73,17 +81,43 @@ TEST(EntryLettingOthersWriteTest, Table) {
       {"Interactive generic all", {kInteractiveSid, kGenericAll, 0}, true},
       {"Guests add file", {kGuestsSid, kAddFile, 0}, true},
       {"Everyone read and execute", {kEveryoneSid, kReadAndExecute, 0}, false},
-      // One account, not a group of users: the owner of the folder (Wine names the Unix owner).
-      {"one account full", {"S-1-5-21-1-2-3-1000", kFullControl, 0}, false},
-      {"Unix owner full", {"S-1-22-1-1000", kFullControl, 0}, false},
+      {"the installing account full", {kInstallingAccount, kFullControl, 0}, false},
+      {"another account full", {kOtherAccount, kFullControl, 0}, true},
+      {"another account read and execute", {kOtherAccount, kReadAndExecute, 0}, false},
+      // A Unix owner or group (Wine, POSIX) is not a Windows account.
+      {"Unix group full", {"S-1-22-2-1000", kFullControl, 0}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const AccessList list{false, {{kLocalSystemSid, kFullControl, 0}, c.Entry}};
-    const std::optional<AccessEntry> found = EntryLettingOthersWrite(list);
+    const AccessList list{false, kAdministratorsSid, {{kLocalSystemSid, kFullControl, 0}, c.Entry}};
+    const std::optional<OtherWriter> found = OtherWhoMayWrite(list, kInstallingAccount);
     EXPECT_EQ(found.has_value(), c.Writes);
     if (found) {
-      EXPECT_EQ(*found, c.Entry);
+      EXPECT_EQ(*found, (OtherWriter{c.Entry.Trustee, false}));
+    }
+  }
+}
+
+// An owner may always change the list: one who is neither an administrator nor the installing
+// account may write the folder, whatever the entries say (a folder a user made first, then gave
+// their own account alone).
+TEST(OtherWhoMayWriteTest, OwnersTable) {
+  struct Case {
+    const char* Owner;
+    bool Writes;
+  } cases[] = {
+      {kAdministratorsSid, false}, {kLocalSystemSid, false},
+      {kInstallingAccount, false}, {"", false},
+      {kOtherAccount, true},       {kUsersSid, true},
+      {kEveryoneSid, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Owner);
+    const AccessList list{true, c.Owner, {{kAdministratorsSid, kFullControl, 0}}};
+    const std::optional<OtherWriter> found = OtherWhoMayWrite(list, kInstallingAccount);
+    EXPECT_EQ(found.has_value(), c.Writes);
+    if (found) {
+      EXPECT_EQ(*found, (OtherWriter{c.Owner, true}));
     }
   }
 }
@@ -92,7 +126,10 @@ TEST(TrusteeNameTest, GroupsByNameOthersBySid) {
   EXPECT_EQ(TrusteeName(kEveryoneSid), "Все");
   EXPECT_EQ(TrusteeName(kUsersSid), "Пользователи");
   EXPECT_EQ(TrusteeName(kAuthenticatedUsersSid), "Прошедшие проверку");
-  EXPECT_EQ(TrusteeName("S-1-5-21-1-2-3-1000"), "S-1-5-21-1-2-3-1000");
+  EXPECT_EQ(TrusteeName(kOtherAccount), kOtherAccount);
+  EXPECT_TRUE(IsGroupOfUsers(kGuestsSid));
+  EXPECT_FALSE(IsGroupOfUsers(kOtherAccount));
+  EXPECT_FALSE(IsGroupOfUsers(kAdministratorsSid));
 }
 
 TEST(IsBelowFolderTest, Table) {
@@ -128,7 +165,9 @@ TEST_F(FolderAccessTest, FolderMadeWithTheListLetsNoOthersWrite) {
   EXPECT_TRUE(DirectoryExists(folder));
   const std::optional<AccessList> read = ReadFolderAccess(folder);
   ASSERT_TRUE(read);
-  EXPECT_FALSE(EntryLettingOthersWrite(*read));
+  EXPECT_FALSE(OtherWhoMayWrite(*read, CurrentAccountSid()));
+  // The folder is the installing account's, or the administrators'.
+  EXPECT_FALSE(read->Owner.empty());
   // Made once: a second time the name is taken.
   EXPECT_FALSE(CreateDirWithAccess(folder, InstallationFolderAccess()));
 }
@@ -144,9 +183,9 @@ TEST(BuiltDescriptorTest, HoldsTheInstallationList) {
   const std::optional<AccessList> built = BuiltDescriptorAccess(InstallationFolderAccess());
   ASSERT_TRUE(built);
   EXPECT_EQ(*built, InstallationFolderAccess());
-  const AccessList open{false, {{kEveryoneSid, kFullControl, 0}}};
+  const AccessList open{false, "", {{kEveryoneSid, kFullControl, 0}}};
   EXPECT_EQ(BuiltDescriptorAccess(open), open);
-  EXPECT_FALSE(BuiltDescriptorAccess(AccessList{true, {{"S-1-2-3-unknown", kFullControl, 0}}}));
+  EXPECT_FALSE(BuiltDescriptorAccess(AccessList{true, "", {{"S-1-2-3-unknown", kFullControl, 0}}}));
 }
 
 TEST(IsBelowProgramFilesTest, Table) {
@@ -185,10 +224,10 @@ TEST_F(FolderAccessTest, WorldWritableFolderLetsEveryoneWrite) {
     std::filesystem::permissions(folder, c.Mode);
     const std::optional<AccessList> read = ReadFolderAccess(PlatformPath("mode"));
     ASSERT_TRUE(read);
-    const std::optional<AccessEntry> writer = EntryLettingOthersWrite(*read);
+    const std::optional<OtherWriter> writer = OtherWhoMayWrite(*read, CurrentAccountSid());
     EXPECT_EQ(writer.has_value(), c.Writes);
     if (writer) {
-      EXPECT_EQ(writer->Trustee, kEveryoneSid);
+      EXPECT_EQ(*writer, (OtherWriter{kEveryoneSid, false}));
     }
     std::filesystem::remove(folder);
   }
