@@ -602,6 +602,32 @@ void ExitFolderOthersMayWrite(Scenario& s) {
   again.ExpectExit(SetupExitCode::Cancelled);
 }
 
+// The uninstaller trusts its log only where no one but the administrators may write: an
+// installation outside Program Files whose Bin anyone may write is left whole by the quiet
+// uninstall command, exit code 1, and its /LOG says why.
+void UninstallFolderOthersMayWrite(Scenario& s) {
+  DemoInstallation d = FreshDemoTarget();
+  d.InstallDir = s.Folder("target") + "\\ЛИРК 3.0";
+  ExpectNoWindow(InstallDemoUnattended(s, "/quiet", d));
+  const std::string bin = d.InstallDir + "\\Bin";
+  OpenToEveryone(bin);
+  const std::string before = InstallationState(d);
+  const std::string log = s.Folder("logs") + "\\uninstall.log";
+  const DWORD code = UninstallQuietly(MachineString(kUninstallKey, "QuietUninstallString") + " " +
+                                      Quoted("/LOG", log));
+  Check(code == 1,
+        "the quiet uninstall command ended with exit code 1 (seen " + std::to_string(code) + ")");
+  Check(InstallationState(d) == before, "nothing was deleted: files, log, shortcuts and keys stay");
+  const std::vector<std::string> lines = ReadLog(log);
+  ExpectInOrder(lines,
+                {"В папку '" + bin +
+                 "' может записывать не только администратор: право записи есть у группы "
+                 "\"Все\". Журналу удаления в такой папке нельзя доверять: ничего не удалено. "
+                 "Оставьте право записи в папку только администраторам и повторите удаление."},
+                "the reason");
+  ExpectLastLine(lines, "result: exit code 1");
+}
+
 // A block library planted in Bin between its extraction and the settings phase never runs: the
 // first library listed (slowblocks.dll) holds the installer inside its DllMain while the second
 // one (testblocks.dll), extracted with it, is replaced by a module whose DllMain would leave a

@@ -40,5 +40,8 @@ void AnswersReplayed(Scenario& s);
 // QuietUninstallString with /LOG after a quiet installation: everything goes, exit code 0, the
 // log lists the removed files.
 void QuietUninstall(Scenario& s);
+// Exit code 1 of the quiet uninstall command: an installation whose Bin anyone may write is
+// left whole, and the log says why.
+void UninstallFolderOthersMayWrite(Scenario& s);
 
 }  // namespace e2e
