@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/ReparsePointGuard.h"
+#include "install/FolderTrust.h"
 #include "install/UninstallLog.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderAccess.h"
 #include "platform/HeldTree.h"
 #include "platform/NativeFile.h"
 #include "product/ProductTexts.h"
@@ -23,6 +26,19 @@ void EnsureFolder(const std::string& folder, InstallView& view) {
   if (platform::SetCurrentDir(folder)) return;
   if (!platform::CreateDir(folder)) throw platform::EInOutError(platform::LastSystemErrorCode());
   view.FolderMade(folder);
+}
+
+// The installation folder, made with the installation's own access list when it is missing, so
+// that only administrators may change what is installed in it. A folder that exists (or that
+// someone made meanwhile) is left as it is, for the caller to check.
+void MakeInstallFolder(const std::string& folder, InstallView& view) {
+  if (platform::SetCurrentDir(folder)) return;
+  if (platform::CreateDirWithAccess(folder, platform::InstallationFolderAccess())) {
+    view.FolderMade(folder);
+    return;
+  }
+  const int error = platform::LastSystemErrorCode();
+  if (!platform::DirectoryExists(folder)) throw platform::EInOutError(error);
 }
 
 }  // namespace
@@ -91,9 +107,12 @@ void InstallSequence::Run(const InstallJob& job) {
 // The installation folder itself may be a junction or a link (to another drive, say) and is made
 // by its name; the folders below it are made relative to their parents' handles (HeldTree.h),
 // so a folder below it that is a link, or becomes one meanwhile, is refused and nothing is made
-// through it.
+// through it. An installation folder that others may write is refused before anything is made
+// in it, and so is a Bin that others may write: the block libraries that run inside the
+// installer lie there, and the uninstall log that the elevated uninstaller follows.
 void InstallSequence::MakeFolderTree(platform::HeldTree& folders) {
-  EnsureFolder(job_->InstallDir, view_);
+  MakeInstallFolder(job_->InstallDir, view_);
+  RefuseUntrustedInstallFolder(job_->InstallDir);
   for (const char* tail : product::kFolderTree) {
     if (*tail == '\0') continue;
     platform::HeldOutcome why = platform::HeldOutcome::Failed;
@@ -101,10 +120,13 @@ void InstallSequence::MakeFolderTree(platform::HeldTree& folders) {
     std::vector<std::string> made;
     const bool held = folders.Folder(tail, why, true, &failedAt, &made) != nullptr;
     for (const std::string& folder : made) view_.FolderMade(job_->InstallDir + "\\" + folder);
-    if (held) continue;
-    if (why == platform::HeldOutcome::Link)
-      throw platform::Exception(zlb::ReparsePointMessage(job_->InstallDir + "\\" + failedAt));
-    throw platform::EInOutError(platform::LastSystemErrorCode());
+    if (!held) {
+      if (why == platform::HeldOutcome::Link)
+        throw platform::Exception(zlb::ReparsePointMessage(job_->InstallDir + "\\" + failedAt));
+      throw platform::EInOutError(platform::LastSystemErrorCode());
+    }
+    if (std::string_view(tail + 1) == product::kBinFolderName)
+      RefuseUntrustedInstallFolder(job_->InstallDir + tail);
   }
 }
 
@@ -150,6 +172,7 @@ void InstallSequence::ZLBArchiveFileBeingExtracted(const std::string& filename) 
 void InstallSequence::ZLBArchiveFileExtracted(const std::string& filename, int index) {
   zlb::TZLBFileRec record;
   archive_.GetFileRec(index, record);
+  written_[config::WrittenFileKey(filename)] = {record.FileSize, record.FileCRC};
   view_.FileInstalled(filename, record.FileSize);
   doneSize_ += record.FileSize;
   view_.ShowTotalPercent(TotalPercent(doneSize_, NeedBytes(job_->NeedSize)));

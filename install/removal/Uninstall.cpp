@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "install/FolderTrust.h"
 #include "install/LoggedView.h"
 #include "platform/WinPath.h"
 
@@ -35,8 +36,19 @@ Uninstallation RemoveInstallation(const RemovalScope& scope, platform::TRegistry
                                   InstallLog* log) {
   Uninstallation removal;
   UninstallFacts facts;
+  // The log and what it names are trusted only where no one but an administrator may have
+  // changed them: in a folder and a Bin that others may write, nothing is deleted.
+  const std::string bin = FolderOf(scope.DeferredFile);
+  for (const std::string& folder : {UninstallInstallFolder(scope.DeferredFile), bin}) {
+    if (const std::optional<std::string> reason = UntrustedFolderReason(folder)) {
+      facts.Stage = UninstallStage::LogRefused;
+      facts.Reason = UntrustedUninstallFolderMessage(*reason);
+      removal.Outcome = UninstallOutcomeOf(facts);
+      return removal;
+    }
+  }
   try {
-    removal.Report = RemoveLoggedFiles(FolderOf(scope.DeferredFile), scope);
+    removal.Report = RemoveLoggedFiles(bin, scope);
     LogRemoval(log, removal.Report);
   } catch (const RemovalRefused& refused) {
     // Nothing was deleted: the log, the shortcuts and the keys stay for another try.

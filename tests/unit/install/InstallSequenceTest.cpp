@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "install/InstallSequence.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderAccess.h"
 #include "support/Bytes.h"
 #include "support/ExpectError.h"
 #ifndef _WIN32
@@ -172,6 +174,69 @@ TEST_F(InstallSequenceTest, ExistingFoldersAndFilesAreReusedAndTheLogReplaced) {
   EXPECT_EQ(Installed("Bin\\LIRK.exe"), kProgram);
 }
 
+#ifndef _WIN32
+// A folder that others may write (the world's write bit: Everyone's write, as Wine reports it
+// too) is refused before anything is made or written in it: the installation folder, and Bin,
+// where the block libraries and the log lie. A folder the sequence makes lets no one else write.
+TEST_F(InstallSequenceTest, FolderThatOthersMayWriteIsRefusedBeforeAnythingIsMade) {
+  using P = std::filesystem::perms;
+  constexpr P kOwnerOnly =
+      P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec;
+  struct Case {
+    const char* Name;
+    std::optional<P> Folder;  // the installation folder before the run; none: missing
+    std::optional<P> Bin;     // its Bin
+    const char* Refused;      // the folder refused, below the installation folder; null: none
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, std::nullopt, nullptr},
+      {"folder 0755", kOwnerOnly, std::nullopt, nullptr},
+      {"folder and Bin 0755", kOwnerOnly, kOwnerOnly, nullptr},
+      {"folder 0777", P::all, std::nullopt, ""},
+      {"folder 0757", kOwnerOnly | P::others_write, std::nullopt, ""},
+      {"Bin 0777", kOwnerOnly, P::all, "\\Bin"},
+  };
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 5000;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string name = "ЛИРК " + std::to_string(++n);
+    job_.InstallDir = PlatformPath(name);
+    const std::filesystem::path folder = *this / test_support::Utf8Path(name);
+    if (c.Folder) {
+      std::filesystem::create_directory(folder);
+      std::filesystem::permissions(folder, *c.Folder);
+    }
+    if (c.Bin) {
+      std::filesystem::create_directory(folder / "Bin");
+      std::filesystem::permissions(folder / "Bin", *c.Bin);
+    }
+    events_.Clear();
+    if (!c.Refused) {
+      Run();
+      EXPECT_EQ(Installed("Bin\\LIRK.exe"), kProgram);
+      const std::optional<platform::AccessList> access =
+          platform::ReadFolderAccess(job_.InstallDir);
+      ASSERT_TRUE(access);
+      EXPECT_FALSE(platform::OtherWhoMayWrite(*access, platform::CurrentAccountSid()));
+      continue;
+    }
+    const std::string refused = job_.InstallDir + c.Refused;
+    test_support::ExpectError<platform::Exception>(
+        [&] { Run(); }, "В папку '" + refused +
+                            "' может записывать не только администратор: право записи есть у "
+                            "группы \"Все\". Устанавливать программу в такую папку небезопасно: "
+                            "выберите другую папку или оставьте право записи в неё только "
+                            "администраторам.");
+    EXPECT_EQ(events_.Lines(), Lines{});
+    EXPECT_FALSE(platform::FileExists(job_.InstallDir + "\\Bin\\UnInstal.dat"));
+    EXPECT_FALSE(platform::DirectoryExists(job_.InstallDir + "\\Doc"));
+    EXPECT_EQ(platform::DirectoryExists(job_.InstallDir + "\\Bin"), c.Bin.has_value());
+  }
+}
+#endif
 
 TEST_F(InstallSequenceTest, AnErrorEndsTheSequenceWhereItHappensAndUndoesNothing) {
   // The installation folder's parent is missing: the folder cannot be made, nothing happens.

@@ -187,6 +187,50 @@ TEST_F(UninstallTest, EachWayTheRemovalGoesKeepsWhatItMust) {
   }
 }
 
+#ifndef _WIN32
+// The log is trusted only in an installation folder and a Bin that no group of users may write
+// (the world's write bit is Everyone's write, as Wine reports it too): in one that others may
+// write, nothing is deleted and the keys stay, as for a log that names another folder.
+TEST_F(UninstallTest, AFolderThatOthersMayWriteIsNotTrusted) {
+  const struct {
+    const char* Folder;  // relative to the scratch folder
+    std::filesystem::perms Mode;
+    bool Refused;
+  } cases[] = {
+      {"ЛИРК 3.0", std::filesystem::perms::all, true},
+      {"ЛИРК 3.0/Bin", std::filesystem::perms::all, true},
+      {"ЛИРК 3.0/Bin",
+       std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+           std::filesystem::perms::others_exec,
+       false},
+      {"ЛИРК 3.0/Doc", std::filesystem::perms::all, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Folder);
+    MakeInstallation();
+    std::filesystem::permissions(*this / test_support::Utf8Path(c.Folder), c.Mode);
+    const Paths before = Tree();
+    const install::Uninstallation removal = Remove();
+    if (!c.Refused) {
+      EXPECT_EQ(removal.Outcome.ExitCode, SetupExitCode::Installed);
+      EXPECT_EQ(KeysThere(), 0);
+      continue;
+    }
+    std::string folder = PlatformPath(c.Folder);
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    EXPECT_EQ(removal.Outcome.ExitCode, SetupExitCode::Refused);
+    EXPECT_EQ(removal.Outcome.Message,
+              "В папку '" + folder +
+                  "' может записывать не только администратор: право записи есть у группы "
+                  "\"Все\". Журналу удаления в такой папке нельзя доверять: ничего не удалено. "
+                  "Оставьте право записи в папку только администраторам и повторите удаление.");
+    EXPECT_TRUE(removal.Report.InstallFolder.empty());
+    EXPECT_EQ(Tree(), before);
+    EXPECT_EQ(KeysThere(), 2);
+  }
+}
+#endif
+
 // The log of /LOG: the command line first, each file removed, then the outcome and its code.
 TEST_F(UninstallTest, TheLogSaysWhatWasRemovedAndHowItEnded) {
   const std::string file = PlatformPath("журнал.log");
