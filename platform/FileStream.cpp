@@ -78,6 +78,11 @@ void UntypedFile::Rewrite(const std::string& fileName) {
                    FileDisposition::ReplacePlain));
 }
 
+void UntypedFile::Append(const std::string& fileName) {
+  Check(file_.Open(fileName, FileAccess::ReadWrite, FileShare::DenyNone,
+                   FileDisposition::AppendPlain));
+}
+
 void UntypedFile::RequireOpen() const {
   if (!file_.IsOpen()) throw EInOutError(EInOutError::kFileNotOpen);
 }

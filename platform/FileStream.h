@@ -44,6 +44,9 @@ class UntypedFile {
   void ResetReadOnly(const std::string& fileName);
   // Creates or empties a file for writing.
   void Rewrite(const std::string& fileName);
+  // Opens a file for adding to its end, creating it when there is none; each write goes to the
+  // end as it is then. The same plain-file rule as Rewrite's.
+  void Append(const std::string& fileName);
   bool IsOpen() const { return file_.IsOpen(); }
   void BlockRead(void* buffer, std::size_t count);
   void BlockWrite(const void* buffer, std::size_t count);
