@@ -94,6 +94,14 @@ void LogRemoval(InstallLog* log, const RemovalReport& report) {
   for (const std::string& file : report.Left) log->Line("left in place: " + file);
 }
 
+void LoggedRemoval::FileRemoved(const std::string& file) {
+  if (log_) log_->Line("removed: " + file);
+}
+
+void LoggedRemoval::FileLeft(const std::string& file) {
+  if (log_) log_->Line("left in place: " + file);
+}
+
 std::shared_ptr<platform::RegistryStore> LoggedSystemRegistry(InstallLog* log) {
   if (!log) return platform::SystemRegistry();
   return platform::ObserveRegistry(platform::SystemRegistry(), *log);

@@ -71,6 +71,19 @@ class LoggedEarlierView : public EarlierInstallationView {
 // What the removal of an earlier installation deleted and left, a line each.
 void LogRemoval(InstallLog* log, const RemovalReport& report);
 
+// The same lines written as the removal goes ("removed: " and "left in place: " each file), so
+// that the log of a removal cut short says what was done.
+class LoggedRemoval : public RemovalListener {
+ public:
+  // `log` may be null: then nothing is written.
+  explicit LoggedRemoval(InstallLog* log) : log_(log) {}
+  void FileRemoved(const std::string& file) override;
+  void FileLeft(const std::string& file) override;
+
+ private:
+  InstallLog* log_;
+};
+
 // An error that ended a step, as the person or the deployment tool is told it.
 void LogError(InstallLog* log, const std::string& message);
 

@@ -66,9 +66,14 @@ TEST(UninstallOutcomeTest, EachWayARunEndsHasItsCodeMessageAndIcon) {
       {"a copy that cannot start",
        {.Stage = UninstallStage::CopyNotRun, .Reason = "Не удалось запустить C:\\T\\x: отказано"},
        {SetupExitCode::Refused, "Не удалось запустить C:\\T\\x: отказано", MessageIcon::Error}},
+      // Killed part way, it may have removed much: the outcome is not known, never "nothing
+      // removed", and the log of /LOG is where to look.
       {"a copy that ended without a word",
-       {.Stage = UninstallStage::CopyNotRun, .Reason = kCopyGone},
-       {SetupExitCode::Refused, kCopyGone, MessageIcon::Error}},
+       {.Stage = UninstallStage::CopyGone, .Reason = kCopyGone},
+       {SetupExitCode::OutcomeUnknown,
+        std::string(kCopyGone) +
+            "\r\nНеизвестно, что удалено: смотрите журнал удаления (параметр /LOG).",
+        MessageIcon::Error}},
       // The log naming another folder: nothing was deleted, the registry step never ran.
       {"a foreign log",
        {.Stage = UninstallStage::LogRefused, .Reason = kRefused},
@@ -146,6 +151,9 @@ TEST(UninstallOutcomeTest, TheExitCodesAreSetupsNumbers) {
       static_cast<int>(install::UninstallOutcomeOf({.Stage = UninstallStage::Declined}).ExitCode),
       2);
   EXPECT_EQ(static_cast<int>(install::UninstallOutcomeOf({.Left = {"x"}}).ExitCode), 5);
+  EXPECT_EQ(
+      static_cast<int>(install::UninstallOutcomeOf({.Stage = UninstallStage::CopyGone}).ExitCode),
+      6);
 }
 
 }  // namespace
