@@ -307,13 +307,34 @@ DWORD RunCopy(const UninstallOptions& options) {
 
   std::wstring commandLine = platform::Wide(CommandLineText(
       copy.File(), CopyArguments(options, HandleNumberOf(self), HandleNumberOf(writeEnd), program)));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
+  // The copy inherits these two handles and no other: not the caller's output pipe, say, which
+  // would then stay open until the copy ends.
+  HANDLE inheritedHandles[] = {self, writeEnd};
+  SIZE_T listSize = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+  std::vector<unsigned char> listBytes(listSize);
+  auto* const list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listBytes.data());
+  if (!InitializeProcThreadAttributeList(list, 1, 0, &listSize)) {
+    const platform::Exception failure = LastError("InitializeProcThreadAttributeList");
+    copy.Discard();
+    throw failure;
+  }
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  // No standard handles: those of the original are not in the list.
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.lpAttributeList = list;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(platform::Wide(copy.File()).c_str(), commandLine.data(),
-                                      nullptr, nullptr, /*bInheritHandles=*/TRUE, 0, nullptr,
-                                      platform::Wide(copy.Folder()).c_str(), &startup, &process);
+  BOOL started =
+      UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inheritedHandles,
+                                sizeof inheritedHandles, nullptr, nullptr);
+  if (started)
+    started =
+        CreateProcessW(platform::Wide(copy.File()).c_str(), commandLine.data(), nullptr, nullptr,
+                       /*bInheritHandles=*/TRUE, EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                       platform::Wide(copy.Folder()).c_str(), &startup.StartupInfo, &process);
   const DWORD error = GetLastError();
+  DeleteProcThreadAttributeList(list);
   if (!started) {
     copy.Discard();
     throw platform::Exception("Не удалось запустить " + copy.File() + ": " +

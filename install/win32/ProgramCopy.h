@@ -16,7 +16,9 @@
 //
 // The copy learns the original process as an inherited handle rather than a process id: waiting
 // on a handle cannot wait for another program, whereas an id may be reused once the original has
-// ended. The pipe's writing end is inherited the same way (UninstallCommandLine.h).
+// ended. The pipe's writing end is inherited the same way (UninstallCommandLine.h), and these two
+// are the only handles the copy inherits (PROC_THREAD_ATTRIBUTE_HANDLE_LIST): the output pipe of
+// a caller that reads the original's output ends when the original ends, not when the copy does.
 
 #include <windows.h>
 
@@ -117,9 +119,9 @@ class CopyGone : public platform::Exception {
 };
 
 // The original's part: copies the running program, starts the copy with the original's handle,
-// the pipe and `options` passed on (CopyArguments), and returns the copy's exit code once it has
-// reported it. Raises platform::Exception when the copy cannot be made or started (nothing was
-// removed), and CopyGone when it ends without reporting.
+// the pipe and `options` passed on (CopyArguments) and no other handle of the original's, and
+// returns the copy's exit code once it has reported it. Raises platform::Exception when the copy
+// cannot be made or started (nothing was removed), and CopyGone when it ends without reporting.
 DWORD RunCopy(const UninstallOptions& options);
 
 // The copy's last part, after the removal `report` of `scope` that took out `original` (or not):
