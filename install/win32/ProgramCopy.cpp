@@ -75,14 +75,17 @@ bool IsEmptyFolder(const std::string& folder) {
 }
 
 // The removal's last step: Bin and the installation folder when empty. The system may hold the
-// emptied Bin a moment longer than the original's file, so the step is tried again while Bin
-// is there and empty.
+// emptied folders a moment longer than the original's file (or the original may have stood in
+// one), so the step is tried again while Bin, or the installation folder once Bin is gone, is
+// there and empty.
 void RemoveFoldersWhenFree(const RemovalReport& report, const RemovalScope& scope) {
   const std::string bin = FolderOf(scope.DeferredFile);
+  const std::string installFolder = FolderOf(bin);
   const ULONGLONG deadline = GetTickCount64() + kFileFreeMs;
   while (true) {
     RemoveDeferred(report, scope);
-    if (!IsEmptyFolder(bin) || GetTickCount64() > deadline) return;
+    if (!(IsEmptyFolder(bin) || IsEmptyFolder(installFolder)) || GetTickCount64() > deadline)
+      return;
     Sleep(50);
   }
 }
