@@ -625,4 +625,67 @@ void UninstallOutputPipe(Scenario& s) {
   Check(!Exists(d.InstallDir), "once Bin is let go, the installation folder is gone");
 }
 
+void UninstallOtherVolume(Scenario& s) {
+  // The demo installed on drive D:, another file system than the temporary folder's, which other
+  // runs of the scenarios share: in a folder of its own.
+  const DemoInstallation d{"D:\\ЛИРК 3.0 " + std::to_string(GetCurrentProcessId()) + "-" +
+                               std::to_string(GetTickCount64()),
+                           FreshDemoTarget().GroupDir};
+  RemoveTree(d.InstallDir);
+  const std::string setup = s.Distribution("demo") + "\\setup.exe";
+  const PROCESS_INFORMATION installing = StartProcess(
+      setup, setup, Quote(setup) + " /quiet /ACCEPTTERMS \"/DIR=" + d.InstallDir + "\"", 0, "");
+  CloseHandle(installing.hThread);
+  const Process setupRun(installing.hProcess);
+  Check(setupRun.WaitForEnd("setup.exe", false) == 0, "setup.exe installed into " + d.InstallDir);
+
+  std::optional<Process> original;
+  const DWORD id = Run(MachineString(kUninstallKey, "QuietUninstallString"), original);
+  const Process copy(CopyStartedBy(id, *original));
+  Check(original->WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
+  // Windows cannot rename a file from one volume to another: the uninstaller's file is then
+  // taken out beside the installation's folders, under a name of its own (Wine moves it to the
+  // copy's folder all the same, copying it).
+  std::vector<std::string> tree = FolderTree(d.InstallDir);
+  std::erase_if(tree, [](const std::string& item) {
+    return item.starts_with("~") && item.ends_with(".old");
+  });
+  std::string seen;
+  for (const std::string& item : tree) seen += "\n    " + item;
+  Check(tree.empty(), "when UnInstal.exe has ended, its own file and Bin are out of it" +
+                          (tree.empty() ? std::string() : "; seen:" + seen));
+  Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0");
+  std::string left;
+  for (const std::string& item : FolderTree(d.InstallDir)) left += "\n    " + item;
+  Check(!Exists(d.InstallDir), "the copy has deleted it and the installation folder" +
+                                   (left.empty() ? "" : "; left:" + left));
+  Check(!Exists(d.GroupDir) && !MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
+        "the shortcuts and the keys are gone");
+}
+
+void UninstallBadOption(Scenario& s) {
+  const DemoInstallation d = InstallDemoAndCheck(s);
+  const std::string uninstaller = d.InstallDir + "\\Bin\\UnInstal.exe";
+  const std::string before = InstallationState(d);
+  const std::string log = s.Folder("logs") + "\\uninstall.log";
+  // Unattended: nothing shown, the reason in the log.
+  const std::string quiet = Quote(uninstaller) + " /quiet /NOSUCH \"/LOG=" + log + "\"";
+  std::optional<Process> original;
+  Run(quiet, original);
+  Check(original->WaitForEnd("UnInstal.exe", true) == 1, "UnInstal.exe ended with exit code 1");
+  const std::vector<std::string> lines = ReadLog(log);
+  const std::vector<std::string> expected = {"UnInstal.exe " + quiet,
+                                             "Неизвестный параметр командной строки «/NOSUCH».",
+                                             "result: exit code 1"};
+  Check(lines == expected, "the log holds the command line, the reason and exit code 1");
+  // With a person: the reason in a message box.
+  Run(Quote(uninstaller) + " /NOSUCH", original);
+  AnswerBox(s,
+            {kCaption, "Неизвестный параметр командной строки «/NOSUCH».", MessageIcon::Error,
+             MessageButtons::Ok},
+            IDOK, "refused");
+  Check(original->WaitForEnd("UnInstal.exe", true) == 1, "UnInstal.exe ended with exit code 1");
+  Check(InstallationState(d) == before, "nothing was removed");
+}
+
 }  // namespace e2e

@@ -44,5 +44,13 @@ void UninstallCopyKilled(Scenario& s);
 // Started with an inheritable pipe as its output, UnInstal.exe's pipe ends when it ends, while
 // its copy still runs (held up by Bin held open): the copy inherits none of the caller's handles.
 void UninstallOutputPipe(Scenario& s);
+// Installed on drive D: (another file system than the temporary folder's): when the program
+// started ends, its own file and Bin are out of the installation folder (on Windows the file lies
+// beside them under a name of its own, since a rename cannot cross volumes; Wine copies it into
+// the copy's folder), and once the copy has ended the installation folder is gone too.
+void UninstallOtherVolume(Scenario& s);
+// An unknown option, with /quiet and /LOG (nothing shown, the reason logged) and without (the
+// reason in a message box): exit code 1, nothing removed.
+void UninstallBadOption(Scenario& s);
 
 }  // namespace e2e
