@@ -72,7 +72,8 @@ class LoggedEarlierView : public EarlierInstallationView {
 void LogRemoval(InstallLog* log, const RemovalReport& report);
 
 // The same lines written as the removal goes ("removed: " and "left in place: " each file), so
-// that the log of a removal cut short says what was done.
+// that the log of a removal cut short says what was done. A log that can no longer be written
+// is given up, and the removal goes on: it never stops for want of its log.
 class LoggedRemoval : public RemovalListener {
  public:
   // `log` may be null: then nothing is written.
@@ -81,6 +82,7 @@ class LoggedRemoval : public RemovalListener {
   void FileLeft(const std::string& file) override;
 
  private:
+  void Line(const std::string& text);
   InstallLog* log_;
 };
 

@@ -338,6 +338,22 @@ TEST_F(UninstallTest, TheUninstallersOwnFileIsTakenOutBeforeTheOutcome) {
   }
 }
 
+// A log that can no longer be written (the disk full) is given up as the removal goes: the
+// removal goes on and ends as it would without a log. (A device that takes no byte: ENOSPC on
+// Linux; Wine sees the Linux file system as drive Z:.)
+TEST_F(UninstallTest, ALogThatFailsPartWayDoesNotStopTheRemoval) {
+#ifdef _WIN32
+  const std::string full = "Z:\\dev\\full";
+#else
+  const std::string full = "\\dev\\full";
+#endif
+  const auto log = install::OpenUninstallLog(full, "", install::InstallLog::Opening::Replace);
+  ASSERT_NE(log, nullptr);
+  const install::Uninstallation removal = Remove(log.get());
+  EXPECT_EQ(removal.Outcome.ExitCode, SetupExitCode::Installed);
+  EXPECT_EQ(Tree(), PathsOf(kLeftForLater));
+}
+
 TEST_F(UninstallTest, WithoutAWritableLogTheRemovalGoesOnUnlogged) {
   for (const auto opening :
        {install::InstallLog::Opening::Replace, install::InstallLog::Opening::Append}) {
