@@ -113,8 +113,15 @@ void DeleteSelfAtRestart(const std::string& leftover) {
   }
 }
 
-// The path the system resolves `handle` to, without the "\\?\" prefix; empty when it cannot
-// tell.
+// `path` without the "\\?\" prefix, a share's "\\?\UNC\server" as "\\server".
+std::wstring WithoutPrefix(std::wstring path) {
+  if (path.starts_with(L"\\\\?\\UNC\\")) return L"\\" + path.substr(7);
+  if (path.starts_with(L"\\\\?\\")) path.erase(0, 4);
+  return path;
+}
+
+// The path the system resolves `handle` to, in the form WithoutPrefix gives; empty when it
+// cannot tell.
 std::wstring FinalPath(HANDLE handle) {
   std::wstring path(MAX_PATH, L'\0');
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -123,8 +130,7 @@ std::wstring FinalPath(HANDLE handle) {
     if (length == 0) return {};
     if (length < path.size()) {
       path.resize(length);
-      if (path.starts_with(L"\\\\?\\")) path.erase(0, 4);
-      return path;
+      return WithoutPrefix(path);
     }
     path.resize(length + 1);
   }
@@ -135,10 +141,9 @@ std::wstring FinalPath(HANDLE handle) {
 std::wstring LongName(const std::wstring& name) {
   std::wstring full(MAX_PATH * 4, L'\0');
   const DWORD length = GetLongPathNameW(name.c_str(), full.data(), static_cast<DWORD>(full.size()));
-  if (length == 0 || length >= full.size()) return name;
+  if (length == 0 || length >= full.size()) return WithoutPrefix(name);
   full.resize(length);
-  if (full.starts_with(L"\\\\?\\")) full.erase(0, 4);
-  return full;
+  return WithoutPrefix(full);
 }
 
 bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
@@ -162,7 +167,10 @@ bool MayGo(HANDLE handle, const std::wstring& name) {
 
 // Renames the file `handle` (opened with DELETE) to the full name `target`, which must be free.
 bool RenameByHandle(HANDLE handle, const std::string& target, DWORD& error) {
-  const std::wstring name = L"\\??\\" + platform::Wide(target);
+  // The system's own form of the full name: "\??\C:\..." or "\??\UNC\server\...".
+  const std::wstring wide = platform::Wide(target);
+  const std::wstring name =
+      wide.starts_with(L"\\\\") ? L"\\??\\UNC\\" + wide.substr(2) : L"\\??\\" + wide;
   std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
   rename->ReplaceIfExists = FALSE;
@@ -191,20 +199,23 @@ bool OriginalFile::TakeOut(const std::string& program, const std::string& copyFo
   }
   // Into this copy's own folder; where that lies on another volume (a rename cannot cross
   // one), beside the installation's folders under a name of its own, deleted with them.
-  const std::string targets[] = {
-      copyFolder + "\\" + kTakenOutName,
-      installFolder + "\\~" + RandomHex(8) + ".old",
-  };
-  for (const std::string& target : targets) {
-    DWORD error = 0;
-    if (RenameByHandle(file_.Get(), target, error)) {
-      name_ = target;
-      return true;
+  DWORD error = 0;
+  std::string target = copyFolder + "\\" + kTakenOutName;
+  bool renamed = RenameByHandle(file_.Get(), target, error);
+  if (!renamed && error == ERROR_NOT_SAME_DEVICE) {
+    try {
+      target = installFolder + "\\~" + RandomHex(8) + ".old";
+      renamed = RenameByHandle(file_.Get(), target, error);
+    } catch (const std::exception&) {
+      // No random name: the file stays.
     }
-    if (error != ERROR_NOT_SAME_DEVICE) break;
   }
-  file_.Close();
-  return false;
+  if (!renamed) {
+    file_.Close();
+    return false;
+  }
+  name_ = target;
+  return true;
 }
 
 bool OriginalFile::DeleteWhenFree() {
