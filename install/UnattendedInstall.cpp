@@ -159,6 +159,8 @@ const char* ExitCodeName(SetupExitCode code) {
     case SetupExitCode::NewerVersionInstalled: return "a newer version is installed";
     case SetupExitCode::EarlierKept: return "the earlier installation is kept";
     case SetupExitCode::Failed: return "the installation failed";
+    case SetupExitCode::OutcomeUnknown:
+      return "the outcome is not known";
   }
   return "unknown";
 }

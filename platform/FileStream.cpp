@@ -87,6 +87,11 @@ void UntypedFile::RewriteIn(const HeldFolder& folder, std::string_view name) {
   Check(cut);
 }
 
+void UntypedFile::Append(const std::string& fileName) {
+  Check(file_.Open(fileName, FileAccess::ReadWrite, FileShare::DenyNone,
+                   FileDisposition::AppendPlain));
+}
+
 void UntypedFile::RequireOpen() const {
   if (!file_.IsOpen()) throw EInOutError(EInOutError::kFileNotOpen);
 }

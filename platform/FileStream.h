@@ -55,6 +55,9 @@ class UntypedFile {
   // handle that was checked (EInOutError::kNotPlainFile otherwise). Nobody else may open it
   // while it is open.
   void RewriteIn(const HeldFolder& folder, std::string_view name);
+  // Opens a file for adding to its end, creating it when there is none; each write goes to the
+  // end as it is then. The same plain-file rule as Rewrite's.
+  void Append(const std::string& fileName);
   bool IsOpen() const { return file_.IsOpen(); }
   void BlockRead(void* buffer, std::size_t count);
   void BlockWrite(const void* buffer, std::size_t count);

@@ -17,8 +17,10 @@ enum class FileShare { DenyNone, DenyWrite, Exclusive };
 // ReplacePlain creates the file or empties an existing one, but only a plain file with no other
 // name: a link at the name (followed by CreateAlways) or a file with hard links (whose other
 // names would change with it) is refused with EInOutError::kNotPlainFile. A device is written
-// as it is.
-enum class FileDisposition { OpenExisting, CreateAlways, CreateNew, ReplacePlain };
+// as it is. AppendPlain opens or creates the same kind of file without emptying it, and every
+// write goes to its end, also when another handle or process has written there meanwhile (a
+// log that two processes add to in turn).
+enum class FileDisposition { OpenExisting, CreateAlways, CreateNew, ReplacePlain, AppendPlain };
 
 // How NativeFile::OpenIn opens a name of a held folder: made where nothing has the name yet, or
 // an existing plain file with no other name, opened as it is (not emptied).

@@ -66,7 +66,7 @@ class InstallationFolders {
 // shortcut in the program folder, the log of a foreign installation) relative to its folder
 // opened by name. A file that stays is reported as left, one deleted as removed.
 void DeleteOne(const std::string& path, const std::string& shown, InstallationFolders& tree,
-               RemovalReport& report) {
+               RemovalReport& report, RemovalListener* listener) {
   std::string relative;
   const bool below = tree.Below(path, relative);
   const auto [folder, name] = SplitLast(below ? relative : path);
@@ -80,9 +80,9 @@ void DeleteOne(const std::string& path, const std::string& shown, InstallationFo
   }
   if (held) outcome = held->RemoveFile(name);
   if (outcome == HeldOutcome::Done)
-    report.Removed.push_back(shown);
+    NoteRemoved(shown, report, listener);
   else if (outcome != HeldOutcome::Missing && platform::FileExists(path))
-    report.Left.push_back(shown);  // in use, no right, or reached only through a link
+    NoteLeft(shown, report, listener);  // in use, no right, or reached only through a link
 }
 
 // Removes the folder `path` when it is empty, never through a link, never one.
@@ -119,14 +119,15 @@ std::string FullPath(const std::string& path) {
   return platform::IncludeTrailingBackslash(platform::GetCurrentDir()) + path;
 }
 
-void Apply(const RemovalAction& action, InstallationFolders& tree, RemovalReport& report) {
+void Apply(const RemovalAction& action, InstallationFolders& tree, RemovalReport& report,
+           RemovalListener* listener) {
   const std::string& shown = action.Reported.empty() ? action.Path : action.Reported;
   switch (action.Step) {
     case RemovalStep::DeleteFile:
-      DeleteOne(FullPath(action.Path), shown, tree, report);
+      DeleteOne(FullPath(action.Path), shown, tree, report, listener);
       return;
     case RemovalStep::ReportLeft:
-      report.Left.push_back(shown);
+      NoteLeft(shown, report, listener);
       return;
     case RemovalStep::RemoveFolderIfEmpty:
       RemoveFolder(action.Path, tree);
@@ -146,9 +147,19 @@ const RemovalFacts& DiskFacts() {
   return facts;
 }
 
-void ApplyRemoval(const RemovalPlan& plan, RemovalReport& report) {
+void ApplyRemoval(const RemovalPlan& plan, RemovalReport& report, RemovalListener* listener) {
   InstallationFolders tree(plan.InstallFolder);
-  for (const RemovalAction& action : plan.Actions) Apply(action, tree, report);
+  for (const RemovalAction& action : plan.Actions) Apply(action, tree, report, listener);
+}
+
+void NoteRemoved(const std::string& file, RemovalReport& report, RemovalListener* listener) {
+  report.Removed.push_back(file);
+  if (listener) listener->FileRemoved(file);
+}
+
+void NoteLeft(const std::string& file, RemovalReport& report, RemovalListener* listener) {
+  report.Left.push_back(file);
+  if (listener) listener->FileLeft(file);
 }
 
 }  // namespace install

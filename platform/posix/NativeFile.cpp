@@ -165,12 +165,12 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
   int flags = O_CLOEXEC | (access == FileAccess::Read ? O_RDONLY : O_RDWR);
   if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT;
   if (disposition == FileDisposition::CreateNew) flags |= O_CREAT | O_EXCL;
-  if (disposition == FileDisposition::ReplacePlain) flags |= O_CREAT | O_NOFOLLOW;
+  const bool plain =
+      disposition == FileDisposition::ReplacePlain || disposition == FileDisposition::AppendPlain;
+  if (plain) flags |= O_CREAT | O_NOFOLLOW;
+  if (disposition == FileDisposition::AppendPlain) flags |= O_APPEND;
   const int fd = ::open(ToNativePath(name).c_str(), flags, 0644);
-  if (fd < 0)
-    return disposition == FileDisposition::ReplacePlain && errno == ELOOP
-               ? EInOutError::kNotPlainFile
-               : LastSystemErrorCode();
+  if (fd < 0) return plain && errno == ELOOP ? EInOutError::kNotPlainFile : LastSystemErrorCode();
   struct stat st{};
   if (fstat(fd, &st) != 0) {
     const int error = LastSystemErrorCode();
@@ -182,7 +182,7 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
     ::close(fd);
     return EInOutError::kAccessDenied;
   }
-  if (disposition == FileDisposition::ReplacePlain && S_ISREG(st.st_mode) && st.st_nlink != 1) {
+  if (plain && S_ISREG(st.st_mode) && st.st_nlink != 1) {
     ::close(fd);
     return EInOutError::kNotPlainFile;
   }
