@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "install/OptionText.h"
 #include "platform/CodePage.h"
@@ -129,15 +130,24 @@ void WriteSetupAnswers(const std::string& fileName, const SetupAnswers& answers)
 }
 
 void ApplyAnswers(SetupOptions& options, const SetupAnswers& answers) {
-  if (!options.InstallDir && answers.InstallDir) {
-    if (const std::optional<std::string> fault = InstallDirFault(*answers.InstallDir)) {
-      const std::string file = options.LoadAnswers ? " " + Quoted(*options.LoadAnswers) : "";
-      throw CommandLineError("Файл ответов" + file + ": " + *fault);
-    }
-    options.InstallDir = answers.InstallDir;
+  const auto refuse = [&](const std::string& fault) {
+    const std::string file = options.LoadAnswers ? " " + Quoted(*options.LoadAnswers) : "";
+    return CommandLineError("Файл ответов" + file + ": " + fault);
+  };
+  // Every answer taken is judged before any is: a refused file leaves the options as they were.
+  SetupOptions taken = options;
+  if (!taken.InstallDir && answers.InstallDir) {
+    if (const std::optional<std::string> fault = InstallDirFault(*answers.InstallDir))
+      throw refuse(*fault);
+    taken.InstallDir = CanonicalInstallDir(*answers.InstallDir);
   }
-  if (!options.Components) options.Components = answers.Components;
-  if (!options.GroupName) options.GroupName = answers.GroupName;
+  if (!taken.GroupName && answers.GroupName) {
+    if (const std::optional<std::string> fault = GroupNameFault(*answers.GroupName))
+      throw refuse(*fault);
+    taken.GroupName = answers.GroupName;
+  }
+  if (!taken.Components) taken.Components = answers.Components;
+  options = std::move(taken);
 }
 
 }  // namespace install

@@ -44,7 +44,8 @@ void WriteSetupAnswers(const std::string& fileName, const SetupAnswers& answers)
 
 // Fills each of the installation folder, the component list and the group name that `options`
 // does not have from `answers`: the command line wins over the file. A folder so taken must pass
-// the rule of /DIR (InstallDirFault); otherwise CommandLineError names the answers file
+// the rule of /DIR (InstallDirFault) and is kept in canonical form, a group name the rule of
+// /GROUP (GroupNameFault); otherwise CommandLineError names the answers file
 // (options.LoadAnswers).
 void ApplyAnswers(SetupOptions& options, const SetupAnswers& answers);
 

@@ -272,6 +272,27 @@ TEST(ApplyAnswersTest, TheFilesFolderMustPassTheRuleOfDir) {
   }
 }
 
+TEST(ApplyAnswersTest, TheFilesGroupMustPassTheRuleOfGroupAndItsFolderIsMadeCanonical) {
+  install::SetupOptions options{.LoadAnswers = "a.inf"};
+  ExpectError<CommandLineError>(
+      [&] {
+        install::ApplyAnswers(options, {"C:\\a", "0", "..\\..\\Windows"});
+      },
+      "Файл ответов «a.inf»: папка ярлыков «..\\..\\Windows»: имя «..» из одних точек и "
+      "пробелов выводит за папку «Программы» или теряется.");
+  EXPECT_EQ(options, install::SetupOptions{.LoadAnswers = "a.inf"})
+      << "nothing is taken from a refused file";
+  ExpectError<CommandLineError>(
+      [&] {
+        install::ApplyAnswers(options, {"C:\\lirk\\..", "0", "g"});
+      },
+      "Файл ответов «a.inf»: папка установки «C:\\lirk\\..» — корень диска или сетевого "
+      "ресурса; нужна папка в нем.");
+  install::ApplyAnswers(options, {"C:\\Windows\\..\\lirk\\", "0", "Инженерия\\ЛИРК"});
+  EXPECT_EQ(options.InstallDir, "C:\\lirk");
+  EXPECT_EQ(options.GroupName, "Инженерия\\ЛИРК");
+}
+
 // The whole way: one run saves its answers, the next loads them under its own command line.
 TEST_F(SetupAnswersFileTest, SavedAnswersLoadUnderANewCommandLine) {
   install::WriteSetupAnswers(file_, {"C:\\Program Files\\ЛИРК 3.0", "0,1,3", "ЛИРК 3.0"});
