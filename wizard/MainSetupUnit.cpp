@@ -13,6 +13,7 @@
 
 #include "install/LoggedView.h"
 #include "install/SetupAnswers.h"
+#include "install/UnattendedInstall.h"
 #include "install/WizardChoices.h"
 #include "install/win32/SystemFolders.h"
 #include "install/win32/SystemServices.h"
@@ -146,11 +147,25 @@ void TSetupForm::SpdBtn_NextClick() {
           UserMessage("Папка с таким именем не существует. Создать такую папку?", "Создание папки",
                      MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-      session_.SetInstallDir(path);
+      // The rule of /DIR: the folder as Windows reads it, never a root, a device or a name too
+      // long for the package's files; it is installed and recorded in that form.
+      if (const std::optional<std::string> fault = install::InstallDirFault(path)) {
+        UserMessage("Путь установки не подходит: " + *fault, applicationTitle_,
+                    MB_OK | MB_ICONERROR);
+        return;
+      }
+      SetText(Edit_Path, install::CanonicalInstallDir(path));
+      session_.SetInstallDir(install::CanonicalInstallDir(path));
       SetSpaceFigures();
       break;
     }
     case Page::Folder:
+      // The rule of /GROUP, and with /SAVEINF a name the answers file can hold: the shortcuts
+      // stay in the Programs folder, and the answers are written as they were given.
+      if (const std::optional<std::string> fault = FolderFault()) {
+        UserMessage(*fault, applicationTitle_, MB_OK | MB_ICONERROR);
+        return;
+      }
       session_.SetGroupDir(session_.GroupDir() + Text(Edit_Folder));
       FillSummary();
       break;
@@ -304,6 +319,16 @@ void TSetupForm::ListBox_FoldersClick() {
   const LRESULT selected = SendMessageW(ListBox_Folders, LB_GETCURSEL, 0, 0);
   if (selected == LB_ERR) return;
   SetText(Edit_Folder, ItemText(ListBox_Folders, static_cast<int>(selected)));
+}
+
+std::optional<std::string> TSetupForm::FolderFault() const {
+  const std::string name = Text(Edit_Folder);
+  if (const std::optional<std::string> fault = install::GroupNameFault(name))
+    return "Папка программы не подходит: " + *fault;
+  if (!options_.SaveAnswers) return std::nullopt;
+  install::SetupAnswers answers = install::AnswersOf(session_, name);
+  answers.Components = install::ComponentNumbers(CheckMarks());
+  return install::AnswersWriteFault(*options_.SaveAnswers, answers);
 }
 
 void TSetupForm::FillSummary() {
