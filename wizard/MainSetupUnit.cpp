@@ -147,15 +147,15 @@ void TSetupForm::SpdBtn_NextClick() {
           UserMessage("Папка с таким именем не существует. Создать такую папку?", "Создание папки",
                      MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-      // The rule of /DIR: the folder as Windows reads it, never a root, a device or a name too
-      // long for the package's files; it is installed and recorded in that form.
-      if (const std::optional<std::string> fault = install::InstallDirFault(path)) {
-        UserMessage("Путь установки не подходит: " + *fault, applicationTitle_,
-                    MB_OK | MB_ICONERROR);
-        return;
+      // A folder the rule of /DIR takes goes on as Windows reads it, the form it is installed
+      // and recorded in. One it refuses (a drive's root, whose free space a person may want to
+      // see) goes on as typed and is refused when the installation would start.
+      if (install::InstallDirFault(path)) {
+        session_.SetInstallDir(path);
+      } else {
+        SetText(Edit_Path, install::CanonicalInstallDir(path));
+        session_.SetInstallDir(install::CanonicalInstallDir(path));
       }
-      SetText(Edit_Path, install::CanonicalInstallDir(path));
-      session_.SetInstallDir(install::CanonicalInstallDir(path));
       SetSpaceFigures();
       break;
     }
@@ -174,6 +174,13 @@ void TSetupForm::SpdBtn_NextClick() {
       // must be read on: installing from it would fail half-way or write garbage.
       if (!session_.SetupRead()) {
         UserMessage(session_.SetupError(), applicationTitle_, MB_OK | MB_ICONERROR);
+        return;
+      }
+      // The rule of /DIR: never a root, a device or a folder too long for the package's names.
+      if (const std::optional<std::string> fault =
+              install::InstallDirFault(session_.InstallDir())) {
+        UserMessage("Путь установки не подходит: " + *fault, applicationTitle_,
+                    MB_OK | MB_ICONERROR);
         return;
       }
       break;

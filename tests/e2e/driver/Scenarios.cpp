@@ -175,9 +175,10 @@ void MissingFolder(Scenario& s) {
   w.ExpectExit(SetupExitCode::Cancelled);
 }
 
-// The path page takes the rule of /DIR once the folder question is answered: a folder Windows
-// reads as a root or a relative path is refused with a message and page 1 stays; one it takes
-// is shown as Windows reads it. The folder page refuses a name that leaves the Programs folder.
+// The rule of /DIR in the wizard: a path it takes goes on from page 1 as Windows reads it; one
+// it refuses (a root once read, a relative path) goes on as typed, so that its drive's free
+// space is seen, and is refused with a message when the summary page is left, which stays. The
+// folder page refuses a name that leaves the Programs folder.
 void PathAndFolderJudged(Scenario& s) {
   const std::string existing = s.Folder("target");
   Wizard w = Start(s, s.Distribution("standard"));
@@ -200,8 +201,18 @@ void PathAndFolderJudged(Scenario& s) {
     w.Type(ControlId::Edit_Path, c.path);
     w.Click(ControlId::SpdBtn_Next);
     if (c.asked) ExpectFolderQuestion(w, IDYES);
+    w.ExpectPage(2);
+    w.ExpectText(ControlId::Edit_Path, c.path);
+    w.Click(ControlId::SpdBtn_Next);
+    w.Click(ControlId::SpdBtn_Next);
+    w.ExpectPage(4);
+    w.Click(ControlId::SpdBtn_Next);
     w.ExpectMessage(kTitle, "Путь установки не подходит: " + c.fault, MessageIcon::Error,
                     MessageButtons::Ok, IDOK);
+    w.ExpectPage(4);
+    w.Click(ControlId::SpdBtn_Prev);
+    w.Click(ControlId::SpdBtn_Prev);
+    w.Click(ControlId::SpdBtn_Prev);
     w.ExpectPage(1);
   }
   w.Type(ControlId::Edit_Path, existing + "\\x\\..\\\\.");
@@ -641,8 +652,8 @@ const std::vector<ScenarioDef>& AllScenarios() {
       {.Name = "missing_folder", .Summary = "empty and missing path: the question, No and Yes",
        .Body = MissingFolder},
       {.Name = "path_and_folder_judged",
-       .Summary = "a root, a relative path and a climbing program folder refused with a "
-                  "message; the path shown as Windows reads it",
+       .Summary = "a root and a relative path refused when the summary is left, a climbing "
+                  "program folder on its page; the path goes on as Windows reads it",
        .Body = PathAndFolderJudged},
       {.Name = "free_space", .Summary = "free figure of the chosen or the current drive, 64-bit",
        .Body = FreeSpace, .Prefix = PrefixNeed::Own, .DriveD = DriveNeed::OtherFileSystem},
