@@ -654,7 +654,7 @@ const std::vector<ScenarioDef>& AllScenarios() {
       {.Name = "path_and_folder_judged",
        .Summary = "a root and a relative path refused when the summary is left, a climbing "
                   "program folder on its page; the path goes on as Windows reads it",
-       .Body = PathAndFolderJudged},
+       .Body = PathAndFolderJudged, .Prefix = PrefixNeed::Own},
       {.Name = "free_space", .Summary = "free figure of the chosen or the current drive, 64-bit",
        .Body = FreeSpace, .Prefix = PrefixNeed::Own, .DriveD = DriveNeed::OtherFileSystem},
       {.Name = "components",
