@@ -1,7 +1,5 @@
 #include "archive/EntryName.h"
 
-#include <array>
-
 #include "platform/WinPath.h"
 
 namespace zlb {
@@ -19,31 +17,13 @@ bool IsForbiddenChar(char c) {
   }
 }
 
-// Windows opens a device for these names whatever extension follows and whatever spaces end
-// the part before it ("nul.txt", "CON .log", "conin$.x"); COM0 to COM9 and LPT0 to LPT9 are
-// reserved as well.
-bool IsDeviceName(std::string_view component) {
-  std::string_view base = component.substr(0, component.find('.'));
-  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  static constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN",    "AUX",
-                                                             "NUL", "CONIN$", "CONOUT$"};
-  for (std::string_view device : kPlain) {
-    if (platform::SameTextLatin(base, device)) return true;
-  }
-  if (base.size() == 4 && base[3] >= '0' && base[3] <= '9') {
-    const std::string_view stem = base.substr(0, 3);
-    return platform::SameTextLatin(stem, "COM") || platform::SameTextLatin(stem, "LPT");
-  }
-  return false;
-}
-
 bool IsOnlyDotsAndSpaces(std::string_view component) {
   return component.find_first_not_of(". ") == std::string_view::npos;
 }
 
 // One non-empty name between separators.
 bool IsSafeComponent(std::string_view component) {
-  if (IsOnlyDotsAndSpaces(component) || IsDeviceName(component)) return false;
+  if (IsOnlyDotsAndSpaces(component) || platform::IsDeviceName(component)) return false;
   for (char c : component) {
     if (IsForbiddenChar(c)) return false;
   }

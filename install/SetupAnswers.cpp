@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "install/OptionText.h"
 #include "platform/CodePage.h"
@@ -79,6 +80,11 @@ SetupAnswers ParseAnswers(const std::string& fileName, std::string_view text) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
       throw LineError(fileName, lineNumber, "нет знака «=»; ожидается ключ=значение.");
+    // A CR that ends no line would be read into the value, which the writer could not write
+    // back: such a line is none of the file's.
+    if (line.find('\r') != std::string_view::npos)
+      throw LineError(fileName, lineNumber,
+                      "знак возврата каретки (CR) внутри строки; строки кончаются CR LF.");
     const std::string_view key = TrimBlanks(line.substr(0, equals));
     const AnswerKey* answerKey = FindKey(key);
     if (!answerKey)
@@ -106,16 +112,30 @@ SetupAnswers ReadSetupAnswers(const std::string& fileName) {
   return ParseAnswers(fileName, platform::AnsiToUtf8(bytes));
 }
 
-void WriteSetupAnswers(const std::string& fileName, const SetupAnswers& answers) {
-  std::string text = std::string(platform::kUtf8ByteOrderMark) + kSectionLine + kLineEnd;
+std::optional<std::string> AnswersWriteFault(const std::string& fileName,
+                                             const SetupAnswers& answers) {
   for (const AnswerKey& answerKey : kKeys) {
     const std::optional<std::string>& answer = answers.*(answerKey.Answer);
     if (!answer) continue;
+    const std::string where =
+        "В файл ответов " + Quoted(fileName) + " нельзя записать " + answerKey.Key;
     // A line break would end the line and start another, which the reader would take apart.
     if (answer->find_first_of("\r\n") != std::string::npos)
-      throw CommandLineError("В файл ответов " + Quoted(fileName) + " нельзя записать " +
-                             answerKey.Key + " с переводом строки в значении.");
-    text += std::string(answerKey.Key) + "=" + *answer + kLineEnd;
+      return where + " с переводом строки в значении.";
+    // The reader drops blanks around a value, so it would give back another one.
+    if (TrimBlanks(*answer).size() != answer->size())
+      return where + " с пробелом или табуляцией в начале или в конце значения.";
+  }
+  return std::nullopt;
+}
+
+void WriteSetupAnswers(const std::string& fileName, const SetupAnswers& answers) {
+  if (const std::optional<std::string> fault = AnswersWriteFault(fileName, answers))
+    throw CommandLineError(*fault);
+  std::string text = std::string(platform::kUtf8ByteOrderMark) + kSectionLine + kLineEnd;
+  for (const AnswerKey& answerKey : kKeys) {
+    const std::optional<std::string>& answer = answers.*(answerKey.Answer);
+    if (answer) text += std::string(answerKey.Key) + "=" + *answer + kLineEnd;
   }
   try {
     platform::UntypedFile file;
@@ -129,15 +149,24 @@ void WriteSetupAnswers(const std::string& fileName, const SetupAnswers& answers)
 }
 
 void ApplyAnswers(SetupOptions& options, const SetupAnswers& answers) {
-  if (!options.InstallDir && answers.InstallDir) {
-    if (const std::optional<std::string> fault = InstallDirFault(*answers.InstallDir)) {
-      const std::string file = options.LoadAnswers ? " " + Quoted(*options.LoadAnswers) : "";
-      throw CommandLineError("Файл ответов" + file + ": " + *fault);
-    }
-    options.InstallDir = answers.InstallDir;
+  const auto refuse = [&](const std::string& fault) {
+    const std::string file = options.LoadAnswers ? " " + Quoted(*options.LoadAnswers) : "";
+    return CommandLineError("Файл ответов" + file + ": " + fault);
+  };
+  // Every answer taken is judged before any is: a refused file leaves the options as they were.
+  SetupOptions taken = options;
+  if (!taken.InstallDir && answers.InstallDir) {
+    if (const std::optional<std::string> fault = InstallDirFault(*answers.InstallDir))
+      throw refuse(*fault);
+    taken.InstallDir = CanonicalInstallDir(*answers.InstallDir);
   }
-  if (!options.Components) options.Components = answers.Components;
-  if (!options.GroupName) options.GroupName = answers.GroupName;
+  if (!taken.GroupName && answers.GroupName) {
+    if (const std::optional<std::string> fault = GroupNameFault(*answers.GroupName))
+      throw refuse(*fault);
+    taken.GroupName = answers.GroupName;
+  }
+  if (!taken.Components) taken.Components = answers.Components;
+  options = std::move(taken);
 }
 
 }  // namespace install

@@ -15,7 +15,12 @@
 // line must be the section line, and every one after it a `key=value` line. Keys and the
 // section's name ignore Latin letter case; blanks around a key, a value and the section line do
 // not count (a value keeps those inside it and every `=` after the first). A key given no line
-// leaves its answer empty. A lone LF also ends a line.
+// leaves its answer empty. A lone LF also ends a line; a CR anywhere else than before an LF (or
+// the end of the file) refuses the file.
+//
+// The writer writes what the reader gives back: a value it cannot so write (one holding a CR or
+// an LF, or beginning or ending with a blank, which the reader would drop) is refused
+// (AnswersWriteFault), and every value the reader gives back the writer can write.
 
 #include <optional>
 #include <string>
@@ -34,17 +39,24 @@ struct SetupAnswers {
 
 // Reads the answers file `fileName`. Raises CommandLineError naming the file
 // when it cannot be read, and naming the file and the line for a line that is no section line
-// where one is due, a line without `=`, an unknown key or one given twice.
+// where one is due, a line without `=`, an unknown key or one given twice, and a line holding a
+// CR that ends no line.
 SetupAnswers ReadSetupAnswers(const std::string& fileName);
+
+// Why `answers` cannot be written to the answers file `fileName` so that the reader gives them
+// back, as a Russian message naming the file and the key; nullopt when they can.
+std::optional<std::string> AnswersWriteFault(const std::string& fileName,
+                                             const SetupAnswers& answers);
 
 // Creates or replaces the answers file `fileName` with `answers`, whose Components should be
 // numbers (ComponentNumbers). Raises CommandLineError naming the file when it cannot be written
-// or a value holds a line break.
+// or AnswersWriteFault refuses a value; then nothing is written.
 void WriteSetupAnswers(const std::string& fileName, const SetupAnswers& answers);
 
 // Fills each of the installation folder, the component list and the group name that `options`
 // does not have from `answers`: the command line wins over the file. A folder so taken must pass
-// the rule of /DIR (InstallDirFault); otherwise CommandLineError names the answers file
+// the rule of /DIR (InstallDirFault) and is kept in canonical form, a group name the rule of
+// /GROUP (GroupNameFault); otherwise CommandLineError names the answers file
 // (options.LoadAnswers).
 void ApplyAnswers(SetupOptions& options, const SetupAnswers& answers);
 

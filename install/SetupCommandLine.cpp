@@ -1,12 +1,14 @@
 #include "install/SetupCommandLine.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "install/SetupExitCode.h"
 #include "install/OptionText.h"
+#include "install/SetupExitCode.h"
 #include "platform/WinPath.h"
 
 namespace install {
@@ -25,12 +27,12 @@ constexpr OptionDef<SetupOptions> kOptions[] = {
      [](SetupOptions& o, std::string) { o.Mode = RunMode::Passive; }},
     {{"DIR", "", ValueRule::Checked, OptionRole::Plain, "папка", InstallDirFault},
      "папка установки, полный путь: C:\\папка или \\\\сервер\\ресурс\\папка",
-     [](SetupOptions& o, std::string v) { o.InstallDir = std::move(v); }},
+     [](SetupOptions& o, std::string v) { o.InstallDir = CanonicalInstallDir(v); }},
     {{"COMPONENTS", "", ValueRule::AnyText, OptionRole::Plain, "список", nullptr},
      "устанавливаемые компоненты через запятую: номера от 0 или имена; пустой список — ни "
      "одного",
      [](SetupOptions& o, std::string v) { o.Components = std::move(v); }},
-    {{"GROUP", "", ValueRule::AnyText, OptionRole::Plain, "имя", nullptr},
+    {{"GROUP", "", ValueRule::Checked, OptionRole::Plain, "имя", GroupNameFault},
      "папка ярлыков в меню «Пуск»; пустое имя — сама папка «Программы»",
      [](SetupOptions& o, std::string v) { o.GroupName = std::move(v); }},
     {{"ACCEPTTERMS", "", ValueRule::None, OptionRole::Plain, "", nullptr},
@@ -82,6 +84,55 @@ std::size_t RootLength(std::string_view path) {
       (shareEnd == std::string_view::npos ? path.size() : shareEnd) - serverEnd - 1;
   if (shareLength == 0) return 0;
   return shareEnd == std::string_view::npos ? path.size() : shareEnd + 1;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The names between the separators of `path`, the empty ones left out.
+std::vector<std::string_view> NamesOf(std::string_view path) {
+  std::vector<std::string_view> names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    if (end > start) names.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+// A full path as Windows reads it: its root, ending in `\`, and the names below it with `.`
+// left out and each `..` resolved (one at the root stays there).
+struct CanonicalPath {
+  std::string Root;
+  std::vector<std::string_view> Names;
+
+  std::string Text() const {
+    std::string text = Root;
+    for (std::size_t i = 0; i < Names.size(); ++i) {
+      if (i > 0) text += '\\';
+      text += Names[i];
+    }
+    return text;
+  }
+};
+
+// `path`, which has a root (RootLength), made canonical.
+CanonicalPath Canonical(std::string_view path) {
+  std::string slashes(path);
+  std::replace(slashes.begin(), slashes.end(), '/', '\\');
+  const std::size_t root = RootLength(slashes);
+  CanonicalPath canonical;
+  canonical.Root = platform::IncludeTrailingBackslash(slashes.substr(0, root));
+  for (const std::string_view name : NamesOf(path.substr(root))) {
+    if (name == ".") continue;
+    if (name == "..") {
+      if (!canonical.Names.empty()) canonical.Names.pop_back();
+      continue;
+    }
+    canonical.Names.push_back(name);
+  }
+  return canonical;
 }
 
 // The first character of `path` that no Windows path may hold (a colon only where a drive
@@ -167,10 +218,47 @@ std::optional<std::string> InstallDirFault(std::string_view installDir) {
   if (root == 0)
     return folder + " задана не полным путем; нужен путь вида C:\\папка или " +
            "\\\\сервер\\ресурс\\папка.";
-  if (installDir.find_first_not_of("\\/", root) == std::string_view::npos)
-    return folder + " — корень диска или сетевого ресурса; нужна папка в нем.";
   if (const std::optional<char> c = ForbiddenCharacter(installDir))
     return "в пути " + Quoted(installDir) + " недопустимый знак " + CharacterText(*c) + ".";
+  // Judged as Windows will read it: `C:\lirk\..` is the root, whatever its spelling.
+  const CanonicalPath canonical = Canonical(installDir);
+  if (canonical.Names.empty())
+    return folder + " — корень диска или сетевого ресурса; нужна папка в нем.";
+  for (const std::string_view name : canonical.Names) {
+    if (platform::IsDeviceName(name))
+      return "в пути " + Quoted(installDir) + " имя " + Quoted(name) +
+             " занято устройством Windows.";
+    if (name.back() == '.' || name.back() == ' ')
+      return "в пути " + Quoted(installDir) + " имя " + Quoted(name) +
+             " оканчивается точкой или пробелом, которые Windows отбрасывает.";
+  }
+  const std::size_t length = platform::Utf16Length(canonical.Text());
+  if (length > kMaxInstallDirLength)
+    return folder + " длиннее " + std::to_string(kMaxInstallDirLength) + " знаков (в ней " +
+           std::to_string(length) +
+           "): имена файлов пакета в ней не уложатся в предел Windows в 259 знаков.";
+  return std::nullopt;
+}
+
+std::string CanonicalInstallDir(std::string_view installDir) {
+  return Canonical(installDir).Text();
+}
+
+std::optional<std::string> GroupNameFault(std::string_view groupName) {
+  const std::string group = "папка ярлыков " + Quoted(groupName);
+  if (!groupName.empty() && IsSeparator(groupName.front()))
+    return group + " начинается с разделителя; нужно имя папки внутри папки «Программы».";
+  for (std::size_t i = 0; i < groupName.size(); ++i) {
+    const char c = groupName[i];
+    if (c == ':') return group + " содержит двоеточие; нужно имя папки внутри папки «Программы».";
+    if (static_cast<unsigned char>(c) < 32)
+      return "в имени папки ярлыков " + Quoted(groupName) + " недопустимый знак " +
+             CharacterText(c) + ".";
+  }
+  for (const std::string_view name : NamesOf(groupName))
+    if (name.find_first_not_of(". ") == std::string_view::npos)
+      return group + ": имя " + Quoted(name) +
+             " из одних точек и пробелов выводит за папку «Программы» или теряется.";
   return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 // A bad argument raises CommandLineError, whose Russian message names the argument (the rules
 // are the command-line engine's, CommandLine.h).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ struct SetupOptions {
   bool Help = false;         // /? or /help: show the usage text and end
   bool AcceptTerms = false;  // /ACCEPTTERMS
   bool NoRemove = false;     // /NOREMOVE: keep an earlier installation (and install nothing)
-  std::optional<std::string> InstallDir{};  // /DIR, a full path
+  std::optional<std::string> InstallDir{};  // /DIR, a full path in canonical form
   // /COMPONENTS as given; ResolveComponents turns it into check marks once setup.dat's head
   // is read.
   std::optional<std::string> Components{};
@@ -50,8 +51,9 @@ struct SetupOptions {
 // The options of `arguments` (the command line without the program's name, one string per
 // argument as the C run time splits it). Raises CommandLineError at the first bad argument: an
 // unknown option, a switch given a value, an option given none (or, but for /COMPONENTS and
-// /GROUP, an empty one), an installation folder that is not a full path, an option given twice
-// (also under its other name), /quiet together with /passive.
+// /GROUP, an empty one), an installation folder InstallDirFault refuses (one it accepts is kept
+// in its canonical form), a group name GroupNameFault refuses, an option given twice (also under
+// its other name), /quiet together with /passive.
 SetupOptions ParseSetupCommandLine(const std::vector<std::string>& arguments);
 
 // Whether `arguments` ask for no window (/quiet or /S), even when they are refused: then nothing
@@ -61,10 +63,33 @@ bool SetupQuietAsked(const std::vector<std::string>& arguments);
 std::optional<std::string> SetupLogAsked(const std::vector<std::string>& arguments);
 
 // Why `installDir` cannot be the installation folder, as the end of a Russian sentence, or
-// nullopt when it can: it must be a full path, `X:\folder` or `\\server\share\folder`, below
-// the root of its drive or share (a removal refuses to delete from a root), and hold no
-// character a Windows path cannot have.
+// nullopt when it can. It must be a full path, `X:\folder` or `\\server\share\folder`, and hold
+// no character a Windows path cannot have; made canonical (CanonicalInstallDir) it must still
+// lie below the root of its drive or share (a removal refuses to delete from a root), no name
+// in it may be a device's (NUL, CON, COM1, also with an extension) or end in a dot or a blank
+// (which Windows drops), and it may be at most kMaxInstallDirLength UTF-16 units long.
 std::optional<std::string> InstallDirFault(std::string_view installDir);
+
+// The length limit of the installation folder, in UTF-16 units, after it is made canonical: the
+// classic path limit (MAX_PATH, 260 units with the closing NUL) less kInstallNameRoom, so that
+// every name of the installation below the folder fits in it — its own (`\Bin\UnInstal.exe`, 17
+// units) and the distribution's, whose names mkdist packs and the program itself opens by the
+// classic limit.
+constexpr std::size_t kInstallNameRoom = 64;  // a backslash and a name of 63 units below the folder
+constexpr std::size_t kMaxInstallDirLength = 260 - 1 - kInstallNameRoom;
+
+// `installDir`, which InstallDirFault accepts, in its canonical form, the one the installation
+// is made and recorded under: `/` read as `\`, repeated separators collapsed, every `.` left
+// out, every `..` taking away the name before it (at the root it stays there, as Windows reads
+// it: `C:\..\x` is `C:\x`), and no separator at the end. `C:\Windows\..\lirk\` gives `C:\lirk`.
+std::string CanonicalInstallDir(std::string_view installDir);
+
+// Why `groupName` cannot be the Start-menu folder of the shortcuts, as the end of a Russian
+// sentence, or nullopt when it can. It names a folder below the user's Programs folder, so it
+// may hold folders (`Инженерия\ЛИРК 3.0`) and may be empty, but no name in it may be made of
+// dots and blanks only (`..`, `.`), it must not start with a separator (the root of a drive, or
+// a share) nor hold a colon (a drive, or a stream) or a control character.
+std::optional<std::string> GroupNameFault(std::string_view groupName);
 
 // The check marks (`count` of them, count being the number of records setup.dat holds) that
 // `list` asks for: exactly the items it names. Items are separated by commas, blanks around one

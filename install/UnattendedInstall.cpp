@@ -1,6 +1,7 @@
 #include "install/UnattendedInstall.h"
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "install/FolderTrust.h"
@@ -92,6 +93,51 @@ bool Prepare(InstallSession& session, const SetupOptions& options, const Unatten
   return true;
 }
 
+// The earlier installation's folder as its product key holds it, read without changing
+// anything; empty when there is no key, no folder in it or it cannot be read (the check proper
+// then finds out).
+std::string EarlierFolder(platform::TRegistry& registry) {
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  if (!registry.OpenKeyReadOnly(product::kProductKey)) return {};
+  std::string folder;
+  try {
+    if (registry.ValueExists(product::kInstallPathValue))
+      folder = registry.ReadString(product::kInstallPathValue);
+  } catch (const std::exception&) {
+    folder.clear();
+  }
+  registry.CloseKey();
+  return folder;
+}
+
+// What the run will install into and record, settled before anything is changed.
+struct RunChoices {
+  std::string InstallDir;
+  std::string GroupName;
+};
+
+// The folder, the group and the answers to be saved as the run will use them (/DIR, else the
+// earlier installation's folder, else the default), or the reason they cannot be used, which
+// refuses the run: the group must pass the rule of /GROUP, and with /SAVEINF the answers must be
+// ones the answers file can hold, or the run would fail only after the earlier installation
+// was removed.
+std::optional<std::string> SettleChoices(const InstallSession& session, const SetupOptions& options,
+                                         const UnattendedContext& context, RunChoices& choices) {
+  choices.InstallDir = options.InstallDir ? *options.InstallDir
+                                          : DefaultFolder(EarlierFolder(context.Services.Registry),
+                                                          context.Services.Registry);
+  choices.GroupName =
+      options.GroupName ? *options.GroupName : std::string(product::kPackageFolderName);
+  if (const std::optional<std::string> fault = GroupNameFault(choices.GroupName)) return *fault;
+  if (options.SaveAnswers) {
+    SetupAnswers answers = AnswersOf(session, choices.GroupName);
+    answers.InstallDir = choices.InstallDir;
+    if (const std::optional<std::string> fault = AnswersWriteFault(*options.SaveAnswers, answers))
+      return *fault;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 SetupExitCode RunUnattended(InstallSession& session, const SetupOptions& options,
@@ -102,6 +148,11 @@ SetupExitCode RunUnattended(InstallSession& session, const SetupOptions& options
     return SetupExitCode::Cancelled;
   }
   if (!Prepare(session, options, context, log)) return SetupExitCode::Refused;
+  RunChoices choices;
+  if (const std::optional<std::string> fault = SettleChoices(session, options, context, choices)) {
+    log("refused: " + *fault);
+    return SetupExitCode::Refused;
+  }
 
   // A folder that others may write is refused before anything is changed, the earlier
   // installation's removal included.
@@ -123,15 +174,12 @@ SetupExitCode RunUnattended(InstallSession& session, const SetupOptions& options
     if (earlier.Untrusted()) return refuseFolder(*earlier.Untrusted());
     if (outcome == EarlierInstallation::WindowClosed) return SetupExitCode::EarlierKept;
 
-    session.SetInstallDir(options.InstallDir ? *options.InstallDir
-                                             : DefaultFolder(earlier.Path(),
-                                                             context.Services.Registry));
-    const std::string groupName = options.GroupName ? *options.GroupName
-                                                    : std::string(product::kPackageFolderName);
-    session.SetGroupDir(context.ProgramsFolder + "\\" + groupName);
+    session.SetInstallDir(choices.InstallDir);
+    session.SetGroupDir(context.ProgramsFolder + "\\" + choices.GroupName);
     session.SetSourceFolder(context.SourceFolder);
     LogInstallFolders(context.Log, session);
-    if (options.SaveAnswers) SaveAnswers(*options.SaveAnswers, session, groupName, context.Log);
+    if (options.SaveAnswers)
+      SaveAnswers(*options.SaveAnswers, session, choices.GroupName, context.Log);
     if (!session.Run(loggedView, context.Services)) {
       log("the product key cannot be created: the settings are not saved");
       return SetupExitCode::Failed;

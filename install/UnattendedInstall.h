@@ -33,9 +33,10 @@ struct UnattendedContext {
 
 // Runs the installation as `options` say (the answers file already applied). Every step, error
 // and the outcome go to the log. Refuses, before anything is changed, a run whose terms were not
-// accepted, whose setup.txt or setup.dat cannot be read or whose components name none of the
-// table's; then removes an earlier installation unless /NOREMOVE keeps it, writes the answers
-// file when asked, and installs.
+// accepted, whose setup.txt or setup.dat cannot be read, whose components name none of the
+// table's, whose group name breaks the rule of /GROUP or, with /SAVEINF, whose answers the
+// answers file cannot hold (AnswersWriteFault); then removes an earlier installation unless
+// /NOREMOVE keeps it, writes the answers file when asked, and installs.
 SetupExitCode RunUnattended(InstallSession& session, const SetupOptions& options,
                             InstallView& view, UnattendedContext& context);
 

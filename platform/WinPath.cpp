@@ -1,5 +1,7 @@
 #include "platform/WinPath.h"
 
+#include <array>
+
 #include "platform/CodePage.h"
 
 namespace platform {
@@ -117,6 +119,33 @@ bool SameTextLatin(std::string_view a, std::string_view b) {
     if (LowerCaseLatin(a[i]) != LowerCaseLatin(b[i])) return false;
   }
   return true;
+}
+
+bool IsDeviceName(std::string_view component) {
+  std::string_view base = component.substr(0, component.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  static constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN",    "AUX",
+                                                             "NUL", "CONIN$", "CONOUT$"};
+  for (std::string_view device : kPlain) {
+    if (SameTextLatin(base, device)) return true;
+  }
+  if (base.size() < 4) return false;
+  const std::string_view stem = base.substr(0, 3);
+  if (!SameTextLatin(stem, "COM") && !SameTextLatin(stem, "LPT")) return false;
+  const std::string_view number = base.substr(3);
+  // A digit, or the superscript one, two or three (U+00B9, U+00B2, U+00B3) in UTF-8.
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+         number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  while (!text.empty()) {
+    const std::size_t sequence = Utf8SequenceLength(text);
+    units += sequence == 4 ? 2 : 1;
+    text.remove_prefix(sequence == 0 ? 1 : sequence);
+  }
+  return units;
 }
 
 }  // namespace platform

@@ -34,4 +34,15 @@ bool SameTextLatin(std::string_view a, std::string_view b);
 // Latin-1, too). Two names that differ only in the case of such letters give the same text.
 std::string UpperCaseLetters(std::string_view text);
 
+// Whether Windows opens a device for the path component `component`, wherever it stands in a
+// path: CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0 to COM9 and LPT0 to LPT9 (also COM¹, COM², COM³,
+// LPT¹, LPT², LPT³), in any case of Latin letters, whatever extension follows and whatever
+// blanks end the part before it ("nul.txt", "CON .log", "conin$.x").
+bool IsDeviceName(std::string_view component);
+
+// The length of the UTF-8 text `text` in UTF-16 units, the measure of Windows' path limits: one
+// for each character, two for one beyond U+FFFF. (A byte outside a well-formed sequence counts
+// as one, as Wide makes it U+FFFD.)
+std::size_t Utf16Length(std::string_view text);
+
 }  // namespace platform

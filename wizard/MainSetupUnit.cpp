@@ -14,6 +14,7 @@
 #include "install/FolderTrust.h"
 #include "install/LoggedView.h"
 #include "install/SetupAnswers.h"
+#include "install/UnattendedInstall.h"
 #include "install/WizardChoices.h"
 #include "install/win32/SystemFolders.h"
 #include "install/win32/SystemServices.h"
@@ -147,18 +148,30 @@ void TSetupForm::SpdBtn_NextClick() {
           UserMessage("Папка с таким именем не существует. Создать такую папку?", "Создание папки",
                      MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+      // A folder the rule of /DIR takes goes on as Windows reads it, the form it is installed
+      // and recorded in. One it refuses (a drive's root, whose free space a person may want to
+      // see) goes on as typed and is refused when the installation would start.
+      const bool faulty = install::InstallDirFault(path).has_value();
+      const std::string folder = faulty ? path : install::CanonicalInstallDir(path);
       // A folder that others may write is refused here, before anything is made or changed in
       // it; the person chooses another.
-      if (const std::optional<std::string> reason = install::UntrustedFolderReason(path)) {
+      if (const std::optional<std::string> reason = install::UntrustedFolderReason(folder)) {
         UserMessage(install::UntrustedInstallFolderMessage(*reason), applicationTitle_,
                     MB_OK | MB_ICONERROR);
         return;
       }
-      session_.SetInstallDir(path);
+      if (!faulty) SetText(Edit_Path, folder);
+      session_.SetInstallDir(folder);
       SetSpaceFigures();
       break;
     }
     case Page::Folder:
+      // The rule of /GROUP, and with /SAVEINF a name the answers file can hold: the shortcuts
+      // stay in the Programs folder, and the answers are written as they were given.
+      if (const std::optional<std::string> fault = FolderFault()) {
+        UserMessage(*fault, applicationTitle_, MB_OK | MB_ICONERROR);
+        return;
+      }
       session_.SetGroupDir(session_.GroupDir() + Text(Edit_Folder));
       FillSummary();
       break;
@@ -167,6 +180,13 @@ void TSetupForm::SpdBtn_NextClick() {
       // must be read on: installing from it would fail half-way or write garbage.
       if (!session_.SetupRead()) {
         UserMessage(session_.SetupError(), applicationTitle_, MB_OK | MB_ICONERROR);
+        return;
+      }
+      // The rule of /DIR: never a root, a device or a folder too long for the package's names.
+      if (const std::optional<std::string> fault =
+              install::InstallDirFault(session_.InstallDir())) {
+        UserMessage("Путь установки не подходит: " + *fault, applicationTitle_,
+                    MB_OK | MB_ICONERROR);
         return;
       }
       break;
@@ -312,6 +332,16 @@ void TSetupForm::ListBox_FoldersClick() {
   const LRESULT selected = SendMessageW(ListBox_Folders, LB_GETCURSEL, 0, 0);
   if (selected == LB_ERR) return;
   SetText(Edit_Folder, ItemText(ListBox_Folders, static_cast<int>(selected)));
+}
+
+std::optional<std::string> TSetupForm::FolderFault() const {
+  const std::string name = Text(Edit_Folder);
+  if (const std::optional<std::string> fault = install::GroupNameFault(name))
+    return "Папка программы не подходит: " + *fault;
+  if (!options_.SaveAnswers) return std::nullopt;
+  install::SetupAnswers answers = install::AnswersOf(session_, name);
+  answers.Components = install::ComponentNumbers(CheckMarks());
+  return install::AnswersWriteFault(*options_.SaveAnswers, answers);
 }
 
 void TSetupForm::FillSummary() {

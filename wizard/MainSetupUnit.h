@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,9 @@ class TSetupForm : private install::EarlierInstallationView {
   void FillDefaultInstallPath();
   void SetSpaceFigures();
   void FillSummary();
+  // Why the program folder's name cannot be taken (the rule of /GROUP, and with /SAVEINF what
+  // the answers file can hold), as the message shown; nullopt when it can.
+  std::optional<std::string> FolderFault() const;
   std::vector<bool> CheckMarks() const;
   void RunInstallation();
   std::string GetSpecialFolderPath(int folder);

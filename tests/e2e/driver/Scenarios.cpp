@@ -175,6 +175,68 @@ void MissingFolder(Scenario& s) {
   w.ExpectExit(SetupExitCode::Cancelled);
 }
 
+// The rule of /DIR in the wizard: a path it takes goes on from page 1 as Windows reads it; one
+// it refuses (a root once read, a relative path) goes on as typed, so that its drive's free
+// space is seen, and is refused with a message when the summary page is left, which stays. The
+// folder page refuses a name that leaves the Programs folder.
+void PathAndFolderJudged(Scenario& s) {
+  const std::string existing = s.Folder("target");
+  Wizard w = Start(s, s.Distribution("standard"));
+  Agree(w);
+  const struct {
+    std::string path;
+    bool asked;  // whether the folder question comes first (the folder cannot be entered)
+    std::string fault;
+  } refused[] = {
+      {"C:\\.", false,
+       "папка установки «C:\\.» — корень диска или сетевого ресурса; нужна папка в нем."},
+      {"C:\\Windows\\..", false,
+       "папка установки «C:\\Windows\\..» — корень диска или сетевого ресурса; нужна папка в нем."},
+      {"ЛИРК", true,
+       "папка установки «ЛИРК» задана не полным путем; нужен путь вида C:\\папка или "
+       "\\\\сервер\\ресурс\\папка."},
+  };
+  for (const auto& c : refused) {
+    Report("case: " + c.path);
+    w.Type(ControlId::Edit_Path, c.path);
+    w.Click(ControlId::SpdBtn_Next);
+    if (c.asked) ExpectFolderQuestion(w, IDYES);
+    w.ExpectPage(2);
+    w.ExpectText(ControlId::Edit_Path, c.path);
+    w.Click(ControlId::SpdBtn_Next);
+    w.Click(ControlId::SpdBtn_Next);
+    w.ExpectPage(4);
+    w.Click(ControlId::SpdBtn_Next);
+    w.ExpectMessage(kTitle, "Путь установки не подходит: " + c.fault, MessageIcon::Error,
+                    MessageButtons::Ok, IDOK);
+    w.ExpectPage(4);
+    w.Click(ControlId::SpdBtn_Prev);
+    w.Click(ControlId::SpdBtn_Prev);
+    w.Click(ControlId::SpdBtn_Prev);
+    w.ExpectPage(1);
+  }
+  w.Type(ControlId::Edit_Path, existing + "\\x\\..\\\\.");
+  w.Click(ControlId::SpdBtn_Next);
+  w.ExpectPage(2);
+  w.ExpectText(ControlId::Edit_Path, existing);
+  w.Click(ControlId::SpdBtn_Next);
+  w.ExpectPage(3);
+  w.Type(ControlId::Edit_Folder, "..\\..\\ЛИРК");
+  w.Click(ControlId::SpdBtn_Next);
+  w.ExpectMessage(kTitle,
+                  "Папка программы не подходит: папка ярлыков «..\\..\\ЛИРК»: имя «..» из одних "
+                  "точек и пробелов выводит за папку «Программы» или теряется.",
+                  MessageIcon::Error, MessageButtons::Ok, IDOK);
+  w.ExpectPage(3);
+  w.Type(ControlId::Edit_Folder, "Моделирование\\ЛИРК");
+  w.Click(ControlId::SpdBtn_Next);
+  w.ExpectPage(4);
+  Check(w.Lines(ControlId::Memo_Summary).at(3) == "  " + existing,
+        "the summary names the folder as Windows reads it");
+  w.Click(ControlId::SpdBtn_Exit);
+  w.ExpectExit(SetupExitCode::Cancelled);
+}
+
 // Runs in a prefix of its own whose drive D: is another file system than the distribution's.
 void FreeSpace(Scenario& s) {
   const std::string folder = s.Distribution("standard");
@@ -602,6 +664,11 @@ const std::vector<ScenarioDef>& AllScenarios() {
       {.Name = "missing_folder",
        .Summary = "empty and missing path: the question, No and Yes",
        .Body = MissingFolder},
+      {.Name = "path_and_folder_judged",
+       .Summary = "a root and a relative path refused when the summary is left, a climbing "
+                  "program folder on its page; the path goes on as Windows reads it",
+       .Body = PathAndFolderJudged,
+       .Prefix = PrefixNeed::Own},
       {.Name = "free_space",
        .Summary = "free figure of the chosen or the current drive, 64-bit",
        .Body = FreeSpace,

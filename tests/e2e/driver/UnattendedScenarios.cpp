@@ -389,6 +389,15 @@ void ExitBadOptionQuiet(Scenario& s) {
   } cases[] = {
       {"an unknown option", "/quiet /ACCEPTTERMS /NOSUCH " + Quoted("/LOG", unknownLog)},
       {"a folder that is not a full path", "/S /ACCEPTTERMS /DIR=Программы\\ЛИРК"},
+      // Judged as Windows reads the folder, before anything is made.
+      {"a drive's root once read", "/S /ACCEPTTERMS /DIR=C:\\lirk-e2e\\.."},
+      {"a drive's root spelled with a dot", "/S /ACCEPTTERMS /DIR=C:\\."},
+      {"a device's name", "/S /ACCEPTTERMS /DIR=C:\\lirk-e2e\\NUL"},
+      {"a device's name with an extension", "/S /ACCEPTTERMS /DIR=C:\\CON.txt"},
+      {"a folder too long for the package's names",
+       "/S /ACCEPTTERMS /DIR=C:\\lirk-e2e\\" + std::string(240, 'a')},
+      {"a program folder out of the Programs folder", "/S /ACCEPTTERMS /GROUP=..\\..\\lirk-e2e"},
+      {"a program folder on a drive", "/S /ACCEPTTERMS /GROUP=C:\\lirk-e2e"},
       {"/quiet with /passive", "/quiet /passive /ACCEPTTERMS"},
       {"an answers file that cannot be read",
        "/quiet /ACCEPTTERMS " + Quoted("/LOG", log) + " " + Quoted("/LOADINF", answers)},
@@ -400,6 +409,7 @@ void ExitBadOptionQuiet(Scenario& s) {
     ExpectExitCode(run, SetupExitCode::Refused);
     ExpectNoWindow(run);
     ExpectNothingInstalled(d);
+    Check(!Exists("C:\\lirk-e2e") && !Exists("C:\\Bin"), "nothing made on drive C:");
   }
   // The log is opened before the rest of the command line is judged: a refusal is in it.
   const std::vector<std::string> unknown = ReadLog(unknownLog);
@@ -744,6 +754,32 @@ void AnswersReplayed(Scenario& s) {
         "the replayed installation is the wizard's: the same files byte for byte, shortcuts and "
         "registry");
   ExpectDemoLog(s, ReadLog(log), run.CommandLine, d, checked);
+}
+
+// /DIR spelled with `.`, `..` and a doubled separator installs into the folder it names and is
+// recorded under that name, so its own uninstaller removes it.
+void DirMadeCanonical(Scenario& s) {
+  const DemoInstallation d = FreshDemoTarget();
+  const std::size_t leafStart = d.InstallDir.rfind('\\');
+  // No separator at the end: before the closing quote the C run time would read `\"` as a quote.
+  const std::string spelled = d.InstallDir.substr(0, leafStart) + "\\Windows\\..\\\\" +
+                              d.InstallDir.substr(leafStart + 1) + "\\.";
+  const std::string log = s.Folder("logs") + "\\setup.log";
+  const RunSeen run = RunWatched(
+      SetupOf(s.Distribution("demo")),
+      "/quiet /ACCEPTTERMS " + Quoted("/DIR", spelled) + " " + Quoted("/LOG", log), Elsewhere(s));
+  ExpectExitCode(run, SetupExitCode::Installed);
+  ExpectNoWindow(run);
+  ExpectDemoInstalled(s, d, kDemoDefaultComponents);
+  Check(MachineString(kProductKey, "InstallPath") == d.InstallDir,
+        "the product key names the folder as Windows reads it: " + d.InstallDir);
+  ExpectInOrder(ReadLog(log), {"installation folder: " + d.InstallDir}, "the folder in the log");
+  const DWORD code = UninstallQuietly(MachineString(kUninstallKey, "QuietUninstallString"));
+  Check(code == 0,
+        "its own uninstaller accepts it: exit code 0 (seen " + std::to_string(code) + ")");
+  Check(!Exists(d.InstallDir), "the installation folder is gone: " + d.InstallDir);
+  Check(!MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
+        "the product key and the uninstall entry are gone");
 }
 
 void QuietUninstall(Scenario& s) {

@@ -37,6 +37,9 @@ void PlantedLibraryNeverRuns(Scenario& s);
 // The wizard's answers saved with /SAVEINF, replayed by /quiet /LOADINF over a prefix cleared
 // of the first installation: the same files, shortcuts and registry.
 void AnswersReplayed(Scenario& s);
+// /DIR with `.`, `..` and a doubled separator: installed into the folder it names, recorded so,
+// and removed by its own uninstaller with exit code 0.
+void DirMadeCanonical(Scenario& s);
 // QuietUninstallString with /LOG after a quiet installation: everything goes, exit code 0, the
 // log lists the removed files.
 void QuietUninstall(Scenario& s);

@@ -92,8 +92,12 @@ TEST_F(SetupAnswersFileTest, ReadingRules) {
     std::string bytes;
     SetupAnswers answers;
   } cases[] = {
-      {"a lone LF ends a line too", "[LIRK Setup]\nDir=C:\\a\nGroup=g\n", {"C:\\a", std::nullopt, "g"}},
-      {"no line end after the last line", "[LIRK Setup]\r\nGroup=g", {std::nullopt, std::nullopt, "g"}},
+      {"a lone LF ends a line too",
+       "[LIRK Setup]\nDir=C:\\a\nGroup=g\n",
+       {"C:\\a", std::nullopt, "g"}},
+      {"no line end after the last line",
+       "[LIRK Setup]\r\nGroup=g",
+       {std::nullopt, std::nullopt, "g"}},
       {"blank and comment lines, before the section too",
        "\r\n; answers\r\n   \r\n\t; indented\r\n[LIRK Setup]\r\n\r\n;Dir=C:\\no\r\nDir=C:\\yes\r\n",
        {"C:\\yes", std::nullopt, std::nullopt}},
@@ -103,15 +107,22 @@ TEST_F(SetupAnswersFileTest, ReadingRules) {
       {"blanks around the section line, a key and a value do not count",
        "  [LIRK Setup]\t\r\n  Dir =  C:\\Program Files\\a b \t\r\n Group\t=\t\r\n",
        {"C:\\Program Files\\a b", std::nullopt, ""}},
-      {"a value keeps every = after the first", "[LIRK Setup]\r\nGroup==a=b=\r\n",
+      {"a value keeps every = after the first",
+       "[LIRK Setup]\r\nGroup==a=b=\r\n",
        {std::nullopt, std::nullopt, "=a=b="}},
-      {"order does not matter", "[LIRK Setup]\r\nGroup=g\r\nComponents=Документация,0\r\nDir=D:\\x\r\n",
+      {"order does not matter",
+       "[LIRK Setup]\r\nGroup=g\r\nComponents=Документация,0\r\nDir=D:\\x\r\n",
        {"D:\\x", "Документация,0", "g"}},
-      {"1251 bytes kept", "[LIRK Setup]\r\nGroup=Лирконика\\ЛИРК 3.0\r\n",
+      {"1251 bytes kept",
+       "[LIRK Setup]\r\nGroup=Лирконика\\ЛИРК 3.0\r\n",
        {std::nullopt, std::nullopt, "Лирконика\\ЛИРК 3.0"}},
-      {"an empty Dir is an answer (refused when applied)", "[LIRK Setup]\r\nDir=\r\n",
+      {"an empty Dir is an answer (refused when applied)",
+       "[LIRK Setup]\r\nDir=\r\n",
        {"", std::nullopt, std::nullopt}},
       {"nothing but the section", "[LIRK Setup]", {}},
+      {"a CR at the very end ends the last line",
+       "[LIRK Setup]\r\nGroup=g\r",
+       {std::nullopt, std::nullopt, "g"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,6 +165,15 @@ TEST_F(SetupAnswersFileTest, AMalformedFileIsRefusedByFileAndLine) {
        file + ", строка 3: ключ «dir» задан второй раз."},
       {"a key given twice, empty the second time", "[LIRK Setup]\r\nGroup=g\r\nGroup=\r\n",
        file + ", строка 3: ключ «Group» задан второй раз."},
+      // A CR that ends no line is no part of a value: the writer could not write it back.
+      {"a lone CR inside a value", "[LIRK Setup]\r\nGroup=a\rb\r\n",
+       file + ", строка 2: знак возврата каретки (CR) внутри строки; строки кончаются CR LF."},
+      {"a CR before the line's CR LF", "[LIRK Setup]\r\nDir=C:\\a\r\r\n",
+       file + ", строка 2: знак возврата каретки (CR) внутри строки; строки кончаются CR LF."},
+      {"a CR before the last line's end", "[LIRK Setup]\nComponents=0\r\r",
+       file + ", строка 2: знак возврата каретки (CR) внутри строки; строки кончаются CR LF."},
+      {"a lone CR in a key", "[LIRK Setup]\r\n\rGroup=g\r\n",
+       file + ", строка 2: знак возврата каретки (CR) внутри строки; строки кончаются CR LF."},
       {"the first fault is named", "[LIRK Setup]\r\nA=1\r\nB\r\n",
        file + ", строка 2: неизвестный ключ «A»; ключи файла: Dir, Components, Group."},
   };
@@ -188,22 +208,76 @@ TEST_F(SetupAnswersFileTest, AFileThatCannotBeWrittenIsRefusedByName) {
           test_support::kMissingParentMessage);
 }
 
-TEST_F(SetupAnswersFileTest, AValueWithALineBreakIsNotWritten) {
+TEST_F(SetupAnswersFileTest, AValueTheReaderWouldNotGiveBackIsNotWritten) {
+  const std::string lineBreak = " с переводом строки в значении.";
+  const std::string blank = " с пробелом или табуляцией в начале или в конце значения.";
   const struct {
     SetupAnswers answers;
     const char* key;
+    std::string fault;
   } cases[] = {
-      {{"C:\\a\r\nComponents=0", std::nullopt, std::nullopt}, "Dir"},
-      {{std::nullopt, "0\n1", std::nullopt}, "Components"},
-      {{std::nullopt, std::nullopt, "a\rb"}, "Group"},
+      {{"C:\\a\r\nComponents=0", std::nullopt, std::nullopt}, "Dir", lineBreak},
+      {{std::nullopt, "0\n1", std::nullopt}, "Components", lineBreak},
+      {{std::nullopt, std::nullopt, "a\rb"}, "Group", lineBreak},
+      {{std::nullopt, std::nullopt, "a\r"}, "Group", lineBreak},
+      {{std::nullopt, std::nullopt, " ЛИРК"}, "Group", blank},
+      {{std::nullopt, std::nullopt, "ЛИРК\t"}, "Group", blank},
+      {{"C:\\a ", std::nullopt, "g"}, "Dir", blank},
+      {{std::nullopt, " ", std::nullopt}, "Components", blank},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    ExpectError<CommandLineError>([&] { install::WriteSetupAnswers(file_, c.answers); },
-                                  "В файл ответов «" + file_ + "» нельзя записать " + c.key +
-                                      " с переводом строки в значении.");
+    const std::string message = "В файл ответов «" + file_ + "» нельзя записать " + c.key + c.fault;
+    EXPECT_EQ(install::AnswersWriteFault(file_, c.answers), message);
+    ExpectError<CommandLineError>([&] { install::WriteSetupAnswers(file_, c.answers); }, message);
     EXPECT_FALSE(platform::FileExists(file_))
         << "nothing is written when a value is refused";
+  }
+}
+
+// The reader and the writer agree on what a value may hold: a value the writer writes is read
+// back as it was, and one the reader gives the writer writes and it is read back the same. The
+// values stand on a Group line written by hand, ended by CR LF.
+TEST_F(SetupAnswersFileTest, ReaderAndWriterAgreeOnWhatAValueMayHold) {
+  const struct {
+    std::string value;
+    bool written;                         // whether the writer takes it
+    std::optional<std::string> readBack;  // what the reader gives of the hand-written line
+  } cases[] = {
+      {"ЛИРК 3.0", true, "ЛИРК 3.0"},
+      {"", true, ""},
+      {"a = b; [c]", true, "a = b; [c]"},
+      {"a  \t b", true, "a  \t b"},
+      {"\x01\x7F", true, "\x01\x7F"},
+      // Blanks around a value do not count in the file, so the writer refuses them.
+      {" a", false, "a"},
+      {"a\t", false, "a"},
+      // A CR is no part of a value for either (found by reading against writing).
+      {"a\rb", false, std::nullopt},
+      {"a\r", false, std::nullopt},
+      {"\r", false, std::nullopt},
+      {"\ra", false, std::nullopt},
+      // An LF ends the line, and what follows it is no key line.
+      {"a\nb", false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.value));
+    const SetupAnswers answers{std::nullopt, std::nullopt, c.value};
+    EXPECT_EQ(install::AnswersWriteFault(file_, answers) == std::nullopt, c.written);
+    if (c.written) {
+      install::WriteSetupAnswers(file_, answers);
+      EXPECT_EQ(install::ReadSetupAnswers(file_), answers);
+    }
+    Leave("[LIRK Setup]\r\nGroup=" + c.value + "\r\n");
+    std::optional<SetupAnswers> read;
+    try {
+      read = install::ReadSetupAnswers(file_);
+    } catch (const CommandLineError&) {
+    }
+    EXPECT_EQ(read ? read->GroupName : std::nullopt, c.readBack);
+    if (!read) continue;
+    install::WriteSetupAnswers(file_, *read);
+    EXPECT_EQ(install::ReadSetupAnswers(file_), *read);
   }
 }
 
@@ -270,6 +344,27 @@ TEST(ApplyAnswersTest, TheFilesFolderMustPassTheRuleOfDir) {
     EXPECT_EQ(options, install::SetupOptions{.LoadAnswers = c.answersFile})
         << "nothing is taken from a refused file";
   }
+}
+
+TEST(ApplyAnswersTest, TheFilesGroupMustPassTheRuleOfGroupAndItsFolderIsMadeCanonical) {
+  install::SetupOptions options{.LoadAnswers = "a.inf"};
+  ExpectError<CommandLineError>(
+      [&] {
+        install::ApplyAnswers(options, {"C:\\a", "0", "..\\..\\Windows"});
+      },
+      "Файл ответов «a.inf»: папка ярлыков «..\\..\\Windows»: имя «..» из одних точек и "
+      "пробелов выводит за папку «Программы» или теряется.");
+  EXPECT_EQ(options, install::SetupOptions{.LoadAnswers = "a.inf"})
+      << "nothing is taken from a refused file";
+  ExpectError<CommandLineError>(
+      [&] {
+        install::ApplyAnswers(options, {"C:\\lirk\\..", "0", "g"});
+      },
+      "Файл ответов «a.inf»: папка установки «C:\\lirk\\..» — корень диска или сетевого "
+      "ресурса; нужна папка в нем.");
+  install::ApplyAnswers(options, {"C:\\Windows\\..\\lirk\\", "0", "Инженерия\\ЛИРК"});
+  EXPECT_EQ(options.InstallDir, "C:\\lirk");
+  EXPECT_EQ(options.GroupName, "Инженерия\\ЛИРК");
 }
 
 // The whole way: one run saves its answers, the next loads them under its own command line.

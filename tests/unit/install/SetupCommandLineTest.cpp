@@ -45,10 +45,12 @@ TEST(SetupCommandLineTest, EachArgumentGivesItsOption) {
       {{"/noRemove"}, {.NoRemove = true}},
       // A value arrives whole, blanks and all, as the C run time split the quoted argument.
       {{"/DIR=C:\\Program Files\\ЛИРК 3.0"}, {.InstallDir = "C:\\Program Files\\ЛИРК 3.0"}},
-      {{"/dir=d:\\ЛИРК\\"}, {.InstallDir = "d:\\ЛИРК\\"}},
+      // The folder is kept in its canonical form (CanonicalInstallDirTest has the rules).
+      {{"/dir=d:\\ЛИРК\\"}, {.InstallDir = "d:\\ЛИРК"}},
+      {{"/DIR=C:\\Windows\\..\\lirk"}, {.InstallDir = "C:\\lirk"}},
       {{"-Dir=C:\\a=b\\c=d"}, {.InstallDir = "C:\\a=b\\c=d"}},
       {{"/DIR=\\\\server\\share\\ЛИРК 3.0"}, {.InstallDir = "\\\\server\\share\\ЛИРК 3.0"}},
-      {{"/DIR=C:\\ЛИРК/Bin"}, {.InstallDir = "C:\\ЛИРК/Bin"}},
+      {{"/DIR=C:\\ЛИРК/Bin"}, {.InstallDir = "C:\\ЛИРК\\Bin"}},
       // The list is kept as written; ResolveComponents reads it against the table.
       {{"/COMPONENTS=0,2,Документация"}, {.Components = "0,2,Документация"}},
       {{"/components= 0 , Help Files "}, {.Components = " 0 , Help Files "}},
@@ -56,6 +58,7 @@ TEST(SetupCommandLineTest, EachArgumentGivesItsOption) {
       {{"/COMPONENTS="}, {.Components = ""}},
       {{"/GROUP=ЛИРК 3.0"}, {.GroupName = "ЛИРК 3.0"}},
       {{"/group=a=b"}, {.GroupName = "a=b"}},
+      {{"/GROUP=Инженерия\\ЛИРК 3.0"}, {.GroupName = "Инженерия\\ЛИРК 3.0"}},
       {{"/GROUP="}, {.GroupName = ""}},
       {{"/LOG=C:\\temp\\журнал установки.txt"}, {.LogFile = "C:\\temp\\журнал установки.txt"}},
       {{"/SAVEINF=answers.inf"}, {.SaveAnswers = "answers.inf"}},
@@ -137,8 +140,9 @@ TEST(SetupCommandLineTest, ABadArgumentIsRefusedByName) {
       {{"/DIR= C:\\ЛИРК"},
        "Параметр «/DIR= C:\\ЛИРК»: папка установки « C:\\ЛИРК» задана не полным путем; нужен "
        "путь вида C:\\папка или \\\\сервер\\ресурс\\папка."},
-      {{"/dir=C:"}, "Параметр «/dir=C:»: папка установки «C:» задана не полным путем; нужен путь "
-                    "вида C:\\папка или \\\\сервер\\ресурс\\папка."},
+      {{"/dir=C:"},
+       "Параметр «/dir=C:»: папка установки «C:» задана не полным путем; нужен путь "
+       "вида C:\\папка или \\\\сервер\\ресурс\\папка."},
       {{"/DIR=C:/ЛИРК"},
        "Параметр «/DIR=C:/ЛИРК»: папка установки «C:/ЛИРК» задана не полным путем; нужен путь "
        "вида C:\\папка или \\\\сервер\\ресурс\\папка."},
@@ -178,12 +182,25 @@ TEST(SetupCommandLineTest, ABadArgumentIsRefusedByName) {
       {{"/DIR=C:\\a:b"}, "Параметр «/DIR=C:\\a:b»: в пути «C:\\a:b» недопустимый знак «:»."},
       {{"/DIR=C:\\*"}, "Параметр «/DIR=C:\\*»: в пути «C:\\*» недопустимый знак «*»."},
       {{"/DIR=C:\\<a>"}, "Параметр «/DIR=C:\\<a>»: в пути «C:\\<a>» недопустимый знак «<»."},
-      {{"/DIR=C:\\\"a\""},
-       "Параметр «/DIR=C:\\\"a\"»: в пути «C:\\\"a\"» недопустимый знак «\"»."},
+      {{"/DIR=C:\\\"a\""}, "Параметр «/DIR=C:\\\"a\"»: в пути «C:\\\"a\"» недопустимый знак «\"»."},
       {{"/DIR=C:\\a\tb"},
        "Параметр «/DIR=C:\\a\tb»: в пути «C:\\a\tb» недопустимый знак с кодом 9."},
       {{"/DIR=\\\\srv\\share:x\\y"},
        "Параметр «/DIR=\\\\srv\\share:x\\y»: в пути «\\\\srv\\share:x\\y» недопустимый знак «:»."},
+      // The folder is judged as Windows reads it.
+      {{"/DIR=C:\\lirk\\.."},
+       "Параметр «/DIR=C:\\lirk\\..»: папка установки «C:\\lirk\\..» — корень диска или "
+       "сетевого ресурса; нужна папка в нем."},
+      {{"/DIR=C:\\lirk\\NUL"},
+       "Параметр «/DIR=C:\\lirk\\NUL»: в пути «C:\\lirk\\NUL» имя «NUL» занято устройством "
+       "Windows."},
+      // The shortcuts' folder stays below the Programs folder.
+      {{"/GROUP=..\\..\\Windows"},
+       "Параметр «/GROUP=..\\..\\Windows»: папка ярлыков «..\\..\\Windows»: имя «..» из одних "
+       "точек и пробелов выводит за папку «Программы» или теряется."},
+      {{"/GROUP=C:\\Windows"},
+       "Параметр «/GROUP=C:\\Windows»: папка ярлыков «C:\\Windows» содержит двоеточие; нужно "
+       "имя папки внутри папки «Программы»."},
       // Modes that exclude each other, under either name and in either order.
       {{"/quiet", "/passive"}, "Параметры «/quiet» и «/passive» исключают друг друга."},
       {{"-passive", "/S"}, "Параметры «-passive» и «/S» исключают друг друга."},
@@ -211,11 +228,187 @@ TEST(SetupCommandLineTest, ABadArgumentIsRefusedByName) {
 
 TEST(InstallDirFaultTest, FullPathsBelowARootPass) {
   const char* const good[] = {
-      "C:\\ЛИРК 3.0",       "c:\\ЛИРК",           "Z:\\a\\b\\c\\",      "C:\\a/b",
-      "C:\\a\\..\\b",       "\\\\srv\\share\\x",  "\\\\srv\\share\\x\\y\\",
-      "\\\\10.0.0.1\\d$\\x", "\\\\srv\\share\\\\x",
+      "C:\\ЛИРК 3.0",
+      "c:\\ЛИРК",
+      "Z:\\a\\b\\c\\",
+      "C:\\a/b",
+      "C:\\a\\..\\b",
+      "\\\\srv\\share\\x",
+      "\\\\srv\\share\\x\\y\\",
+      "\\\\10.0.0.1\\d$\\x",
+      "\\\\srv\\share\\\\x",
+      // Names that only begin like a device's, or hold one inside.
+      "C:\\CONSOLE",
+      "C:\\COM10",
+      "C:\\LPT",
+      "C:\\a.NUL",
+      "C:\\nul-free\\x",
+      "C:\\.lirk",
+      "C:\\a. b",
   };
   for (const char* dir : good) EXPECT_EQ(install::InstallDirFault(dir), std::nullopt) << dir;
+}
+
+// The canonical form the installation is made and recorded under, so that its own uninstaller,
+// which compares the recorded folder with the one it finds, accepts it.
+TEST(CanonicalInstallDirTest, DotsSeparatorsAndTheEndAreResolved) {
+  const struct {
+    const char* given;
+    const char* canonical;
+  } cases[] = {
+      {"C:\\ЛИРК 3.0", "C:\\ЛИРК 3.0"},
+      {"c:\\ЛИРК\\", "c:\\ЛИРК"},
+      {"C:\\Windows\\..\\lirk", "C:\\lirk"},
+      {"C:\\a\\.\\b\\.", "C:\\a\\b"},
+      {"C:\\a\\\\\\b", "C:\\a\\b"},
+      {"C:\\a/b//c/", "C:\\a\\b\\c"},
+      {"C:\\a\\b\\..\\..\\c", "C:\\c"},
+      // A `..` at the root stays there, as Windows reads it.
+      {"C:\\..\\..\\lirk", "C:\\lirk"},
+      {"\\\\srv\\share\\x\\..\\y", "\\\\srv\\share\\y"},
+      {"\\\\srv\\share\\..\\x", "\\\\srv\\share\\x"},
+      {"\\\\srv\\share\\\\x\\", "\\\\srv\\share\\x"},
+      {"C:\\a..b\\...b", "C:\\a..b\\...b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(install::InstallDirFault(c.given), std::nullopt);
+    EXPECT_EQ(install::CanonicalInstallDir(c.given), c.canonical);
+  }
+}
+
+TEST(InstallDirFaultTest, ARootDeviceNamesAndDroppedEndsAreRefusedAfterResolution) {
+  const auto root = [](const std::string& dir) {
+    return "папка установки «" + dir + "» — корень диска или сетевого ресурса; нужна папка в нем.";
+  };
+  const auto device = [](const std::string& dir, const std::string& name) {
+    return "в пути «" + dir + "» имя «" + name + "» занято устройством Windows.";
+  };
+  const auto end = [](const std::string& dir, const std::string& name) {
+    return "в пути «" + dir + "» имя «" + name +
+           "» оканчивается точкой или пробелом, которые Windows отбрасывает.";
+  };
+  const struct {
+    std::string dir;
+    std::string message;
+  } cases[] = {
+      {"C:\\.", root("C:\\.")},
+      {"C:\\lirk\\..", root("C:\\lirk\\..")},
+      {"C:\\a\\b\\..\\..\\", root("C:\\a\\b\\..\\..\\")},
+      {"C:\\..", root("C:\\..")},
+      {"C:\\./.\\", root("C:\\./.\\")},
+      {"\\\\srv\\share\\x\\..", root("\\\\srv\\share\\x\\..")},
+      {"C:\\CON", device("C:\\CON", "CON")},
+      {"C:\\lirk\\NUL", device("C:\\lirk\\NUL", "NUL")},
+      {"C:\\lirk\\nul.txt\\x", device("C:\\lirk\\nul.txt\\x", "nul.txt")},
+      {"C:\\Com1", device("C:\\Com1", "Com1")},
+      {"C:\\LPT9.log", device("C:\\LPT9.log", "LPT9.log")},
+      {"C:\\com0", device("C:\\com0", "com0")},
+      {"C:\\a\\CONIN$", device("C:\\a\\CONIN$", "CONIN$")},
+      {"C:\\aux .txt", device("C:\\aux .txt", "aux .txt")},
+      {"C:\\prn", device("C:\\prn", "prn")},
+      {"C:\\COM\u00B9", device("C:\\COM\u00B9", "COM\u00B9")},
+      {"\\\\srv\\share\\LPT1", device("\\\\srv\\share\\LPT1", "LPT1")},
+      // A device removed by a `..` is no longer in the folder.
+      {"C:\\x\\..\\NUL\\..\\CON", device("C:\\x\\..\\NUL\\..\\CON", "CON")},
+      {"C:\\lirk.", end("C:\\lirk.", "lirk.")},
+      {"C:\\lirk \\x", end("C:\\lirk \\x", "lirk ")},
+      {"C:\\...", end("C:\\...", "...")},
+      {"C:\\a\\. .", end("C:\\a\\. .", ". .")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    EXPECT_EQ(install::InstallDirFault(c.dir), c.message);
+  }
+}
+
+// The folder, canonical and counted in UTF-16 units, leaves kInstallNameRoom units below the
+// classic path limit for the installation's names.
+TEST(InstallDirFaultTest, AFolderTooLongForThePackagesNamesIsRefused) {
+  using install::kMaxInstallDirLength;
+  ASSERT_EQ(kMaxInstallDirLength, 195u);
+  const auto tooLong = [](const std::string& dir, std::size_t length) {
+    return "папка установки «" + dir + "» длиннее 195 знаков (в ней " + std::to_string(length) +
+           "): имена файлов пакета в ней не уложатся в предел Windows в 259 знаков.";
+  };
+  const auto repeat = [](const std::string& unit, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += unit;
+    return text;
+  };
+  const std::string longest = "C:\\" + repeat("a", 192);         // 195 units
+  const std::string cyrillic = "C:\\" + repeat("Л", 192);        // 195 units in 387 bytes
+  const std::string astral = "C:\\" + repeat("\U0001F600", 96);  // 195 units, 2 each
+  const struct {
+    std::string dir;
+    std::optional<std::string> fault;
+  } cases[] = {
+      {longest, std::nullopt},
+      {cyrillic, std::nullopt},
+      {astral, std::nullopt},
+      {longest + "a", tooLong(longest + "a", 196)},
+      {cyrillic + "Л", tooLong(cyrillic + "Л", 196)},
+      {astral + "\U0001F600", tooLong(astral + "\U0001F600", 197)},
+      // Counted after resolution: what the dots take away does not count, a separator at the
+      // end neither.
+      {"C:\\x\\..\\" + longest.substr(3) + "\\", std::nullopt},
+      {"C:\\" + repeat("\\", 300) + longest.substr(3), std::nullopt},
+      {longest + "\\b", tooLong(longest + "\\b", 197)},
+      {"\\\\srv\\share\\" + repeat("b", 250), tooLong("\\\\srv\\share\\" + repeat("b", 250), 262)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir.size());
+    EXPECT_EQ(install::InstallDirFault(c.dir), c.fault);
+  }
+}
+
+TEST(GroupNameFaultTest, FoldersBelowTheProgramsFolderPass) {
+  const char* const good[] = {
+      "",    "ЛИРК 3.0", "Инженерия\\ЛИРК 3.0", "a\\\\b", "a/b", "a.b", ".hidden", "a..",
+      "..a", "a\\",      "Группа = [x]",
+  };
+  for (const char* group : good) EXPECT_EQ(install::GroupNameFault(group), std::nullopt) << group;
+}
+
+TEST(GroupNameFaultTest, ClimbingAndAbsoluteNamesAreRefused) {
+  const auto dots = [](const std::string& group, const std::string& name) {
+    return "папка ярлыков «" + group + "»: имя «" + name +
+           "» из одних точек и пробелов выводит за папку «Программы» или теряется.";
+  };
+  const auto separator = [](const std::string& group) {
+    return "папка ярлыков «" + group +
+           "» начинается с разделителя; нужно имя папки внутри папки «Программы».";
+  };
+  const auto colon = [](const std::string& group) {
+    return "папка ярлыков «" + group +
+           "» содержит двоеточие; нужно имя папки внутри папки «Программы».";
+  };
+  const struct {
+    std::string group;
+    std::string message;
+  } cases[] = {
+      {"..", dots("..", "..")},
+      {"..\\Windows", dots("..\\Windows", "..")},
+      {"a\\..\\..\\x", dots("a\\..\\..\\x", "..")},
+      {"a/../../x", dots("a/../../x", "..")},
+      {".", dots(".", ".")},
+      {"a\\.", dots("a\\.", ".")},
+      {". .", dots(". .", ". .")},
+      {"a\\...", dots("a\\...", "...")},
+      {"\\Windows", separator("\\Windows")},
+      {"/Windows", separator("/Windows")},
+      {"\\\\srv\\share\\x", separator("\\\\srv\\share\\x")},
+      {"C:\\Windows", colon("C:\\Windows")},
+      {"C:Windows", colon("C:Windows")},
+      {"a:b", colon("a:b")},
+      {"a\rb", "в имени папки ярлыков «a\rb» недопустимый знак с кодом 13."},
+      {"a\nb", "в имени папки ярлыков «a\nb» недопустимый знак с кодом 10."},
+      {"a\tb", "в имени папки ярлыков «a\tb» недопустимый знак с кодом 9."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    EXPECT_EQ(install::GroupNameFault(c.group), c.message);
+  }
 }
 
 // A table of records named as given; the records past `names` stay zero.

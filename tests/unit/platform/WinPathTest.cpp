@@ -93,5 +93,30 @@ TEST(WinPath, UpperCaseLettersTakesLatinLatin1AndCyrillicLettersAsCapitals) {
   for (const auto& c : cases) EXPECT_EQ(UpperCaseLetters(c.Text), c.Upper) << c.Text;
 }
 
+TEST(WinPath, DeviceNamesWhateverTheirExtensionOrCase) {
+  const struct {
+    const char* Name;
+    bool Device;
+  } cases[] = {
+      {"CON", true},      {"con", true},        {"Nul.txt", true},   {"aux .log", true},
+      {"PRN.a.b", true},  {"CONIN$", true},     {"conout$.x", true}, {"COM0", true},
+      {"com9", true},     {"LPT1.txt", true},   {"COM\u00B9", true}, {"LPT\u00B3.x", true},
+      {"CONSOLE", false}, {"COM10", false},     {"LPT", false},      {"a.NUL", false},
+      {"NUL-x", false},   {"COM\u00B4", false}, {"", false},         {" NUL", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsDeviceName(c.Name), c.Device) << c.Name;
+}
+
+TEST(WinPath, LengthsInUtf16Units) {
+  const struct {
+    const char* Text;
+    std::size_t Units;
+  } cases[] = {
+      {"", 0},           {"C:\\a", 4},        {"ЛИРК", 4},     {"\u65E5\u672C", 2},
+      {"\U0001F600", 2}, {"a\U0001F600b", 4}, {"\xFF\xFE", 2},  // bytes outside UTF-8: one each
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf16Length(c.Text), c.Units) << c.Text;
+}
+
 }  // namespace
 }  // namespace platform
