@@ -7,6 +7,13 @@
 #include "platform/NativeFile.h"
 #include "platform/Utf16.h"
 
+// Of ntifs.h, which the user-mode headers do not declare.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID apcRoutine,
+                                               PVOID apcContext, PIO_STATUS_BLOCK io, PVOID buffer,
+                                               ULONG length, FILE_INFORMATION_CLASS information,
+                                               BOOLEAN singleEntry, PUNICODE_STRING mask,
+                                               BOOLEAN restartScan);
+
 namespace platform {
 
 namespace {
@@ -85,6 +92,50 @@ struct HeldFolder::Native {
 
 namespace {
 
+// Whether the system opens what a link leads to even when asked to open the link itself: Wine does
+// so with a Unix symbolic link; Windows opens a reparse point as itself, which the attributes
+// show, so the listing below (a second open and a query per folder) is asked for under Wine only.
+bool FollowsLinksAnyway() {
+  static const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+// Whether the entry `name` of the folder `parent`, as the folder lists it now, is no reparse point
+// and is the very folder `opened` is. The listing is read from the parent's own handle (a fresh
+// one: a listing's name pattern holds for the first query of a handle only), so it tells what the
+// name is in that folder whatever a path would now lead to. Wine follows a Unix symbolic link
+// even when asked not to, and names the handle by a path it looks up apart from the open: a link
+// swapped in for the open and out again before that look-up leaves a handle of the link's target
+// under the folder's own name. The listing shows the link as a reparse point, or the folder
+// itself, with another identity than the target's.
+bool ListedAs(HANDLE parent, const std::wstring& name, HANDLE opened) {
+  BY_HANDLE_FILE_INFORMATION identity{};
+  if (!GetFileInformationByHandle(opened, &identity)) return false;
+  const HANDLE listing = ReOpenFile(parent, FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    FILE_FLAG_BACKUP_SEMANTICS);
+  if (listing == INVALID_HANDLE_VALUE) return false;
+  alignas(LARGE_INTEGER) unsigned char
+      buffer[sizeof(FILE_ID_BOTH_DIR_INFORMATION) + MAX_PATH * sizeof(wchar_t)];
+  UNICODE_STRING mask;
+  mask.Buffer = const_cast<wchar_t*>(name.c_str());
+  mask.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  mask.MaximumLength = mask.Length;
+  IO_STATUS_BLOCK io{};
+  const NTSTATUS status =
+      NtQueryDirectoryFile(listing, nullptr, nullptr, nullptr, &io, buffer, sizeof buffer,
+                           FileIdBothDirectoryInformation, TRUE, &mask, TRUE);
+  CloseHandle(listing);
+  if (!NT_SUCCESS(status)) return false;
+  const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(buffer);
+  const std::wstring listed(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+  const auto index = static_cast<LONGLONG>((static_cast<ULONGLONG>(identity.nFileIndexHigh) << 32) |
+                                           identity.nFileIndexLow);
+  return SameName(listed, name) && (entry->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+         entry->FileId.QuadPart == index;
+}
+
 // What was opened below `parent` as `name`: Done when it is that name in that folder and no
 // reparse point; Link when it is one, or when the open led elsewhere (Wine follows a Unix
 // symbolic link even when asked not to, and its final path then shows the target's). The
@@ -98,6 +149,7 @@ HeldOutcome Checked(HANDLE opened, HANDLE parent, const std::wstring& name, bool
   const std::wstring parentPath = FinalPath(parent);
   if (parentPath.empty() || !SameName(FinalPath(opened), parentPath + L"\\" + name))
     return HeldOutcome::Link;
+  if (folder && FollowsLinksAnyway() && !ListedAs(parent, name, opened)) return HeldOutcome::Link;
   return HeldOutcome::Done;
 }
 

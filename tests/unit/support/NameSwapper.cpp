@@ -8,7 +8,8 @@ namespace test_support {
 NameSwapper::NameSwapper(const std::filesystem::path& a, const std::filesystem::path& b)
     : a_(a.string()), b_(b.string()), thread_([this] {
         while (!stop_.load(std::memory_order_relaxed))
-          ::renameat2(AT_FDCWD, a_.c_str(), AT_FDCWD, b_.c_str(), RENAME_EXCHANGE);
+          if (::renameat2(AT_FDCWD, a_.c_str(), AT_FDCWD, b_.c_str(), RENAME_EXCHANGE) == 0)
+            swaps_.fetch_add(1, std::memory_order_relaxed);
       }) {}
 
 NameSwapper::~NameSwapper() {

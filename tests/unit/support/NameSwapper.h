@@ -17,9 +17,13 @@ class NameSwapper {
   NameSwapper(const NameSwapper&) = delete;
   NameSwapper& operator=(const NameSwapper&) = delete;
 
+  // The exchanges done so far: a race that never swapped proves nothing.
+  long Swaps() const { return swaps_.load(std::memory_order_relaxed); }
+
  private:
   std::string a_, b_;
   std::atomic<bool> stop_{false};
+  std::atomic<long> swaps_{0};
   std::thread thread_;
 };
 
