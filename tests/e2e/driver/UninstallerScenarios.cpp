@@ -323,9 +323,13 @@ void UninstallDemoSilently(Scenario& s) {
   const Process copy(CopyStartedBy(id, *original));
   Check(original->WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
   // The copy reports only once the uninstaller's own file is out of the installation, with Bin.
+  // It then ends on its own: until it has, it may still hold the installation folder, trying to
+  // remove it, and a listing of the folder may be refused meanwhile.
   Report("  when UnInstal.exe has ended:");
-  ExpectRemoved(d);
+  Check(!Exists(d.InstallDir + "\\Bin\\UnInstal.exe"), "Bin\\UnInstal.exe is gone");
+  Check(!Exists(d.InstallDir + "\\Bin"), "Bin is gone");
   Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0, showing nothing");
+  ExpectRemoved(d);
   ExpectCopyMarkedForDeletion();
 }
 
