@@ -1,10 +1,10 @@
 #include "archive/DecodeAhead.h"
 
-#include <libdeflate.h>
-
 #include <algorithm>
 
+#include "archive/ByteInput.h"
 #include "archive/Crc32.h"
+#include "archive/InflateStream.h"
 
 namespace zlb {
 
@@ -19,72 +19,82 @@ std::int64_t StreamBound(std::int64_t size) {
 
 }  // namespace
 
-// What one decoding thread keeps from entry to entry: libdeflate's state and the buffer the
-// compressed bytes are read into.
-class DecodeAhead::Decoder {
+// What one decoding thread keeps from entry to entry: its zlib state and the block its
+// compressed bytes are read into, the input of its inflating stream. An entry's stream is read
+// block by block from where its data start, no further than its span.
+class DecodeAhead::Decoder : public ByteInput {
  public:
-  Decoder() : state_(libdeflate_alloc_decompressor()) {
-    if (state_ == nullptr) throw std::bad_alloc();
-  }
-  ~Decoder() { libdeflate_free_decompressor(state_); }
-  Decoder(const Decoder&) = delete;
-  Decoder& operator=(const Decoder&) = delete;
+  explicit Decoder(DecodeAhead& owner)
+      : owner_(owner),
+        block_(std::make_unique_for_overwrite<char[]>(kInputBlock)),
+        inflater_(*this) {}
 
-  // Room for `size` compressed bytes; what it held before need not be kept.
-  char* InputOf(std::size_t size) {
-    if (inputSize_ < size) {
-      input_ = std::make_unique_for_overwrite<char[]>(size);
-      inputSize_ = size;
-    }
-    return input_.get();
-  }
-  // Gives a large input buffer back, so that a worker holds no more than the budget counts
-  // once its entry is done.
-  void TrimInput() {
-    constexpr std::size_t kKept = 1024 * 1024;
-    if (inputSize_ > kKept) {
-      input_.reset();
-      inputSize_ = 0;
-    }
+  // Inflates the place's FileSize bytes into `destination`; raises when its stream cannot give
+  // them (EDecompressionError) or the archive cannot be read.
+  void Inflate(const Place& place, char* destination) {
+    next_ = place.Offset;
+    end_ = place.Offset + place.Span;
+    cursor_ = size_ = 0;
+    inflater_.Restart();
+    std::size_t produced = 0;
+    inflater_.Read(destination, static_cast<std::size_t>(place.Size), produced);
   }
 
-  libdeflate_decompressor* State() const { return state_; }
+  std::span<const char> Peek() override {
+    if (cursor_ == size_ && next_ < end_) {
+      const std::size_t count =
+          static_cast<std::size_t>(std::min<std::int64_t>(end_ - next_, kInputBlock));
+      cursor_ = 0;
+      size_ = owner_.ReadAt(next_, block_.get(), count);
+      next_ = size_ == count ? next_ + static_cast<std::int64_t>(count) : end_;
+    }
+    return {block_.get() + cursor_, size_ - cursor_};
+  }
+  void Skip(std::size_t count) override { cursor_ += std::min(count, size_ - cursor_); }
 
  private:
-  libdeflate_decompressor* const state_;
-  std::unique_ptr<char[]> input_;
-  std::size_t inputSize_ = 0;
+  DecodeAhead& owner_;
+  std::unique_ptr<char[]> block_;
+  std::int64_t next_ = 0;  // where the next block is read
+  std::int64_t end_ = 0;   // where the entry's span ends
+  std::size_t cursor_ = 0;
+  std::size_t size_ = 0;  // bytes of block_ holding data
+  InflateStream inflater_;
 };
-
-std::size_t DecodeAhead::Place::Cost() const {
-  return Whole ? static_cast<std::size_t>(Size) + static_cast<std::size_t>(Span) : 0;
-}
 
 DecodeAhead::DecodeAhead(platform::FileStream& source, const std::vector<TZLBFileRec>& records,
                          std::int64_t directoryOffset, int threads, DecodeLimits limits)
     : limits_(limits),
-      places_(PlacesOf(records, directoryOffset, source.Size(), limits)),
+      plannedWorkers_(PlannedWorkers(threads, records.size(), limits)),
+      places_(PlacesOf(records, directoryOffset, source.Size(), limits,
+                       limits.Budget - static_cast<std::size_t>(plannedWorkers_) * kWorkerMemory)),
       input_(source) {
-  if (threads >= 2 && places_.size() >= 2) StartWorkers(threads);
-  if (workers_.empty()) {
-    try {
-      inlineDecoder_ = std::make_unique<Decoder>();
-    } catch (...) {
-      // No decoder at all: every entry is streamed by the caller, as it always could be.
-    }
-  }
+  if (plannedWorkers_ > 0) StartWorkers(plannedWorkers_);
 }
 
 DecodeAhead::~DecodeAhead() { StopWorkers(); }
 
-// Starts up to `threads` workers, each with a decoder made here; when none can be started, the
-// caller decodes (the constructor's fallback).
-void DecodeAhead::StartWorkers(int threads) {
+// As many workers as asked for, while their own memory takes at most half the budget; none
+// for fewer than two threads or two entries.
+int DecodeAhead::PlannedWorkers(int threads, std::size_t entries, const DecodeLimits& limits) {
+  if (threads < 2 || entries < 2) return 0;
+  const std::size_t fit = limits.Budget / 2 / kWorkerMemory;
+  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), fit));
+}
+
+// Starts up to `count` workers, each with a decoder made here; those that cannot be started
+// leave their share to the others, and with none the caller streams every entry.
+void DecodeAhead::StartWorkers(int count) {
   slots_.resize(std::max<std::size_t>(1, limits_.EntriesInFlight));
   try {
-    for (int i = 0; i < threads; ++i) {
-      decoders_.push_back(std::make_unique<Decoder>());
+    for (int i = 0; i < count; ++i) {
+      decoders_.push_back(std::make_unique<Decoder>(*this));
       Decoder& decoder = *decoders_.back();
+      {
+        std::lock_guard lock(mutex_);
+        reserved_ += kWorkerMemory;
+        Hold(kWorkerMemory);
+      }
       workers_.emplace_back([this, &decoder] { Work(decoder); });
     }
   } catch (...) {
@@ -107,11 +117,13 @@ void DecodeAhead::StopWorkers() {
 // entry's data, the directory, or the trailer. That, capped by the stream's bound, is what is
 // read for a compressed entry. Stored entries are left to the caller: copying them from the
 // archive to the file costs it no more than copying them from a worker's buffer would, and
-// reading them whole would only add an allocation and a copy.
+// reading them whole would only add an allocation and a copy. So are entries larger than the
+// whole-entry limit or than the `room` the budget leaves beside the workers' own memory.
 std::vector<DecodeAhead::Place> DecodeAhead::PlacesOf(const std::vector<TZLBFileRec>& records,
                                                       std::int64_t directoryOffset,
                                                       std::int64_t archiveSize,
-                                                      const DecodeLimits& limits) {
+                                                      const DecodeLimits& limits,
+                                                      std::size_t room) {
   std::vector<std::int64_t> starts;
   starts.reserve(records.size() + 2);
   for (const TZLBFileRec& record : records) starts.push_back(record.DataOffset);
@@ -127,7 +139,7 @@ std::vector<DecodeAhead::Place> DecodeAhead::PlacesOf(const std::vector<TZLBFile
     place.Size = record.FileSize;
     if (record.Stored != 0 || record.FileSize < 0 || record.DataOffset < 0 ||
         record.DataOffset > archiveSize ||
-        static_cast<std::size_t>(record.FileSize) > limits.WholeEntryLimit)
+        static_cast<std::size_t>(record.FileSize) > std::min(limits.WholeEntryLimit, room))
       continue;  // stored, damaged, or too large to hold: the caller's to read
     const auto next = std::upper_bound(starts.begin(), starts.end(), place.Offset);
     const std::int64_t end = next == starts.end() ? archiveSize : *next;
@@ -147,45 +159,41 @@ std::size_t DecodeAhead::ReadAt(std::int64_t offset, char* destination, std::siz
 
 // Inflates the entry into a buffer of exactly FileSize bytes. Anything that goes wrong answers
 // "not whole": the caller's streaming path then meets it.
-DecodedEntry DecodeAhead::Decode(const Place& place, Decoder* decoder) {
+DecodedEntry DecodeAhead::Decode(const Place& place, Decoder& decoder) {
   DecodedEntry decoded;
-  if (!place.Whole || decoder == nullptr) return decoded;
+  if (!place.Whole) return decoded;
   try {
     const std::size_t size = static_cast<std::size_t>(place.Size);
-    auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    platform::PageBuffer bytes(size);
     // An empty entry's data are never read, as the streaming path reads none either.
-    if (size > 0 && !Inflate(place, *decoder, bytes.get())) return decoded;
+    if (size > 0) decoder.Inflate(place, bytes.get());
     decoded.Crc = Crc32(0, bytes.get(), size);
     decoded.Bytes = std::move(bytes);
     decoded.Size = size;
     decoded.Whole = true;
   } catch (...) {
-    return DecodedEntry{};  // no memory, or the read failed: the caller streams it
+    return DecodedEntry{};  // damaged, no memory, or the read failed: the caller streams it
   }
   return decoded;
 }
 
-// Inflates a compressed entry's stream into `destination`, which takes exactly FileSize bytes:
-// libdeflate refuses a stream that gives more or fewer.
-bool DecodeAhead::Inflate(const Place& place, Decoder& decoder, char* destination) {
-  const std::size_t span = static_cast<std::size_t>(place.Span);
-  char* const input = decoder.InputOf(span);
-  const std::size_t got = ReadAt(place.Offset, input, span);
-  const bool inflated =
-      libdeflate_zlib_decompress(decoder.State(), input, got, destination,
-                                 static_cast<std::size_t>(place.Size),
-                                 nullptr) == LIBDEFLATE_SUCCESS;
-  decoder.TrimInput();
-  return inflated;
+void DecodeAhead::Hold(std::size_t bytes) {
+  held_ += bytes;
+  peakHeld_ = std::max(peakHeld_, held_);
+}
+
+std::size_t DecodeAhead::PeakHeld() const {
+  std::lock_guard lock(mutex_);
+  return peakHeld_;
 }
 
 // The next entry may be taken when it is within the window of slots and its cost fits the
-// budget, or when nothing is held (so that one entry larger than the budget still goes).
+// budget. Every entry decoded whole fits it beside the workers' own memory, so one is always
+// taken when nothing else is held.
 bool DecodeAhead::CanClaim() const {
   if (claimed_ >= places_.size()) return false;
   if (claimed_ >= released_ + slots_.size()) return false;
-  const std::size_t cost = places_[claimed_].Cost();
-  return held_ == 0 || held_ + cost <= limits_.Budget;
+  return held_ + places_[claimed_].Cost() <= limits_.Budget;
 }
 
 void DecodeAhead::Work(Decoder& decoder) {
@@ -195,12 +203,18 @@ void DecodeAhead::Work(Decoder& decoder) {
     if (stopping_) return;
     const std::size_t index = claimed_++;
     const Place& place = places_[index];
-    held_ += place.Cost();
-    SlotOf(index).State = SlotState::Busy;
+    Slot& claimedSlot = SlotOf(index);
+    claimedSlot.State = SlotState::Busy;
+    claimedSlot.Charge = place.Cost();
+    Hold(claimedSlot.Charge);
     lock.unlock();
-    DecodedEntry decoded = Decode(place, &decoder);
+    DecodedEntry decoded = Decode(place, decoder);
     lock.lock();
     Slot& slot = SlotOf(index);
+    if (!decoded.Whole) {  // its buffer is already freed
+      held_ -= slot.Charge;
+      slot.Charge = 0;
+    }
     slot.Entry = std::move(decoded);
     slot.State = SlotState::Ready;
     ready_.notify_all();
@@ -208,11 +222,8 @@ void DecodeAhead::Work(Decoder& decoder) {
 }
 
 const DecodedEntry& DecodeAhead::Await(int index) {
+  if (workers_.empty()) return streamed_;
   const std::size_t at = static_cast<std::size_t>(index);
-  if (workers_.empty()) {
-    inlineEntry_ = Decode(places_[at], inlineDecoder_.get());
-    return inlineEntry_;
-  }
   std::unique_lock lock(mutex_);
   // Workers sleep until Release makes room for a batch; an entry not even taken yet must not
   // wait for that.
@@ -226,10 +237,7 @@ const DecodedEntry& DecodeAhead::Await(int index) {
 // decoded at all. The workers are woken when half the room is free again, not for every
 // entry released: waking them one entry at a time would cost two thread switches per file.
 void DecodeAhead::Release(int index) {
-  if (workers_.empty()) {
-    inlineEntry_ = DecodedEntry{};
-    return;
-  }
+  if (workers_.empty()) return;
   const std::size_t end = static_cast<std::size_t>(index) + 1;
   bool wake = false;
   {
@@ -239,10 +247,12 @@ void DecodeAhead::Release(int index) {
       ready_.wait(lock, [&] { return slot.State != SlotState::Busy; });
       slot.Entry = DecodedEntry{};
       slot.State = SlotState::Free;
-      held_ -= places_[released_].Cost();
+      held_ -= slot.Charge;
+      slot.Charge = 0;
     }
     if (claimed_ < end) claimed_ = released_ = end;
-    wake = claimed_ - released_ <= slots_.size() / 2 && held_ <= limits_.Budget / 2;
+    const std::size_t room = limits_.Budget - reserved_;
+    wake = claimed_ - released_ <= slots_.size() / 2 && held_ - reserved_ <= room / 2;
   }
   if (wake) claimable_.notify_all();
 }

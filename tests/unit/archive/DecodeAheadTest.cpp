@@ -1,9 +1,10 @@
 // Decoding ahead changes how fast entries arrive, never what extraction does. Each case of the
 // table is extracted (and tested) once with every entry streamed through zlib on the calling
-// thread, the reader as it always was, and then with whole-entry decoding on one thread, on
-// several, with entries on both sides of the whole-entry limit and with one entry in flight at a
-// time: every reading must fire the same events in the same order with the same arguments, leave
-// the same files and fail at the same entry with the same message.
+// thread, the reader as it always was, and then with the default limits on one thread, with
+// whole-entry decoding on several, with entries on both sides of the whole-entry limit, with one
+// entry in flight at a time and with a budget that one large entry fills: every reading must
+// fire the same events in the same order with the same arguments, leave the same files and fail
+// at the same entry with the same message.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,14 @@ class ArchiveBytes {
     const std::size_t start = static_cast<std::size_t>(Field(index, kDataOffsetField));
     bytes_[start + (DataEnd(index) - start) / 2] ^= 0x55;
   }
+  // Entry `index`'s data begin with `stream` instead, which inflates to `bytes`.
+  void SetStream(int index, const std::string& stream, std::string_view bytes) {
+    const std::size_t start = static_cast<std::size_t>(Field(index, kDataOffsetField));
+    if (stream.size() > DataEnd(index) - start) throw std::length_error("no room for the stream");
+    bytes_.replace(start, stream.size(), stream);
+    SetField(index, kFileSizeField, static_cast<std::int64_t>(bytes.size()));
+    SetField(index, kFileCrcField, Crc(bytes));
+  }
   void SetFilePath(int index, std::string_view path) {
     bytes_.replace(RecordAt(index) + kFilePathField, 1 + path.size(),
                    static_cast<char>(path.size()) + std::string(path));
@@ -108,11 +118,14 @@ struct Reading {
 constexpr std::size_t kMiB = zlb::DecodeLimits::kMiB;
 // Every entry streamed through zlib on the calling thread: the reference.
 const Reading kStreamed = {"streamed", 1, {0, 64 * kMiB, 256}};
+// Room for two workers and little more than big.txt: the entries wait for one another.
+constexpr std::size_t kTightBudget = 4 * zlb::DecodeAhead::kWorkerMemory;
 const Reading kReadings[] = {
-    {"whole on the calling thread", 1, {}},
+    {"one thread", 1, {}},
     {"whole on four threads", 4, {}},
     {"both sides of the whole-entry limit", 3, {10000, 64 * kMiB, 256}},
-    {"one entry in flight", 2, {64 * kMiB, 1, 1}},
+    {"one entry in flight", 2, {64 * kMiB, 64 * kMiB, 1}},
+    {"a budget that one large entry fills", 2, {64 * kMiB, kTightBudget, 256}},
 };
 
 enum class Handler {
@@ -164,6 +177,11 @@ const std::vector<Case> kCases = {
        a.SetField(1, kFileCrcField, Crc(std::string_view(kEntries[1].Bytes).substr(0, 5000)));
      },
      nullptr, Handler::None, ""},
+    {"a code-length repeat one past the end, which zlib refuses", false,
+     [](ArchiveBytes& a) {
+       a.SetStream(3, RepeatPastTheCodeLengths(1000), std::string(1000, 'A'));
+     },
+     nullptr, Handler::None, Damaged(3)},
     {"a name refused", false, [](ArchiveBytes& a) { a.SetFilePath(3, "..\\"); }, nullptr,
      Handler::None, Damaged(3)},
     {"a file that cannot be created", false, nullptr,
@@ -280,35 +298,122 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodeAheadTest, ::testing::ValuesIn(kCases),
                            return name;
                          });
 
-// The decoder itself: what it decodes whole and what it leaves to the caller's stream.
-using DecodeAheadUnitTest = ArchiveFolderTest;
+// The decoder itself: what it decodes whole, what it leaves to the caller's stream, and what it
+// holds meanwhile.
+class DecodeAheadUnitTest : public ArchiveFolderTest {
+ protected:
+  // Writes `entries` as `leaf` and reads them all through a DecodeAhead; answers which entries
+  // came whole (checking their bytes), the workers that ran and the most the budget counted.
+  struct Run {
+    std::vector<bool> Whole;
+    int Workers = 0;
+    std::size_t PeakHeld = 0;
+  };
+  Run ReadAll(const std::string& leaf, const std::vector<Entry>& entries,
+              const std::function<void(ArchiveBytes&)>& damage, int threads,
+              const zlb::DecodeLimits& limits) {
+    zlb::WriteOptions options;
+    options.CompressDirectory = false;
+    ArchiveBytes bytes(ReadWholeFile(MakeArchive(leaf, entries, options)));
+    if (damage) damage(bytes);
+    WriteWholeFile(PlatformPath(leaf), bytes.Sealed());
+    zlb::TZLBArchive archive;
+    archive.OpenArchive(PlatformPath(leaf));
+    std::vector<zlb::TZLBFileRec> records(entries.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+      archive.GetFileRec(static_cast<int>(i), records[i]);
 
-TEST_F(DecodeAheadUnitTest, DecodesWholeWhatFitsAndLeavesTheRestToTheStream) {
-  zlb::WriteOptions options;
-  options.CompressDirectory = false;
-  ArchiveBytes bytes(ReadWholeFile(MakeArchive("a.zlb", kEntries, options)));
-  bytes.FlipDataByte(3);
-  WriteWholeFile(PlatformPath("a.zlb"), bytes.Sealed());
-  zlb::TZLBArchive archive;
-  archive.OpenArchive(PlatformPath("a.zlb"));
-  std::vector<zlb::TZLBFileRec> records(kEntries.size());
-  for (std::size_t i = 0; i < records.size(); ++i) archive.GetFileRec(static_cast<int>(i), records[i]);
-
-  for (const int threads : {1, 2}) {
-    SCOPED_TRACE(threads);
-    platform::FileStream file(PlatformPath("a.zlb"), platform::FileStream::Mode::OpenReadDenyWrite);
-    zlb::DecodeLimits limits;
-    limits.WholeEntryLimit = 100000;  // big.txt is streamed
-    zlb::DecodeAhead ahead(file, records, bytes.DirectoryOffset(), threads, limits);
-    for (int i = 0; i <= kLast; ++i) {
+    Run run;
+    platform::FileStream file(PlatformPath(leaf), platform::FileStream::Mode::OpenReadDenyWrite);
+    zlb::DecodeAhead ahead(file, records, bytes.RecordAt(0), threads, limits);
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
       const zlb::DecodedEntry& decoded = ahead.Await(i);
-      const bool whole = i != 3 && i != 4;  // 3 is damaged, 4 above the limit
-      EXPECT_EQ(decoded.Whole, whole) << "entry " << i;
-      if (whole) {
-        EXPECT_EQ(std::string(decoded.Bytes.get(), decoded.Size), kEntries[i].Bytes) << i;
-        EXPECT_EQ(decoded.Crc, Crc(kEntries[i].Bytes)) << i;
+      run.Whole.push_back(decoded.Whole);
+      if (decoded.Whole) {
+        EXPECT_EQ(std::string(decoded.Bytes.get(), decoded.Size), entries[i].Bytes) << i;
+        EXPECT_EQ(decoded.Crc, Crc(entries[i].Bytes)) << i;
       }
       ahead.Release(i);
+    }
+    run.Workers = ahead.Workers();
+    run.PeakHeld = ahead.PeakHeld();
+    return run;
+  }
+};
+
+TEST_F(DecodeAheadUnitTest, DecodesWholeWhatFitsAndLeavesTheRestToTheStream) {
+  zlb::DecodeLimits limits;
+  limits.WholeEntryLimit = 100000;  // big.txt is streamed
+  const auto flip = [](ArchiveBytes& a) {
+    a.SetStream(3, RepeatPastTheCodeLengths(1000), std::string(1000, 'A'));
+  };
+  // 3 is damaged (zlib refuses its header), 4 above the limit.
+  EXPECT_EQ(ReadAll("a.zlb", kEntries, flip, 2, limits).Whole,
+            (std::vector<bool>{true, true, true, false, false, true}));
+  // On one thread the caller streams every entry: inflating it whole there would only add
+  // memory to the same work.
+  const Run single = ReadAll("a.zlb", kEntries, flip, 1, limits);
+  EXPECT_EQ(single.Whole, std::vector<bool>(kEntries.size(), false));
+  EXPECT_EQ(single.Workers, 0);
+  EXPECT_EQ(single.PeakHeld, 0u);
+}
+
+// Everything decoding ahead holds is counted, the workers' own memory included, and the count
+// never passes the budget: an entry that does not fit beside the workers is streamed, however
+// little else is held.
+TEST_F(DecodeAheadUnitTest, HoldsNoMoreThanTheBudget) {
+  constexpr std::size_t kKiB = 1024;
+  constexpr std::size_t kWorker = zlb::DecodeAhead::kWorkerMemory;
+  struct Case {
+    const char* Name;
+    int Threads;
+    std::size_t Budget;
+    std::vector<std::size_t> Sizes;  // noise, as incompressible as data get
+    std::vector<bool> Whole;
+    int Workers;
+  };
+  const Case cases[] = {
+      {"an entry larger than the room beside two workers",
+       2,
+       4 * kWorker,
+       {700 * kKiB, 300 * kKiB, 300 * kKiB, 100 * kKiB},
+       {false, true, true, true},
+       2},
+      {"entries that fit one or two at a time",
+       2,
+       4 * kWorker,
+       {600 * kKiB, 500 * kKiB, 200 * kKiB, 400 * kKiB, 10 * kKiB},
+       {true, true, true, true, true},
+       2},
+      {"more threads than half the budget feeds",
+       8,
+       6 * kWorker,
+       {300 * kKiB, 900 * kKiB, 1000 * kKiB, 20 * kKiB},
+       {true, true, false, true},
+       3},
+      {"a budget that feeds one worker", 4, 3 * kWorker, {100 * kKiB, 100 * kKiB}, {true, true}, 1},
+      {"a budget too small for any worker",
+       4,
+       kWorker,
+       {100 * kKiB, 100 * kKiB},
+       {false, false},
+       0},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < c.Sizes.size(); ++i)
+      entries.push_back({"", "n" + std::to_string(i), SampleBytes(c.Sizes[i], 7 + i)});
+    zlb::DecodeLimits limits;
+    limits.Budget = c.Budget;
+    const Run result =
+        ReadAll("b" + std::to_string(run++) + ".zlb", entries, nullptr, c.Threads, limits);
+    EXPECT_EQ(result.Whole, c.Whole);
+    EXPECT_EQ(result.Workers, c.Workers);
+    EXPECT_LE(result.PeakHeld, c.Budget);
+    if (c.Workers > 0) {
+      EXPECT_GE(result.PeakHeld, c.Workers * kWorker);
     }
   }
 }
