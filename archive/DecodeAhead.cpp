@@ -83,24 +83,37 @@ int DecodeAhead::PlannedWorkers(int threads, std::size_t entries, const DecodeLi
 }
 
 // Starts up to `count` workers, each with a decoder made here; those that cannot be started
-// leave their share to the others, and with none the caller streams every entry.
+// leave their share to the others, and with none the caller streams every entry. Every
+// worker's memory is counted before the first one starts: a worker that counted on the budget
+// before the others' share was in it could take entries that leave them no room.
 void DecodeAhead::StartWorkers(int count) {
   slots_.resize(std::max<std::size_t>(1, limits_.EntriesInFlight));
+  {
+    std::lock_guard lock(mutex_);
+    reserved_ = static_cast<std::size_t>(count) * kWorkerMemory;
+    Hold(reserved_);
+  }
   try {
+    decoders_.reserve(static_cast<std::size_t>(count));
+    workers_.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       decoders_.push_back(std::make_unique<Decoder>(*this));
       Decoder& decoder = *decoders_.back();
-      {
-        std::lock_guard lock(mutex_);
-        reserved_ += kWorkerMemory;
-        Hold(kWorkerMemory);
+      try {
+        workers_.emplace_back([this, &decoder] { Work(decoder); });
+      } catch (...) {
+        decoders_.pop_back();
+        throw;
       }
-      workers_.emplace_back([this, &decoder] { Work(decoder); });
     }
   } catch (...) {
     // Out of memory or threads: fewer workers do the same work.
   }
   if (workers_.empty()) slots_.clear();
+  std::lock_guard lock(mutex_);
+  const std::size_t unused = reserved_ - workers_.size() * kWorkerMemory;
+  reserved_ -= unused;
+  held_ -= unused;
 }
 
 void DecodeAhead::StopWorkers() {
