@@ -123,8 +123,8 @@ struct EntryTestResult {
 struct DecodeLimits {
   static constexpr std::size_t kMiB = 1024 * 1024;
   std::size_t WholeEntryLimit = 64 * kMiB;  // larger entries are streamed through zlib
-  // Decoded bytes, and the compressed bytes read for them, held ahead of the writer at once;
-  // an entry larger than the whole budget is still taken when nothing else is held.
+  // Everything decoding ahead holds at once: the workers' own memory and the decoded entries
+  // not yet released. An entry that does not fit beside the workers' share is streamed.
   std::size_t Budget = 64 * kMiB;
   std::size_t EntriesInFlight = 256;
 };
