@@ -52,6 +52,24 @@ bool IsSafeComponent(std::string_view component) {
 
 }  // namespace
 
+std::string WindowsNameKey(std::string_view entryName) {
+  std::string name;
+  std::size_t start = 0;
+  while (start <= entryName.size()) {
+    std::size_t end = start;
+    while (end < entryName.size() && !IsSeparator(entryName[end])) ++end;
+    std::string_view component = entryName.substr(start, end - start);
+    if (!component.empty()) {
+      while (!component.empty() && (component.back() == '.' || component.back() == ' '))
+        component.remove_suffix(1);
+      if (!name.empty()) name += '\\';
+      name += component;
+    }
+    start = end + 1;
+  }
+  return platform::UpperCaseLetters(name);
+}
+
 bool IsSafeEntryName(std::string_view filePath, std::string_view fileName) {
   if (fileName.empty() || !IsSafeComponent(fileName)) return false;
   for (char c : fileName) {

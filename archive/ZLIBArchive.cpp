@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "archive/BlockReader.h"
@@ -18,6 +19,8 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/HeldTree.h"
+#include "platform/NativeFile.h"
 #include "platform/WinPath.h"
 
 namespace zlb {
@@ -64,22 +67,6 @@ std::string EntryDamagedMessage(int index) {
 }
 std::string ExtractingMessage(const std::string& fileName) { return "Распаковывается " + fileName; }
 
-// Creates `folder` with every missing parent; ForceDirectories answers true only when the
-// folder exists afterwards.
-void MakeFolder(const std::string& folder) {
-  if (folder.empty() || !platform::ForceDirectories(folder)) Raise(kMsgNoDestination);
-}
-
-// A file made where nothing has its name yet; nothing when anything is there (a file, a folder,
-// a link) or the file cannot be made so.
-std::optional<FileStream> CreateNewFile(const std::string& name) {
-  try {
-    return std::optional<FileStream>(std::in_place, name, FileStream::Mode::CreateNew);
-  } catch (const platform::EFCreateError&) {
-    return std::nullopt;
-  }
-}
-
 // The archive opened for reading while others may read it but not write it.
 FileStream OpenForReading(const std::string& name) {
   try {
@@ -116,22 +103,22 @@ bool ClaimsFit(const std::vector<TZLBFileRec>& records, std::int64_t body) {
   return stored <= body && compressed <= (body - stored) * kMaxInflateRatio;
 }
 
-// Refuses `folder`, made of the destination folder `destFolder` and an entry's FilePath, when a
-// name on its way below `destFolder` is a reparse point; `destFolder` itself may be one. A
-// destination given without its trailing `\` glues its last name to the entry's first folder
-// (a folder beside it): that folder is then looked at from the destination's parent.
-void RefuseReparsePointsOf(const std::string& folder, const std::string& destFolder) {
-  if (folder.size() <= destFolder.size()) return;  // the destination folder itself
-  if (folder[destFolder.size()] == '\\') {
-    RefuseReparsePointBelow(destFolder, folder.substr(destFolder.size() + 1));
-    return;
-  }
+// Where the folder `folder` (the destination folder `destFolder` and an entry's FilePath, without
+// a trailing `\`) is made from: the folder the extraction holds and the names below it, made by
+// handle. `destFolder` itself, and what lies above it, are the caller's choice and are made by
+// path (it may be a link: a person may put the package on another drive that way). A
+// destination given without its trailing `\` glues its last name to the entry's first folder (a
+// folder beside it): that folder is then made from the destination's parent.
+std::pair<std::string, std::string> HeldBaseOf(const std::string& folder,
+                                               const std::string& destFolder) {
+  if (folder.size() <= destFolder.size()) return {folder, ""};  // the destination folder itself
+  if (folder[destFolder.size()] == '\\') return {destFolder, folder.substr(destFolder.size() + 1)};
   const std::size_t parentEnd =
       destFolder.empty() ? std::string::npos : folder.rfind('\\', destFolder.size() - 1);
-  if (parentEnd == std::string::npos)
-    RefuseReparsePointBelow(".", folder);
-  else
-    RefuseReparsePointBelow(folder.substr(0, parentEnd), folder.substr(parentEnd + 1));
+  if (parentEnd == std::string::npos) return {".", folder};
+  std::string base = folder.substr(0, parentEnd);
+  if (base.empty() || base.back() == ':') base += '\\';  // a root, not a drive's current folder
+  return {base, folder.substr(parentEnd + 1)};
 }
 
 // What is wrong with a record before its data are read: a name that could write outside the
@@ -399,7 +386,7 @@ struct TZLBArchive::EntryReading {
 };
 
 // What one ExtractAll keeps from entry to entry: the reading, the destination as a folder
-// name, and the folder the previous entry went into.
+// name, and the folders the previous entry went through, held (HeldTree.h).
 struct TZLBArchive::ExtractionRun {
   ExtractionRun(FileStream& archive, const TZLBArchive& owner, int threads,
                 const std::string& dest)
@@ -412,9 +399,28 @@ struct TZLBArchive::ExtractionRun {
     return folder;
   }
 
+  // The held folder `folder` (a destination and an entry's folder), made where missing; none
+  // when it cannot be made. A link met below the destination is refused, naming it.
+  const platform::HeldFolder* Folder(const std::string& folder) {
+    const auto [base, relative] = HeldBaseOf(folder, DestFolder);
+    if (!Folders || Folders->Root() != base) Folders.emplace(base);
+    platform::HeldOutcome why = platform::HeldOutcome::Failed;
+    std::string failedAt;
+    const platform::HeldFolder* held = Folders->Folder(relative, why, true, &failedAt);
+    if (!held && why == platform::HeldOutcome::Link)
+      throw platform::Exception(
+          ReparsePointMessage(platform::IncludeTrailingBackslash(base) + failedAt));
+    return held;
+  }
+
+  // Lets go of the held folders of `folder`, which went away or cannot be written.
+  void Forget(const std::string& folder) {
+    if (Folders) Folders->Forget(HeldBaseOf(folder, DestFolder).second);
+  }
+
   EntryReading Reading;
   std::string DestFolder;  // below it no write passes through a reparse point
-  std::string LastFolder;
+  std::optional<platform::HeldTree> Folders;
 };
 
 void TZLBArchive::ReadArchive(const std::function<void(FileStream& archive)>& work) {
@@ -500,47 +506,58 @@ void TZLBArchive::ExtractEntry(int index, const TZLBFileRec& record, const std::
 
   const std::string folder =
       ExtractionRun::WithoutTrailingBackslash(ExtractWithPath ? dest + filePath : dest);
-  // The folders below dest are looked at before anything is made in them: a junction or a link
-  // planted there would send the write elsewhere.
-  const auto makeFolder = [&] {
-    RefuseReparsePointsOf(folder, run.DestFolder);
-    MakeFolder(folder);
-  };
-  // Entries of one folder usually follow one another, and the folder of the previous entry
-  // exists and was looked at: it is made again only when creating the file fails, which gives
-  // the same outcome as making it first every time (see below) without a look at the disk per
-  // entry.
-  const bool folderKnown = !folder.empty() && folder == run.LastFolder;
-  if (!folderKnown) makeFolder();
-  run.LastFolder = folder;
-
   const std::string target = folder + "\\" + fileName;
-  // Most targets do not exist yet: made where nothing was, the file can be no planted link and
-  // replaces nothing, so it needs no look at the disk first.
-  std::optional<FileStream> out = CreateNewFile(target);
-  if (!out) {
-    // A link planted in the target's place would be followed by the create.
-    RefuseReparsePoint(target);
-    bool replace = true;
-    if (OnReplaceFile && platform::FileExists(target)) {
-      replace = false;
-      OnReplaceFile(target, replace);
-    }
-    if (!replace) return;
-    // Raises the file layer's own "Cannot create file %s" unchanged.
-    try {
-      out.emplace(target, FileStream::Mode::CreateExclusive);
-    } catch (const platform::EFCreateError&) {
-      if (!folderKnown) throw;
-      makeFolder();  // the folder went away since the previous entry
-      RefuseReparsePoint(target);
-      out.emplace(target, FileStream::Mode::CreateExclusive);
-    }
-  }
+  std::optional<FileStream> out;
+  if (!CreateTarget(folder, fileName, target, run, out)) return;
   if (ReadEntryData(index, record, run.Reading, &*out, CheckCRC) != EntryDamage::None)
     Raise(EntryDamagedMessage(index));
   out.reset();
   if (OnFileExtracted) OnFileExtracted(reportedName, index);
+}
+
+// Makes `out`, the file `fileName` of `folder` (`target` names it), where nothing had its name,
+// or empties the plain file there when OnReplaceFile lets it; false when the file is to be left.
+// The folder is held and the file made relative to it (HeldFolder.h): a junction or a link
+// planted at any name below the destination, before or while the extraction runs, receives
+// nothing, and a link or a hard link at the file's own name is refused, never written through.
+bool TZLBArchive::CreateTarget(const std::string& folder, const std::string& fileName,
+                               const std::string& target, ExtractionRun& run,
+                               std::optional<FileStream>& out) {
+  if (folder.empty()) Raise(kMsgNoDestination);
+  // The folder of the previous entry is held still; should it have gone away since, it is made
+  // again once, which gives the outcome of making it for every entry without a look at the disk
+  // per entry.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const platform::HeldFolder* held = run.Folder(folder);
+    if (!held) Raise(kMsgNoDestination);
+    platform::NativeFile file;
+    // Most targets do not exist yet: made where nothing was, the file can be no planted link and
+    // replaces nothing.
+    const int made = file.OpenIn(*held, fileName, platform::FileInFolder::CreateNew);
+    if (made == 0) {
+      out.emplace(target, std::move(file));
+      return true;
+    }
+    if (made != platform::EInOutError::kFileExists) {
+      run.Forget(folder);
+      continue;
+    }
+    const int opened = file.OpenIn(*held, fileName, platform::FileInFolder::ExistingPlain);
+    if (opened == platform::EInOutError::kNotPlainFile)
+      throw platform::Exception(ReparsePointMessage(target));
+    if (opened == platform::EInOutError::kFileNotFound) continue;  // gone since: made anew
+    bool replace = true;
+    if (OnReplaceFile && (opened == 0 || platform::FileExists(target))) {
+      replace = false;
+      OnReplaceFile(target, replace);
+    }
+    if (!replace) return false;
+    // In use, no right, or a folder of that name: the file layer's own "Cannot create file %s".
+    if (opened != 0 || file.TruncateHere() != 0) throw platform::EFCreateError(target);
+    out.emplace(target, std::move(file));
+    return true;
+  }
+  throw platform::EFCreateError(target);
 }
 
 // Reads the entry's data from the start with one OnProgress per kProgressStep bytes, writing

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -181,8 +182,10 @@ class TZLBArchive {
   std::string EntryFileName(int index) const;
   // Index of the record whose FilePath + FileName equals `name` ignoring the case of A..Z; -1.
   int IndexOfFile(const std::string& name) const;
-  // Extracts every entry, in directory order, under `dest`. Refuses to write through a reparse
-  // point below `dest` (ReparsePointGuard.h); a write that finds the disk full raises the
+  // Extracts every entry, in directory order, under `dest`. The folders below `dest` are made
+  // and the files created relative to held folders (platform/HeldTree.h): a reparse point below
+  // `dest`, met at any moment, is refused (ReparsePointGuard.h), and so is a link or a hard link
+  // at an entry's own name, never written through; a write that finds the disk full raises the
   // platform's EInOutError "Disk full", not the damaged-entry message.
   void ExtractAll(const std::string& dest);
 
@@ -242,6 +245,9 @@ class TZLBArchive {
   EntryTestResult CheckEntry(int index, const TZLBFileRec& record, EntryReading& reading);
   void ExtractEntry(int index, const TZLBFileRec& record, const std::string& dest,
                     ExtractionRun& run);
+  bool CreateTarget(const std::string& folder, const std::string& fileName,
+                    const std::string& target, ExtractionRun& run,
+                    std::optional<platform::FileStream>& out);
   EntryDamage ReadEntryData(int index, const TZLBFileRec& record, EntryReading& reading,
                             platform::FileStream* out, bool checkCRC);
   std::uint32_t CopyEntryData(const TZLBFileRec& record, EntryReading& reading,

@@ -4,6 +4,7 @@
 // loader (win32/SystemBlockLibraries.cpp) loads real DLLs; tests answer from a table in process.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -64,14 +65,31 @@ class BlockLibrary {
                           char* text) = 0;
 };
 
+// A file as the installation wrote it: the size and the CRC-32 of the archive entry it was
+// extracted from.
+struct WrittenFile {
+  std::int64_t Size = 0;
+  std::uint32_t Crc = 0;
+  bool operator==(const WrittenFile&) const = default;
+};
+// The files one installation wrote, by WrittenFileKey of their full names.
+using WrittenFiles = std::map<std::string, WrittenFile>;
+// A full file name as WrittenFiles knows it: Latin letters in lower case and one `\` between
+// names, as Windows compares the names the installation spells ("Bin" of the folder tree and
+// "bin" of the settings phase, a library's name in setup.dat and in the archive).
+std::string WrittenFileKey(const std::string& fullName);
+
 class BlockLibraryLoader {
  public:
   virtual ~BlockLibraryLoader() = default;
   // Loads the module `name` (a plain file name) from `folder` (a full path, no trailing
-  // backslash) and finds its "GetLibInfo". Raises platform::Exception naming the module when it
-  // cannot be loaded or has no such export.
-  virtual std::unique_ptr<BlockLibrary> Load(const std::string& folder,
-                                             const std::string& name) = 0;
+  // backslash) and finds its "GetLibInfo". With `written` (the module's file is one the
+  // installation wrote) the file is first opened denying write and delete and checked to hold
+  // exactly what was written, and it stays so until the module is loaded: a file changed after
+  // extraction never runs. Raises platform::Exception naming the module when it cannot be
+  // loaded, has changed or has no such export.
+  virtual std::unique_ptr<BlockLibrary> Load(const std::string& folder, const std::string& name,
+                                             const WrittenFile* written) = 0;
 };
 
 #ifdef _WIN32

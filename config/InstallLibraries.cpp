@@ -12,6 +12,7 @@
 #include "config/RegistryNames.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/WinPath.h"
 
 namespace config {
 
@@ -163,7 +164,21 @@ std::string ModuleName(const std::string& listedName) {
   return name;
 }
 
+// What the installation wrote as the module's file, when it wrote it.
+const WrittenFile* WrittenAs(const LibraryTarget& target, const std::string& moduleName) {
+  if (!target.Written) return nullptr;
+  const auto found = target.Written->find(WrittenFileKey(target.BinFolder + "\\" + moduleName));
+  return found == target.Written->end() ? nullptr : &found->second;
+}
+
 }  // namespace
+
+std::string WrittenFileKey(const std::string& fullName) {
+  std::string key = fullName;
+  for (char& c : key)
+    if (c == '/') c = '\\';
+  return platform::LowerCaseLatin(platform::CollapseBackslashes(key));
+}
 
 void InstallLibrary(LibraryTarget& target, int number, int count, const std::string& listedName) {
   platform::TRegistry& registry = target.Registry;
@@ -171,7 +186,8 @@ void InstallLibrary(LibraryTarget& target, int number, int count, const std::str
   std::int32_t blocks = 0;
   std::int32_t functions = 0;
   {
-    const std::unique_ptr<BlockLibrary> library = target.Loader.Load(target.BinFolder, moduleName);
+    const std::unique_ptr<BlockLibrary> library =
+        target.Loader.Load(target.BinFolder, moduleName, WrittenAs(target, moduleName));
     ModuleQueries module{*library, number};
 
     // The palette: its name joins the palette key's default value unless it is there already;

@@ -17,6 +17,7 @@ struct LibraryTarget {
   BlockLibraryLoader& Loader;
   SettingsView& View;             // the overall bar moves after each module
   std::string BinFolder;          // FInstallDir + "\bin": the modules are loaded from there
+  const WrittenFiles* Written = nullptr;  // the files the installation wrote (none: not known)
 };
 
 // Registers module `number` (from 1) of the `count` the list holds; `listedName` as it stands in

@@ -28,13 +28,14 @@ constexpr char kLibrariesStatus[] = "Установка библиотек";
 // key is open when the walk starts.
 class RegistryWriter : public setupdat::SettingsVisitor {
  public:
-  RegistryWriter(const SettingsJob& job, platform::TRegistry& registry,
-                 BlockLibraryLoader& loader, SettingsView& view)
+  RegistryWriter(const SettingsJob& job, platform::TRegistry& registry, BlockLibraryLoader& loader,
+                 SettingsView& view)
       : job_(job),
         registry_(registry),
         view_(view),
         blocks_(registry),
-        libraries_{registry, loader, view, job.InstallDir + product::kLibraryFolder} {}
+        libraries_{registry, loader, view, job.InstallDir + product::kLibraryFolder, &job.Written} {
+  }
 
   void BeginSection(Section section) override {
     switch (section) {

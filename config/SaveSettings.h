@@ -21,6 +21,9 @@ struct SettingsJob {
   std::int32_t NeedSize = 0;       // bytes the checked components need (FNeedSize)
   bool RegisterLibraries = false;  // item 2 of the component list (block libraries) is checked
   bool RegisterHelpFiles = false;  // item 3 (documentation) is checked
+  // The files the install sequence wrote: a block library among them is loaded only while its
+  // file is unchanged.
+  WrittenFiles Written{};
 
   bool operator==(const SettingsJob&) const = default;
 };

@@ -81,7 +81,8 @@ class TableLibrary : public config::BlockLibrary {
 
 class TableLoader : public config::BlockLibraryLoader {
  public:
-  std::unique_ptr<config::BlockLibrary> Load(const std::string&, const std::string& name) override {
+  std::unique_ptr<config::BlockLibrary> Load(const std::string&, const std::string& name,
+                                             const config::WrittenFile*) override {
     const auto found = Modules().find(name);
     if (found == Modules().end())
       throw platform::Exception("cannot load the block library '" + name + "'");

@@ -67,8 +67,12 @@ std::string InstallLog::LocalTime() {
   return text;
 }
 
-InstallLog::InstallLog(const std::string& fileName, Clock clock) : clock_(std::move(clock)) {
-  file_.Rewrite(fileName);
+InstallLog::InstallLog(const std::string& fileName, Clock clock, Opening opening)
+    : clock_(std::move(clock)) {
+  if (opening == Opening::Append)
+    file_.Append(fileName);
+  else
+    file_.Rewrite(fileName);
 }
 
 void InstallLog::Line(const std::string& text) {

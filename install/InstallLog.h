@@ -18,8 +18,14 @@ class InstallLog : public platform::RegistryObserver {
   using Clock = std::function<std::string()>;
   static std::string LocalTime();
 
-  // Creates or empties `fileName`; raises the file layer's error when it cannot.
-  explicit InstallLog(const std::string& fileName, Clock clock = LocalTime);
+  // How the log's file is opened: created or emptied, or added to at its end (each line goes to
+  // the end as the file then is, so two processes may add to one log in turn).
+  enum class Opening { Replace, Append };
+
+  // Opens `fileName` as `opening` says; raises the file layer's error when it cannot (a link
+  // or a file with other names at the name is refused: platform/NativeFile.h).
+  explicit InstallLog(const std::string& fileName, Clock clock = LocalTime,
+                      Opening opening = Opening::Replace);
 
   // One line: the time, a blank, then `text` (UTF-8, as the program's strings are). A text of
   // several lines (CR LF, LF or CR between them) gives as many lines, each with the time.

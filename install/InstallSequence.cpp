@@ -1,12 +1,18 @@
 #include "install/InstallSequence.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/ReparsePointGuard.h"
+#include "install/FolderTrust.h"
 #include "install/UninstallLog.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderAccess.h"
+#include "platform/HeldTree.h"
 #include "platform/NativeFile.h"
 #include "product/ProductTexts.h"
 
@@ -20,6 +26,19 @@ void EnsureFolder(const std::string& folder, InstallView& view) {
   if (platform::SetCurrentDir(folder)) return;
   if (!platform::CreateDir(folder)) throw platform::EInOutError(platform::LastSystemErrorCode());
   view.FolderMade(folder);
+}
+
+// The installation folder, made with the installation's own access list when it is missing, so
+// that only administrators may change what is installed in it. A folder that exists (or that
+// someone made meanwhile) is left as it is, for the caller to check.
+void MakeInstallFolder(const std::string& folder, InstallView& view) {
+  if (platform::SetCurrentDir(folder)) return;
+  if (platform::CreateDirWithAccess(folder, platform::InstallationFolderAccess())) {
+    view.FolderMade(folder);
+    return;
+  }
+  const int error = platform::LastSystemErrorCode();
+  if (!platform::DirectoryExists(folder)) throw platform::EInOutError(error);
 }
 
 }  // namespace
@@ -63,25 +82,51 @@ InstallSequence::~InstallSequence() {
 
 void InstallSequence::Run(const InstallJob& job) {
   job_ = &job;
-  MakeFolderTree();
-  // A link planted as the log would send the write elsewhere.
-  zlb::RefuseReparsePointBelow(job.InstallDir, product::kUninstallLog);
-  UninstallLogWriter log(job.InstallDir + product::kUninstallLog, job.InstallDir, job.GroupDir);
+  platform::HeldTree folders(job.InstallDir);
+  MakeFolderTree(folders);
+  std::optional<UninstallLogWriter> log;
+  try {
+    platform::HeldOutcome why = platform::HeldOutcome::Failed;
+    const platform::HeldFolder* bin = folders.Folder(product::kBinFolderName, why);
+    if (!bin) throw platform::EInOutError(platform::LastSystemErrorCode());
+    log.emplace(*bin, product::kUninstallLogName, job.InstallDir, job.GroupDir);
+  } catch (const platform::EInOutError& error) {
+    // A link planted as the log would send the write elsewhere.
+    if (error.ErrorCode() != platform::EInOutError::kNotPlainFile) throw;
+    throw platform::Exception(zlb::ReparsePointMessage(job.InstallDir + product::kUninstallLog));
+  }
   view_.UninstallLogStarted(job.InstallDir + product::kUninstallLog);
   doneSize_ = 0;
   for (const ComponentChoice& component : job.Components)
-    if (component.Checked) InstallComponent(component, log);
-  log.Close();
+    if (component.Checked) InstallComponent(component, *log);
+  log->Close();
   EnsureFolder(job.GroupDir, view_);
   MakeShortcuts();
 }
 
-// The installation folder itself may be a junction or a link (to another drive, say); a folder
-// below it that is one is refused before anything is made or written through it.
-void InstallSequence::MakeFolderTree() {
+// The installation folder itself may be a junction or a link (to another drive, say) and is made
+// by its name; the folders below it are made relative to their parents' handles (HeldTree.h),
+// so a folder below it that is a link, or becomes one meanwhile, is refused and nothing is made
+// through it. An installation folder that others may write is refused before anything is made
+// in it, and so is a Bin that others may write: the block libraries that run inside the
+// installer lie there, and the uninstall log that the elevated uninstaller follows.
+void InstallSequence::MakeFolderTree(platform::HeldTree& folders) {
+  MakeInstallFolder(job_->InstallDir, view_);
+  RefuseUntrustedInstallFolder(job_->InstallDir);
   for (const char* tail : product::kFolderTree) {
-    zlb::RefuseReparsePointBelow(job_->InstallDir, tail);
-    EnsureFolder(job_->InstallDir + tail, view_);
+    if (*tail == '\0') continue;
+    platform::HeldOutcome why = platform::HeldOutcome::Failed;
+    std::string failedAt;
+    std::vector<std::string> made;
+    const bool held = folders.Folder(tail, why, true, &failedAt, &made) != nullptr;
+    for (const std::string& folder : made) view_.FolderMade(job_->InstallDir + "\\" + folder);
+    if (!held) {
+      if (why == platform::HeldOutcome::Link)
+        throw platform::Exception(zlb::ReparsePointMessage(job_->InstallDir + "\\" + failedAt));
+      throw platform::EInOutError(platform::LastSystemErrorCode());
+    }
+    if (std::string_view(tail + 1) == product::kBinFolderName)
+      RefuseUntrustedInstallFolder(job_->InstallDir + tail);
   }
 }
 
@@ -127,6 +172,7 @@ void InstallSequence::ZLBArchiveFileBeingExtracted(const std::string& filename) 
 void InstallSequence::ZLBArchiveFileExtracted(const std::string& filename, int index) {
   zlb::TZLBFileRec record;
   archive_.GetFileRec(index, record);
+  written_[config::WrittenFileKey(filename)] = {record.FileSize, record.FileCRC};
   view_.FileInstalled(filename, record.FileSize);
   doneSize_ += record.FileSize;
   view_.ShowTotalPercent(TotalPercent(doneSize_, NeedBytes(job_->NeedSize)));

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "archive/ZLIBArchive.h"
+#include "config/BlockLibrary.h"
 #include "install/InstallJob.h"
 #include "install/InstallView.h"
 #include "install/Shortcut.h"
+#include "platform/HeldTree.h"
 
 namespace install {
 
@@ -49,6 +51,9 @@ class InstallSequence {
   // Bytes of the files extracted so far, which the overall bar measures against the need figure;
   // 64 bits, as an installation may hold more than 2 GiB.
   std::int64_t DoneSize() const { return doneSize_; }
+  // The files extracted so far, with the size and CRC-32 of the entry each was written from (the
+  // last one, where two entries name one file).
+  const config::WrittenFiles& Written() const { return written_; }
 
   // The archive component's events.
   void ZLBArchiveProgress(const std::string& Msg, int Percentage);
@@ -58,7 +63,7 @@ class InstallSequence {
   void ZLBArchiveFileExtracted(const std::string& filename, int index);
 
  private:
-  void MakeFolderTree();
+  void MakeFolderTree(platform::HeldTree& folders);
   void InstallComponent(const ComponentChoice& component, UninstallLogWriter& log);
   void MakeShortcuts();
 
@@ -67,6 +72,7 @@ class InstallSequence {
   ShellLinks& links_;
   const InstallJob* job_ = nullptr;
   std::int64_t doneSize_ = 0;
+  config::WrittenFiles written_;
 };
 
 }  // namespace install

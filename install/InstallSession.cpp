@@ -122,11 +122,15 @@ config::SettingsJob InstallSession::BuildSettingsJob() const {
 
 bool InstallSession::Run(InstallView& view, const InstallServices& services) {
   if (!setupRead_) throw platform::Exception(setupError_);
+  config::SettingsJob settings = BuildSettingsJob();
   {
     InstallSequence sequence(ZLBArchive, view, services.Links);
     sequence.Run(BuildInstallJob());
+    // The block libraries are loaded only from the files the sequence wrote, unchanged.
+    settings.Written = sequence.Written();
   }
-  return SaveSettings(view, services.Registry, services.Loader);
+  setupdat::FileSource setupFile(FSetupFile);
+  return config::SaveSettings(setupFile, settings, services.Registry, services.Loader, view);
 }
 
 bool InstallSession::SaveSettings(config::SettingsView& view, platform::TRegistry& registry,

@@ -94,6 +94,19 @@ void LogRemoval(InstallLog* log, const RemovalReport& report) {
   for (const std::string& file : report.Left) log->Line("left in place: " + file);
 }
 
+void LoggedRemoval::FileRemoved(const std::string& file) { Line("removed: " + file); }
+
+void LoggedRemoval::FileLeft(const std::string& file) { Line("left in place: " + file); }
+
+void LoggedRemoval::Line(const std::string& text) {
+  if (!log_) return;
+  try {
+    log_->Line(text);
+  } catch (const std::exception&) {
+    log_ = nullptr;  // the removal goes on without its log (a full disk, say)
+  }
+}
+
 std::shared_ptr<platform::RegistryStore> LoggedSystemRegistry(InstallLog* log) {
   if (!log) return platform::SystemRegistry();
   return platform::ObserveRegistry(platform::SystemRegistry(), *log);

@@ -71,6 +71,21 @@ class LoggedEarlierView : public EarlierInstallationView {
 // What the removal of an earlier installation deleted and left, a line each.
 void LogRemoval(InstallLog* log, const RemovalReport& report);
 
+// The same lines written as the removal goes ("removed: " and "left in place: " each file), so
+// that the log of a removal cut short says what was done. A log that can no longer be written
+// is given up, and the removal goes on: it never stops for want of its log.
+class LoggedRemoval : public RemovalListener {
+ public:
+  // `log` may be null: then nothing is written.
+  explicit LoggedRemoval(InstallLog* log) : log_(log) {}
+  void FileRemoved(const std::string& file) override;
+  void FileLeft(const std::string& file) override;
+
+ private:
+  void Line(const std::string& text);
+  InstallLog* log_;
+};
+
 // An error that ended a step, as the person or the deployment tool is told it.
 void LogError(InstallLog* log, const std::string& message);
 

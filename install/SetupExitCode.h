@@ -18,6 +18,9 @@ enum class SetupExitCode : int {
   EarlierKept = 4,
   // The installation began and failed; what was extracted stays.
   Failed = 5,
+  // UnInstal.exe only: its copy, which does the removal, ended without reporting (it was
+  // killed), so what was removed is not known; its log of /LOG says what was done.
+  OutcomeUnknown = 7,
 };
 
 }  // namespace install

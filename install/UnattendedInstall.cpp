@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "install/FolderTrust.h"
 #include "install/LoggedView.h"
 #include "install/SetupAnswers.h"
 #include "install/WizardChoices.h"
@@ -27,21 +28,29 @@ class LogLines {
 };
 
 // The questions of the earlier-installation check, answered by the options: remove an earlier
-// installation unless /NOREMOVE says keep it. (LoggedEarlierView logs them.)
+// installation unless /NOREMOVE says keep it. (LoggedEarlierView logs them.) Without /DIR the
+// earlier installation's folder is the one installed into: when others may write it, nothing is
+// removed and the run is refused.
 class EarlierAnswers : public EarlierInstallationView {
  public:
-  explicit EarlierAnswers(bool keep) : keep_(keep) {}
+  EarlierAnswers(bool keep, bool folderGiven) : keep_(keep), folderGiven_(folderGiven) {}
 
   void ShowNewerVersionInstalled(const std::string&) override { newer_ = true; }
-  bool AskRemoveEarlier(const std::string&) override { return !keep_; }
+  bool AskRemoveEarlier(const std::string&) override {
+    if (!folderGiven_) untrusted_ = UntrustedFolderReason(path_);
+    return !keep_ && !untrusted_;
+  }
   void SetInstallPath(const std::string& path) override { path_ = path; }
   std::string InstallPath() const override { return path_; }
 
   bool NewerVersion() const { return newer_; }
   const std::string& Path() const { return path_; }
+  const std::optional<std::string>& Untrusted() const { return untrusted_; }
 
  private:
   bool keep_;
+  bool folderGiven_;
+  std::optional<std::string> untrusted_;
   bool newer_ = false;
   std::string path_;
 };
@@ -94,13 +103,24 @@ SetupExitCode RunUnattended(InstallSession& session, const SetupOptions& options
   }
   if (!Prepare(session, options, context, log)) return SetupExitCode::Refused;
 
+  // A folder that others may write is refused before anything is changed, the earlier
+  // installation's removal included.
+  const auto refuseFolder = [&](const std::string& reason) {
+    log("refused: " + UntrustedInstallFolderMessage(reason));
+    return SetupExitCode::Refused;
+  };
+  if (options.InstallDir)
+    if (const std::optional<std::string> reason = UntrustedFolderReason(*options.InstallDir))
+      return refuseFolder(*reason);
+
   LoggedView loggedView(view, context.Log, LoggedView::DiskQuestion::Fail);
   try {
-    EarlierAnswers earlier(options.NoRemove);
+    EarlierAnswers earlier(options.NoRemove, options.InstallDir.has_value());
     LoggedEarlierView loggedEarlier(earlier, context.Log, " (/NOREMOVE)");
     const EarlierInstallation outcome = session.CheckEarlierInstallation(
         context.Services.Registry, loggedEarlier, context.Removal);
     if (earlier.NewerVersion()) return SetupExitCode::NewerVersionInstalled;
+    if (earlier.Untrusted()) return refuseFolder(*earlier.Untrusted());
     if (outcome == EarlierInstallation::WindowClosed) return SetupExitCode::EarlierKept;
 
     session.SetInstallDir(options.InstallDir ? *options.InstallDir
@@ -139,6 +159,8 @@ const char* ExitCodeName(SetupExitCode code) {
     case SetupExitCode::NewerVersionInstalled: return "a newer version is installed";
     case SetupExitCode::EarlierKept: return "the earlier installation is kept";
     case SetupExitCode::Failed: return "the installation failed";
+    case SetupExitCode::OutcomeUnknown:
+      return "the outcome is not known";
   }
   return "unknown";
 }

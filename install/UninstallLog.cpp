@@ -18,6 +18,12 @@ UninstallLogWriter::UninstallLogWriter(const std::string& fileName, const std::s
   WriteLines({installDir, groupDir});
 }
 
+UninstallLogWriter::UninstallLogWriter(const platform::HeldFolder& folder, std::string_view name,
+                                       const std::string& installDir, const std::string& groupDir) {
+  file_.RewriteIn(folder, name);
+  WriteLines({installDir, groupDir});
+}
+
 void UninstallLogWriter::WriteLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + kLineEnd;

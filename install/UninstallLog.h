@@ -30,6 +30,10 @@ class UninstallLogWriter {
   // creation, write and close raises the I/O error on failure.
   UninstallLogWriter(const std::string& fileName, const std::string& installDir,
                      const std::string& groupDir);
+  // The same of the log `name` of the held `folder`, never through a link at the name
+  // (UntypedFile::RewriteIn).
+  UninstallLogWriter(const platform::HeldFolder& folder, std::string_view name,
+                     const std::string& installDir, const std::string& groupDir);
   // Writes lines, each followed by CR LF, in one write. The first line that 1251 cannot hold
   // turns the log into its UTF-8 form: what was written is written again from the start after
   // the byte-order mark (it can only grow, so nothing of the 1251 form stays behind).

@@ -21,6 +21,7 @@ class EInOutError : public Exception {
   static constexpr int kFileNotFound = 2;
   static constexpr int kPathNotFound = 3;
   static constexpr int kAccessDenied = 5;
+  static constexpr int kFileExists = 80;
   static constexpr int kReadBeyondEnd = 100;
   static constexpr int kDiskFull = 101;
   static constexpr int kFileNotOpen = 103;

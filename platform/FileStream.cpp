@@ -78,6 +78,20 @@ void UntypedFile::Rewrite(const std::string& fileName) {
                    FileDisposition::ReplacePlain));
 }
 
+void UntypedFile::RewriteIn(const HeldFolder& folder, std::string_view name) {
+  const int made = file_.OpenIn(folder, name, FileInFolder::CreateNew);
+  if (made != EInOutError::kFileExists) return Check(made);
+  Check(file_.OpenIn(folder, name, FileInFolder::ExistingPlain));
+  const int cut = file_.TruncateHere();
+  if (cut != 0) file_.Close();
+  Check(cut);
+}
+
+void UntypedFile::Append(const std::string& fileName) {
+  Check(file_.Open(fileName, FileAccess::ReadWrite, FileShare::DenyNone,
+                   FileDisposition::AppendPlain));
+}
+
 void UntypedFile::RequireOpen() const {
   if (!file_.IsOpen()) throw EInOutError(EInOutError::kFileNotOpen);
 }

@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "platform/HeldFolder.h"
 #include "platform/NativeFile.h"
 
 namespace platform {
@@ -23,6 +26,9 @@ class FileStream {
   };
 
   FileStream(const std::string& fileName, Mode mode);
+  // A stream over a file opened already (NativeFile::OpenIn), known as `fileName`.
+  FileStream(std::string fileName, NativeFile&& file)
+      : fileName_(std::move(fileName)), file_(std::move(file)) {}
 
   // Reads up to `count` bytes and returns how many arrived; raises only on a device error.
   std::size_t Read(void* buffer, std::size_t count);
@@ -44,6 +50,14 @@ class UntypedFile {
   void ResetReadOnly(const std::string& fileName);
   // Creates or empties a file for writing.
   void Rewrite(const std::string& fileName);
+  // The same of the file `name` of the held `folder`, never through a link at the name: made
+  // where nothing has the name, or an existing plain file with one name emptied through the
+  // handle that was checked (EInOutError::kNotPlainFile otherwise). Nobody else may open it
+  // while it is open.
+  void RewriteIn(const HeldFolder& folder, std::string_view name);
+  // Opens a file for adding to its end, creating it when there is none; each write goes to the
+  // end as it is then. The same plain-file rule as Rewrite's.
+  void Append(const std::string& fileName);
   bool IsOpen() const { return file_.IsOpen(); }
   void BlockRead(void* buffer, std::size_t count);
   void BlockWrite(const void* buffer, std::size_t count);

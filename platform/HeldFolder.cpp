@@ -3,7 +3,7 @@
 namespace platform {
 
 bool IsSingleName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
+  return name.find_first_not_of(". ") != std::string_view::npos &&
          name.find_first_of("\\/") == std::string_view::npos;
 }
 

@@ -6,12 +6,17 @@
 // elsewhere; a check that looks at a path and then acts on the path is a race that a user who may
 // write the folder wins.
 //
+// An elevated extraction makes its folders and files the same way: each folder below the held one
+// made or opened relative to its parent, each file created relative to its folder where nothing
+// has its name (NativeFile::OpenIn), so a link swapped in at any moment receives nothing.
+//
 // Win32: handles from NtCreateFile relative to the parent's handle with FILE_OPEN_REPARSE_POINT;
 // each one opened is checked on the handle (its attributes, and that its final path is its
 // parent's and its name: Wine opens a Unix symbolic link's target even so), and deleted by
 // handle (FileDispositionInfo). A link to a folder where a file is asked for is Failed there.
 // POSIX: openat with O_NOFOLLOW, fstatat and unlinkat relative to the folder's descriptor.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +46,10 @@ class HeldFolder {
   // The folder `name` (one name, no separator) in this one, held; `outcome` says why there is
   // none. It may be renamed while held: the work inside it still goes to it.
   std::optional<HeldFolder> Subfolder(std::string_view name, HeldOutcome* outcome = nullptr) const;
+  // The same, made first when nothing has the name (it then takes this folder's inherited access
+  // rights; `made` says whether it was made now). A link of that name is Link, a file Failed.
+  std::optional<HeldFolder> MakeSubfolder(std::string_view name, HeldOutcome* outcome = nullptr,
+                                          bool* made = nullptr) const;
   // Deletes the file `name` of this folder (a link of that name is left).
   HeldOutcome RemoveFile(std::string_view name) const;
   // Removes the folder `name` of this folder when it is empty. A link of that name is unlinked
@@ -49,13 +58,18 @@ class HeldFolder {
   HeldOutcome RemoveEmptyFolder(std::string_view name) const;
 
  private:
+  friend class NativeFile;  // opens files relative to the folder's handle
   struct Native;
   explicit HeldFolder(Native* native) : native_(native) {}
+  std::intptr_t SystemHandle() const;  // the HANDLE or the descriptor
+
   static void Release(Native* native);  // closes the handle (each backend's own)
   Native* native_;
 };
 
-// Whether `name` is one plain name: not empty, no `\` or `/`, not "." or "..".
+// Whether `name` is one plain name: no `\` or `/`, and more than dots and spaces (which would
+// name the folder itself or its parent, or nothing once Windows drops its trailing dots and
+// spaces).
 bool IsSingleName(std::string_view name);
 
 }  // namespace platform

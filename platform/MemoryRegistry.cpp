@@ -5,40 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/WinPath.h"
+
 namespace platform {
 
-namespace {
-
-// The capital of a Cyrillic letter (U+0430..U+044F and U+0450..U+045F are the small letters of
-// U+0410..U+042F and U+0400..U+040F; from U+0460 on, an odd character is the small letter of the
-// one before it, as U+0491 of U+0490); any other character as it is.
-char32_t CyrillicCapital(char32_t c) {
-  if (c >= 0x430 && c <= 0x44F) return c - 0x20;
-  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-  if (c >= 0x460 && c <= 0x4FF && c % 2 == 1) return c - 1;
-  return c;
-}
-
-}  // namespace
-
-std::string RegistryNameKey(std::string_view name) {
-  std::string key(name);
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(key[i]);
-    if (byte >= 'a' && byte <= 'z') {
-      key[i] = static_cast<char>(byte - 'a' + 'A');
-    } else if ((byte & 0xE0) == 0xC0 && i + 1 < key.size() &&
-               (static_cast<unsigned char>(key[i + 1]) & 0xC0) == 0x80) {
-      // A two-byte sequence: the Cyrillic block lies wholly in it.
-      const char32_t c = (byte & 0x1F) << 6 | (static_cast<unsigned char>(key[i + 1]) & 0x3F);
-      const char32_t capital = CyrillicCapital(c);
-      key[i] = static_cast<char>(0xC0 | (capital >> 6));
-      key[i + 1] = static_cast<char>(0x80 | (capital & 0x3F));
-      ++i;
-    }
-  }
-  return key;
-}
+// Registry names take letter case as file names do.
+std::string RegistryNameKey(std::string_view name) { return UpperCaseLetters(name); }
 
 struct MemoryRegistry::Node {
   struct Value {

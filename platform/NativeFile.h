@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -16,8 +17,16 @@ enum class FileShare { DenyNone, DenyWrite, Exclusive };
 // ReplacePlain creates the file or empties an existing one, but only a plain file with no other
 // name: a link at the name (followed by CreateAlways) or a file with hard links (whose other
 // names would change with it) is refused with EInOutError::kNotPlainFile. A device is written
-// as it is.
-enum class FileDisposition { OpenExisting, CreateAlways, CreateNew, ReplacePlain };
+// as it is. AppendPlain opens or creates the same kind of file without emptying it, and every
+// write goes to its end, also when another handle or process has written there meanwhile (a
+// log that two processes add to in turn).
+enum class FileDisposition { OpenExisting, CreateAlways, CreateNew, ReplacePlain, AppendPlain };
+
+// How NativeFile::OpenIn opens a name of a held folder: made where nothing has the name yet, or
+// an existing plain file with no other name, opened as it is (not emptied).
+enum class FileInFolder { CreateNew, ExistingPlain };
+
+class HeldFolder;
 
 class NativeFile {
  public:
@@ -30,6 +39,12 @@ class NativeFile {
 
   int Open(const std::string& name, FileAccess access, FileShare share,
            FileDisposition disposition);
+  // The file `name` (one name) of the held `folder`, for reading and writing with no sharing,
+  // never through a link at the name: CreateNew fails with EInOutError::kFileExists when anything
+  // has the name; ExistingPlain fails with EInOutError::kNotPlainFile when the name is a link
+  // (a junction, a symbolic link) or a file with hard links, whose other names would change
+  // with it, and with kAccessDenied for a folder.
+  int OpenIn(const HeldFolder& folder, std::string_view name, FileInFolder how);
   bool IsOpen() const;
   // Reads up to `count` bytes; `done` is how many arrived (0 at the end of the file).
   int Read(void* buffer, std::size_t count, std::size_t& done);
@@ -37,6 +52,8 @@ class NativeFile {
   int Seek(std::int64_t position);
   int Tell(std::int64_t& position) const;
   int Size(std::int64_t& size) const;
+  // Cuts the file at the current position.
+  int TruncateHere();
   int Close();
 
  private:

@@ -71,9 +71,9 @@ class RegistryStore {
                           const std::string& path) = 0;
 };
 
-// The key for comparing registry names (UTF-8) as Windows compares them: ASCII letters and the
-// Cyrillic letters taken as their capitals, other characters as they are. Two names
-// are the same name when their keys are equal.
+// The key for comparing registry names (UTF-8) as Windows compares them: the letters of Basic
+// Latin, Latin-1 and Cyrillic taken as their capitals (UpperCaseLetters, WinPath.h), other
+// characters as they are. Two names are the same name when their keys are equal.
 std::string RegistryNameKey(std::string_view name);
 
 #ifdef _WIN32

@@ -27,5 +27,11 @@ char LowerCaseLatin(char c);
 std::string LowerCaseLatin(std::string_view text);
 // Whether two texts are equal when A to Z count as a to z (Cyrillic letters keep their case).
 bool SameTextLatin(std::string_view a, std::string_view b);
+// `text` (UTF-8) with the small letters of Basic Latin, Latin-1 and the Cyrillic blocks turned
+// into their capitals (а to А, ё to Ё, ї to Ї, é to É, ÿ to Ÿ), as Windows takes letter case
+// when it compares file and registry names; every other character, and any byte that is not
+// part of a well-formed sequence, stays as it is (µ and ß, which have no capital of their own in
+// Latin-1, too). Two names that differ only in the case of such letters give the same text.
+std::string UpperCaseLetters(std::string_view text);
 
 }  // namespace platform

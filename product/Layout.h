@@ -30,6 +30,7 @@ constexpr char kHelpFile[] = "\\Bin\\LIRK.hlp";
 constexpr char kDocumentationFile[] = "\\Doc\\manual.doc";
 constexpr char kUninstaller[] = "\\Bin\\UnInstal.exe";
 constexpr char kUninstallLog[] = "\\Bin\\UnInstal.dat";
+constexpr char kUninstallLogName[] = "UnInstal.dat";  // its name in kBinFolderName
 // A shortcut's link file is its name with this extension, in the program folder.
 constexpr char kLinkExtension[] = ".lnk";
 // The uninstaller's switch for a removal that asks and shows nothing.

@@ -23,5 +23,8 @@ constexpr char kOtherInstallationKeys[] =
     "Параметры ЛИРК 3.0 в реестре относятся к установке в другой папке и оставлены.";
 // The uninstaller's copy, which does the removal, ended without reporting its exit code.
 constexpr char kCopyGoneMessage[] = "Копия программы удаления завершилась, не сообщив результата.";
+// ...so what it removed is not known (a line after it).
+constexpr char kOutcomeUnknownMessage[] =
+    "Неизвестно, что удалено: смотрите журнал удаления (параметр /LOG).";
 
 }  // namespace product

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "install/FolderTrust.h"
 #include "install/LoggedView.h"
 #include "install/SetupAnswers.h"
 #include "install/WizardChoices.h"
@@ -146,6 +147,13 @@ void TSetupForm::SpdBtn_NextClick() {
           UserMessage("Папка с таким именем не существует. Создать такую папку?", "Создание папки",
                      MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+      // A folder that others may write is refused here, before anything is made or changed in
+      // it; the person chooses another.
+      if (const std::optional<std::string> reason = install::UntrustedFolderReason(path)) {
+        UserMessage(install::UntrustedInstallFolderMessage(*reason), applicationTitle_,
+                    MB_OK | MB_ICONERROR);
+        return;
+      }
       session_.SetInstallDir(path);
       SetSpaceFigures();
       break;

@@ -2,6 +2,8 @@
 // installed "bin" folder and its name, never by the bare name: a bare name is searched for in
 // the folder of setup.exe (a download folder, say) and in the current folder and along PATH
 // before anything else, so a DLL of the same name planted there would run inside the installer.
+// A module whose file the installation wrote is checked first to be that file, unchanged, and
+// held open against any change until it is loaded (WrittenLibrary.h).
 // Where the system can, the module's own dependencies are looked for beside it and in System32
 // only: the system's default folders would put the folder of setup.exe first, where a DLL of a
 // dependency's name could have been planted.
@@ -12,6 +14,7 @@
 
 #include "config/BlockLibrary.h"
 #include "config/LibInfoCall.h"
+#include "config/WrittenLibrary.h"
 #include "platform/Exceptions.h"
 #include "platform/SystemError.h"
 #include "platform/Utf16.h"
@@ -56,11 +59,15 @@ class SystemBlockLibrary final : public BlockLibrary {
 
 class SystemLibraryLoader final : public BlockLibraryLoader {
  public:
-  std::unique_ptr<BlockLibrary> Load(const std::string& folder,
-                                     const std::string& name) override {
+  std::unique_ptr<BlockLibrary> Load(const std::string& folder, const std::string& name,
+                                     const WrittenFile* written) override {
     if (!IsPlainFileName(name))
       throw platform::Exception("Недопустимое имя библиотеки блоков: '" + name + "'.");
     const std::string path = folder + "\\" + name;
+    // A file the installation wrote is loaded only as it was written, and is held so until the
+    // loader has mapped it.
+    platform::NativeFile held;
+    if (written) held = OpenUnchangedLibrary(path, *written);
     const DWORD flags = SystemHasSearchFlags()
                             ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
                             : LOAD_WITH_ALTERED_SEARCH_PATH;

@@ -5,6 +5,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/HeldFolder.h"
+#include "platform/HeldTree.h"
 #include "platform/WinPath.h"
 
 namespace install {
@@ -15,20 +16,6 @@ using platform::HeldFolder;
 using platform::HeldOutcome;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// The names of a relative folder path ("Bin\\BMP" gives "Bin", "BMP"; doubled separators add
-// nothing).
-std::vector<std::string> NamesOf(std::string_view relative) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start < relative.size()) {
-    std::size_t end = start;
-    while (end < relative.size() && !IsSeparator(relative[end])) ++end;
-    if (end > start) names.emplace_back(relative.substr(start, end - start));
-    start = end + 1;
-  }
-  return names;
-}
 
 // A path split at its last separator: the folder part (without the separator) and the name.
 std::pair<std::string, std::string> SplitLast(std::string_view path) {
@@ -42,73 +29,44 @@ std::pair<std::string, std::string> SplitLast(std::string_view path) {
 // below it is opened relative to its parent and never through a link, so a folder swapped for a
 // link during the removal sends no delete elsewhere. The folders of the last entry stay held for
 // the next one, which is usually in the same folder.
-class HeldTree {
+class InstallationFolders {
  public:
-  explicit HeldTree(std::string root) : root_(std::move(root)) {}
+  explicit InstallationFolders(std::string root) : tree_(std::move(root)) {}
 
   // Whether `path` lies below the installation folder; `relative` is then the rest.
   bool Below(const std::string& path, std::string& relative) const {
-    if (root_.empty() || path.size() <= root_.size() + 1 || !IsSeparator(path[root_.size()]) ||
-        !platform::SameTextLatin(std::string_view(path).substr(0, root_.size()), root_))
+    const std::string& root = tree_.Root();
+    if (root.empty() || path.size() <= root.size() + 1 || !IsSeparator(path[root.size()]) ||
+        !platform::SameTextLatin(std::string_view(path).substr(0, root.size()), root))
       return false;
-    relative = path.substr(root_.size() + 1);
+    relative = path.substr(root.size() + 1);
     return true;
   }
 
   // The held folder of `relative` (below the installation folder; empty for the folder itself),
   // or none, with `why`, when a name on the way is missing or a link.
   const HeldFolder* Folder(std::string_view relative, HeldOutcome& why) {
-    if (!held_) {
-      held_ = HeldFolder::Open(root_);
-      if (!held_) {
-        why = HeldOutcome::Failed;
-        return nullptr;
-      }
-    }
-    const std::vector<std::string> names = NamesOf(relative);
-    std::size_t kept = 0;
-    while (kept < chain_.size() && kept < names.size() && chain_[kept].first == names[kept]) ++kept;
-    chain_.erase(chain_.begin() + static_cast<std::ptrdiff_t>(kept), chain_.end());
-    for (std::size_t i = kept; i < names.size(); ++i) {
-      const HeldFolder& parent = chain_.empty() ? *held_ : chain_.back().second;
-      std::optional<HeldFolder> sub = parent.Subfolder(names[i], &why);
-      if (!sub) return nullptr;
-      chain_.emplace_back(names[i], std::move(*sub));
-    }
-    return chain_.empty() ? &*held_ : &chain_.back().second;
+    return tree_.Folder(relative, why);
   }
 
   bool IsRoot(const std::string& path) const {
-    return !root_.empty() &&
-           platform::SameTextLatin(platform::ExcludeTrailingBackslash(path), root_);
+    return !tree_.Root().empty() &&
+           platform::SameTextLatin(platform::ExcludeTrailingBackslash(path), tree_.Root());
   }
 
   // Lets go of the held folder `relative` and those below it (everything for the installation
   // folder itself), so that a folder being removed is not kept open.
-  void Forget(std::string_view relative) {
-    const std::vector<std::string> names = NamesOf(relative);
-    if (names.empty()) {
-      chain_.clear();
-      held_.reset();
-      return;
-    }
-    std::size_t same = 0;
-    while (same < chain_.size() && same < names.size() && chain_[same].first == names[same]) ++same;
-    if (same == names.size())
-      chain_.erase(chain_.begin() + static_cast<std::ptrdiff_t>(names.size() - 1), chain_.end());
-  }
+  void Forget(std::string_view relative) { tree_.Forget(relative); }
 
  private:
-  std::string root_;
-  std::optional<HeldFolder> held_;
-  std::vector<std::pair<std::string, HeldFolder>> chain_;
+  platform::HeldTree tree_;
 };
 
 // Deletes the file `path`: below the installation folder through the held folders, elsewhere (a
 // shortcut in the program folder, the log of a foreign installation) relative to its folder
 // opened by name. A file that stays is reported as left, one deleted as removed.
-void DeleteOne(const std::string& path, const std::string& shown, HeldTree& tree,
-               RemovalReport& report) {
+void DeleteOne(const std::string& path, const std::string& shown, InstallationFolders& tree,
+               RemovalReport& report, RemovalListener* listener) {
   std::string relative;
   const bool below = tree.Below(path, relative);
   const auto [folder, name] = SplitLast(below ? relative : path);
@@ -122,13 +80,13 @@ void DeleteOne(const std::string& path, const std::string& shown, HeldTree& tree
   }
   if (held) outcome = held->RemoveFile(name);
   if (outcome == HeldOutcome::Done)
-    report.Removed.push_back(shown);
+    NoteRemoved(shown, report, listener);
   else if (outcome != HeldOutcome::Missing && platform::FileExists(path))
-    report.Left.push_back(shown);  // in use, no right, or reached only through a link
+    NoteLeft(shown, report, listener);  // in use, no right, or reached only through a link
 }
 
 // Removes the folder `path` when it is empty, never through a link, never one.
-void RemoveFolder(const std::string& path, HeldTree& tree) {
+void RemoveFolder(const std::string& path, InstallationFolders& tree) {
   std::string relative;
   if (tree.Below(path, relative)) {
     const auto [parent, name] = SplitLast(relative);
@@ -161,14 +119,15 @@ std::string FullPath(const std::string& path) {
   return platform::IncludeTrailingBackslash(platform::GetCurrentDir()) + path;
 }
 
-void Apply(const RemovalAction& action, HeldTree& tree, RemovalReport& report) {
+void Apply(const RemovalAction& action, InstallationFolders& tree, RemovalReport& report,
+           RemovalListener* listener) {
   const std::string& shown = action.Reported.empty() ? action.Path : action.Reported;
   switch (action.Step) {
     case RemovalStep::DeleteFile:
-      DeleteOne(FullPath(action.Path), shown, tree, report);
+      DeleteOne(FullPath(action.Path), shown, tree, report, listener);
       return;
     case RemovalStep::ReportLeft:
-      report.Left.push_back(shown);
+      NoteLeft(shown, report, listener);
       return;
     case RemovalStep::RemoveFolderIfEmpty:
       RemoveFolder(action.Path, tree);
@@ -188,9 +147,19 @@ const RemovalFacts& DiskFacts() {
   return facts;
 }
 
-void ApplyRemoval(const RemovalPlan& plan, RemovalReport& report) {
-  HeldTree tree(plan.InstallFolder);
-  for (const RemovalAction& action : plan.Actions) Apply(action, tree, report);
+void ApplyRemoval(const RemovalPlan& plan, RemovalReport& report, RemovalListener* listener) {
+  InstallationFolders tree(plan.InstallFolder);
+  for (const RemovalAction& action : plan.Actions) Apply(action, tree, report, listener);
+}
+
+void NoteRemoved(const std::string& file, RemovalReport& report, RemovalListener* listener) {
+  report.Removed.push_back(file);
+  if (listener) listener->FileRemoved(file);
+}
+
+void NoteLeft(const std::string& file, RemovalReport& report, RemovalListener* listener) {
+  report.Left.push_back(file);
+  if (listener) listener->FileLeft(file);
 }
 
 }  // namespace install

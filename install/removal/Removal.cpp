@@ -8,7 +8,8 @@
 
 namespace install {
 
-RemovalReport RemoveLoggedFiles(const std::string& binFolder, const RemovalScope& scope) {
+RemovalReport RemoveLoggedFiles(const std::string& binFolder, const RemovalScope& scope,
+                                RemovalListener* listener) {
   if (!platform::SetCurrentDir(binFolder)) {
     throw platform::EInOutError(platform::LastSystemErrorCode());
   }
@@ -16,7 +17,7 @@ RemovalReport RemoveLoggedFiles(const std::string& binFolder, const RemovalScope
       ReadUninstallLog(platform::ExtractFileName(product::kUninstallLog));
   const RemovalPlan plan = PlanRemoval(log, binFolder, scope, DiskFacts());
   RemovalReport report{plan.InstallFolder};
-  ApplyRemoval(plan, report);
+  ApplyRemoval(plan, report, listener);
   return report;
 }
 

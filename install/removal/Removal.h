@@ -17,7 +17,9 @@ namespace install {
 // folder; with RemoveInstallFolder the current folder moves on to the installation folder's
 // parent, since a folder a process stands in cannot be removed. Raises EInOutError when the
 // folder or the log cannot be entered or read, and RemovalRefused as the scope says.
-RemovalReport RemoveLoggedFiles(const std::string& binFolder, const RemovalScope& scope);
+// `listener` (may be null) hears of each file as it is removed or found to stay.
+RemovalReport RemoveLoggedFiles(const std::string& binFolder, const RemovalScope& scope,
+                                RemovalListener* listener = nullptr);
 
 // The last step of a removal whose scope deferred a file, once nothing runs it any more: that
 // file, then the installation's "Bin" and the installation folder when they are left empty.

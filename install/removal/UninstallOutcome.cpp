@@ -28,6 +28,10 @@ UninstallOutcome UninstallOutcomeOf(const UninstallFacts& facts) {
     case UninstallStage::CopyNotRun:
     case UninstallStage::LogRefused:
       return Outcome(SetupExitCode::Refused, facts.Reason);
+    case UninstallStage::CopyGone:
+      // Never "nothing removed": the copy may have removed much before it ended.
+      return Outcome(SetupExitCode::OutcomeUnknown,
+                     facts.Reason + "\r\n" + product::kOutcomeUnknownMessage);
     case UninstallStage::LogUnreadable:
     case UninstallStage::FilesRemoved:
       break;

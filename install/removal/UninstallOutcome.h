@@ -9,7 +9,10 @@
 //      another installation folder (the log, the shortcuts and the keys stay for another try), or
 //      the log could not be read (the files stay; the keys of this installation go all the same)
 //   2  the question was answered No: nothing was done
-//   5  removed in part: files stayed, or the registry keys could not be removed
+//   5  removed in part: files stayed (the uninstaller's own among them when it could not be
+//      taken out), or the registry keys could not be removed
+//   6  not known: the copy that removes ended without reporting (it was killed part way); its
+//      log says what it did
 
 #include <optional>
 #include <string>
@@ -24,7 +27,8 @@ namespace install {
 enum class UninstallStage {
   CommandLineRefused,  // the command line was refused (Reason): nothing was done
   Declined,            // the question was answered No: nothing was done
-  CopyNotRun,          // the copy could not be started, or ended without its exit code (Reason)
+  CopyNotRun,          // the copy could not be started (Reason): nothing was removed
+  CopyGone,            // the copy ended without its exit code (Reason): what it removed is unknown
   LogRefused,          // the log names another installation folder (Reason): nothing was deleted
   // Removing the log's files stopped with an error (Reason), the log missing or unreadable most
   // often; the registry step ran after it.

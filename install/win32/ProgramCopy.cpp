@@ -2,6 +2,7 @@
 
 #include <bcrypt.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -64,24 +65,6 @@ std::string TemporaryFolder() {
 std::uintptr_t HandleNumberOf(HANDLE handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 HANDLE HandleOf(std::uintptr_t number) { return reinterpret_cast<HANDLE>(number); }
 
-// Deletes `program` once no process runs it any more, and waits until it has left its folder:
-// a program's file stays mapped for a moment after its process has been signalled as ended,
-// and while it is, the system refuses the delete or only marks the file for deletion, which
-// keeps its folder from being removed.
-void DeleteWhenFree(const std::string& program) {
-  const ULONGLONG deadline = GetTickCount64() + kFileFreeMs;
-  while (true) {
-    const std::wstring name = platform::Wide(program);
-    DeleteFileW(name.c_str());
-    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
-    }
-    if (GetTickCount64() > deadline) return;
-    Sleep(50);
-  }
-}
-
 // Whether `folder` exists and holds nothing.
 bool IsEmptyFolder(const std::string& folder) {
   if (!platform::DirectoryExists(folder)) return false;
@@ -92,14 +75,17 @@ bool IsEmptyFolder(const std::string& folder) {
 }
 
 // The removal's last step: Bin and the installation folder when empty. The system may hold the
-// emptied Bin a moment longer than the original's file, so the step is tried again while Bin
-// is there and empty.
+// emptied folders a moment longer than the original's file (or the original may have stood in
+// one), so the step is tried again while Bin, or the installation folder once Bin is gone, is
+// there and empty.
 void RemoveFoldersWhenFree(const RemovalReport& report, const RemovalScope& scope) {
   const std::string bin = FolderOf(scope.DeferredFile);
+  const std::string installFolder = FolderOf(bin);
   const ULONGLONG deadline = GetTickCount64() + kFileFreeMs;
   while (true) {
     RemoveDeferred(report, scope);
-    if (!IsEmptyFolder(bin) || GetTickCount64() > deadline) return;
+    if (!(IsEmptyFolder(bin) || IsEmptyFolder(installFolder)) || GetTickCount64() > deadline)
+      return;
     Sleep(50);
   }
 }
@@ -112,10 +98,14 @@ void SendExitCode(HANDLE pipe, DWORD exitCode) {
 }
 
 // This copy's own file and folder, deleted when Windows starts next (MoveFileEx needs
-// administrator rights for that, which the uninstaller's manifest asks for), the file first.
-void DeleteSelfAtRestart() {
+// administrator rights for that, which the uninstaller's manifest asks for), the files first:
+// `leftover` (the original's file taken out into this folder, when it could not be deleted
+// yet), then the copy.
+void DeleteSelfAtRestart(const std::string& leftover) {
   try {
     const std::string self = ProgramFileName();
+    if (!leftover.empty())
+      MoveFileExW(platform::Wide(leftover).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     MoveFileExW(platform::Wide(self).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     MoveFileExW(platform::Wide(FolderOf(self)).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
   } catch (const std::exception&) {
@@ -123,7 +113,125 @@ void DeleteSelfAtRestart() {
   }
 }
 
+// `path` without the "\\?\" prefix, a share's "\\?\UNC\server" as "\\server".
+std::wstring WithoutPrefix(std::wstring path) {
+  if (path.starts_with(L"\\\\?\\UNC\\")) return L"\\" + path.substr(7);
+  if (path.starts_with(L"\\\\?\\")) path.erase(0, 4);
+  return path;
+}
+
+// The path the system resolves `handle` to, in the form WithoutPrefix gives; empty when it
+// cannot tell.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return WithoutPrefix(path);
+    }
+    path.resize(length + 1);
+  }
+  return {};
+}
+
+// `name` in its long form, as a final path spells it.
+std::wstring LongName(const std::wstring& name) {
+  std::wstring full(MAX_PATH * 4, L'\0');
+  const DWORD length = GetLongPathNameW(name.c_str(), full.data(), static_cast<DWORD>(full.size()));
+  if (length == 0 || length >= full.size()) return WithoutPrefix(name);
+  full.resize(length);
+  return WithoutPrefix(full);
+}
+
+bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Whether the file `handle` (opened by `name` without following a reparse point) may go as a
+// file of the installation goes: a plain file, not read-only (a read-only file of the log is
+// left, and so is this one), and the file that `name` leads to (Wine opens a Unix symbolic
+// link's target even so, and its final path then is the target's).
+bool MayGo(HANDLE handle, const std::wstring& name) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(handle, &information)) return false;
+  if (information.dwFileAttributes &
+      (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+    return false;
+  const std::wstring final = FinalPath(handle);
+  return !final.empty() && SameNameIgnoringCase(final, LongName(name));
+}
+
+// Renames the file `handle` (opened with DELETE) to the full name `target`, which must be free.
+bool RenameByHandle(HANDLE handle, const std::string& target, DWORD& error) {
+  // The system's own form of the full name: "\??\C:\..." or "\??\UNC\server\...".
+  const std::wstring wide = platform::Wide(target);
+  const std::wstring name =
+      wide.starts_with(L"\\\\") ? L"\\??\\UNC\\" + wide.substr(2) : L"\\??\\" + wide;
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = FALSE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::copy(name.begin(), name.end(), rename->FileName);
+  if (SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
+    return true;
+  error = GetLastError();
+  return false;
+}
+
 }  // namespace
+
+bool OriginalFile::TakeOut(const std::string& program, const std::string& copyFolder,
+                           const std::string& installFolder) {
+  const std::wstring name = platform::SystemPath(program);
+  // Delete access proves the right to remove it. Only reading is shared, as the running image
+  // needs: nobody else may change, rename or delete the file while it is held.
+  file_.Reset(CreateFileW(name.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                          FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                          nullptr));
+  if (file_.Get() == INVALID_HANDLE_VALUE || !MayGo(file_.Get(), name)) {
+    file_.Close();
+    return false;
+  }
+  // Into this copy's own folder; where that lies on another volume (a rename cannot cross
+  // one), beside the installation's folders under a name of its own, deleted with them.
+  DWORD error = 0;
+  std::string target = copyFolder + "\\" + kTakenOutName;
+  bool renamed = RenameByHandle(file_.Get(), target, error);
+  if (!renamed && error == ERROR_NOT_SAME_DEVICE) {
+    try {
+      target = installFolder + "\\~" + RandomHex(8) + ".old";
+      renamed = RenameByHandle(file_.Get(), target, error);
+    } catch (const std::exception&) {
+      // No random name: the file stays.
+    }
+  }
+  if (!renamed) {
+    file_.Close();
+    return false;
+  }
+  name_ = target;
+  return true;
+}
+
+bool OriginalFile::DeleteWhenFree() {
+  if (!TakenOut()) return false;
+  const ULONGLONG deadline = GetTickCount64() + kFileFreeMs;
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  while (!SetFileInformationByHandle(file_.Get(), FileDispositionInfo, &disposition,
+                                     sizeof disposition)) {
+    if (GetTickCount64() > deadline) return false;
+    Sleep(50);
+  }
+  file_.Close();  // the name goes with the handle
+  name_.clear();
+  return true;
+}
 
 std::string RandomHex(std::size_t count) {
   BCRYPT_ALG_HANDLE algorithm = nullptr;
@@ -213,13 +321,34 @@ DWORD RunCopy(const UninstallOptions& options) {
 
   std::wstring commandLine = platform::Wide(CommandLineText(
       copy.File(), CopyArguments(options, HandleNumberOf(self), HandleNumberOf(writeEnd), program)));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
+  // The copy inherits these two handles and no other: not the caller's output pipe, say, which
+  // would then stay open until the copy ends.
+  HANDLE inheritedHandles[] = {self, writeEnd};
+  SIZE_T listSize = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+  std::vector<unsigned char> listBytes(listSize);
+  auto* const list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listBytes.data());
+  if (!InitializeProcThreadAttributeList(list, 1, 0, &listSize)) {
+    const platform::Exception failure = LastError("InitializeProcThreadAttributeList");
+    copy.Discard();
+    throw failure;
+  }
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  // No standard handles: those of the original are not in the list.
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.lpAttributeList = list;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(platform::Wide(copy.File()).c_str(), commandLine.data(),
-                                      nullptr, nullptr, /*bInheritHandles=*/TRUE, 0, nullptr,
-                                      platform::Wide(copy.Folder()).c_str(), &startup, &process);
+  BOOL started =
+      UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inheritedHandles,
+                                sizeof inheritedHandles, nullptr, nullptr);
+  if (started)
+    started =
+        CreateProcessW(platform::Wide(copy.File()).c_str(), commandLine.data(), nullptr, nullptr,
+                       /*bInheritHandles=*/TRUE, EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                       platform::Wide(copy.Folder()).c_str(), &startup.StartupInfo, &process);
   const DWORD error = GetLastError();
+  DeleteProcThreadAttributeList(list);
   if (!started) {
     copy.Discard();
     throw platform::Exception("Не удалось запустить " + copy.File() + ": " +
@@ -235,22 +364,23 @@ DWORD RunCopy(const UninstallOptions& options) {
   DWORD got = 0;
   if (!ReadFile(resultIn.Get(), &exitCode, sizeof exitCode, &got, nullptr) ||
       got != sizeof exitCode)
-    throw platform::Exception(product::kCopyGoneMessage);
+    throw CopyGone(product::kCopyGoneMessage);
   return exitCode;
 }
 
 void FinishCopy(const UninstallOptions& options, const RemovalReport& report,
-                const RemovalScope& scope, SetupExitCode exitCode) {
+                const RemovalScope& scope, SetupExitCode exitCode, OriginalFile& original) {
   SendExitCode(HandleOf(*options.ResultPipe), static_cast<DWORD>(exitCode));
-  const HANDLE original = HandleOf(*options.Original);
-  WaitForSingleObject(original, kOriginalEndMs);
-  CloseHandle(original);
-  // Only a removal that trusted the log deletes the original's file (with the rest of it).
-  if (!report.InstallFolder.empty()) {
-    DeleteWhenFree(*options.OriginalProgram);
+  const HANDLE process = HandleOf(*options.Original);
+  WaitForSingleObject(process, kOriginalEndMs);
+  CloseHandle(process);
+  // Only the file the removal took out is deleted now; Bin and the installation folder go with
+  // it when they could not go before (the caller's current folder, say).
+  if (original.TakenOut()) {
+    original.DeleteWhenFree();
     RemoveFoldersWhenFree(report, scope);
   }
-  DeleteSelfAtRestart();
+  DeleteSelfAtRestart(original.Name());
 }
 
 }  // namespace install

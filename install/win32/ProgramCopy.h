@@ -3,15 +3,22 @@
 // file, and UnInstal.exe is listed in its own log. So the program started from Bin (the
 // original) copies itself into a new folder of its own, with an unguessable name, in the
 // temporary folder, starts that copy and waits for its result (RunCopy). The copy removes
-// everything but the original's file, reports its exit code to the original through a pipe,
-// waits until the original has ended, deletes the original's file and the emptied Bin and
-// installation folders, and has its own file and folder deleted when Windows starts next
-// (FinishCopy). So the caller (a deployment tool waiting for the process) learns the real
-// outcome, and only the last deletions happen after the program it started has ended.
+// everything else, then takes the original's file out of the installation (Windows refuses to
+// delete a running program's file, but lets it be renamed: OriginalFile), so that Bin and the
+// installation folder can go too, and only then reports its exit code to the original through a
+// pipe: a file that could not be taken out (read-only, say) is named in a "removed in part"
+// outcome. It then waits until the original has ended, deletes the file it took out by its
+// handle (and Bin and the installation folder if they could not go before), and has its own file
+// and folder deleted when Windows starts next (FinishCopy). So the caller (a deployment tool
+// waiting for the process) learns the real outcome when the program it started ends. A copy
+// that ends without reporting (killed) breaks the pipe: the original then reports that the
+// outcome is not known (CopyGone).
 //
 // The copy learns the original process as an inherited handle rather than a process id: waiting
 // on a handle cannot wait for another program, whereas an id may be reused once the original has
-// ended. The pipe's writing end is inherited the same way (UninstallCommandLine.h).
+// ended. The pipe's writing end is inherited the same way (UninstallCommandLine.h), and these two
+// are the only handles the copy inherits (PROC_THREAD_ATTRIBUTE_HANDLE_LIST): the output pipe of
+// a caller that reads the original's output ends when the original ends, not when the copy does.
 
 #include <windows.h>
 
@@ -21,6 +28,7 @@
 #include "install/EarlierInstallation.h"
 #include "install/SetupExitCode.h"
 #include "install/UninstallCommandLine.h"
+#include "platform/Exceptions.h"
 
 namespace install {
 
@@ -78,16 +86,49 @@ class ProgramCopy {
   Handle held_;
 };
 
+// The name the original's file takes in the copy's folder once it is taken out.
+constexpr char kTakenOutName[] = "original.old";
+
+// The original's file, taken out of the installation by the copy while the original still runs
+// from it, and deleted by the same handle once the original has ended.
+class OriginalFile {
+ public:
+  // Opens `program` (the original's file) without following a link, holding it against change,
+  // renaming and deletion by others, and renames it by that handle into `copyFolder` (this
+  // copy's own folder), or, when that lies on another volume, into `installFolder` under a name
+  // of its own. False, and the file stays, when it is read-only, a link, not the file its name
+  // leads to, or cannot be opened with the right to delete it or renamed.
+  bool TakeOut(const std::string& program, const std::string& copyFolder,
+               const std::string& installFolder);
+  bool TakenOut() const { return !name_.empty(); }
+  // Where the file taken out lies now; empty when it was not taken out or is deleted.
+  const std::string& Name() const { return name_; }
+  // Deletes the file taken out, once nothing runs it any more (the system holds a program's
+  // file a moment after its process has ended): tries for a while; false when it stays.
+  bool DeleteWhenFree();
+
+ private:
+  Handle file_;
+  std::string name_;
+};
+
+// The copy ended without reporting its exit code: what it removed is not known.
+class CopyGone : public platform::Exception {
+ public:
+  using platform::Exception::Exception;
+};
+
 // The original's part: copies the running program, starts the copy with the original's handle,
-// the pipe and `options` passed on (CopyArguments), and returns the copy's exit code once it has
-// reported it. Raises platform::Exception when the copy cannot be made or started, or ends
-// without reporting.
+// the pipe and `options` passed on (CopyArguments) and no other handle of the original's, and
+// returns the copy's exit code once it has reported it. Raises platform::Exception when the copy
+// cannot be made or started (nothing was removed), and CopyGone when it ends without reporting.
 DWORD RunCopy(const UninstallOptions& options);
 
-// The copy's last part, after the removal `report` of `scope`: tells the original `exitCode`,
-// waits until it has ended, and then, only when the removal trusted the log, deletes its file and
-// the folders left empty; at last has this copy deleted when Windows starts next.
+// The copy's last part, after the removal `report` of `scope` that took out `original` (or not):
+// tells the original `exitCode`, waits until it has ended, and then deletes the file taken out,
+// and Bin and the installation folder when they are left empty; at last has this copy deleted
+// when Windows starts next.
 void FinishCopy(const UninstallOptions& options, const RemovalReport& report,
-                const RemovalScope& scope, SetupExitCode exitCode);
+                const RemovalScope& scope, SetupExitCode exitCode, OriginalFile& original);
 
 }  // namespace install

@@ -46,6 +46,18 @@ std::optional<HeldFolder> HeldFolder::Subfolder(std::string_view name, HeldOutco
   return HeldFolder(new Native{fd});
 }
 
+std::optional<HeldFolder> HeldFolder::MakeSubfolder(std::string_view name, HeldOutcome* outcome,
+                                                    bool* made) const {
+  // Made when missing; whatever has the name afterwards (made now, there before, or swapped in
+  // since) is then judged by the open, which follows no link.
+  const bool madeNow =
+      IsSingleName(name) && ::mkdirat(native_->Fd, std::string(name).c_str(), 0755) == 0;
+  if (made) *made = madeNow;
+  return Subfolder(name, outcome);
+}
+
+std::intptr_t HeldFolder::SystemHandle() const { return native_->Fd; }
+
 HeldOutcome HeldFolder::RemoveFile(std::string_view name) const {
   if (!IsSingleName(name)) return HeldOutcome::Failed;
   const std::string local(name);

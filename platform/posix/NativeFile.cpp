@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "platform/HeldFolder.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ namespace {
 int FromErrno(int error) {
   switch (error) {
     case ENOENT: return EInOutError::kFileNotFound;
+    case EEXIST:
+      return EInOutError::kFileExists;
     case ENOTDIR: return EInOutError::kPathNotFound;
     case EACCES:
     case EPERM:
@@ -162,12 +165,12 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
   int flags = O_CLOEXEC | (access == FileAccess::Read ? O_RDONLY : O_RDWR);
   if (disposition == FileDisposition::CreateAlways) flags |= O_CREAT;
   if (disposition == FileDisposition::CreateNew) flags |= O_CREAT | O_EXCL;
-  if (disposition == FileDisposition::ReplacePlain) flags |= O_CREAT | O_NOFOLLOW;
+  const bool plain =
+      disposition == FileDisposition::ReplacePlain || disposition == FileDisposition::AppendPlain;
+  if (plain) flags |= O_CREAT | O_NOFOLLOW;
+  if (disposition == FileDisposition::AppendPlain) flags |= O_APPEND;
   const int fd = ::open(ToNativePath(name).c_str(), flags, 0644);
-  if (fd < 0)
-    return disposition == FileDisposition::ReplacePlain && errno == ELOOP
-               ? EInOutError::kNotPlainFile
-               : LastSystemErrorCode();
+  if (fd < 0) return plain && errno == ELOOP ? EInOutError::kNotPlainFile : LastSystemErrorCode();
   struct stat st{};
   if (fstat(fd, &st) != 0) {
     const int error = LastSystemErrorCode();
@@ -179,7 +182,7 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
     ::close(fd);
     return EInOutError::kAccessDenied;
   }
-  if (disposition == FileDisposition::ReplacePlain && S_ISREG(st.st_mode) && st.st_nlink != 1) {
+  if (plain && S_ISREG(st.st_mode) && st.st_nlink != 1) {
     ::close(fd);
     return EInOutError::kNotPlainFile;
   }
@@ -196,6 +199,34 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
   if (admitted != 0) {
     ::close(fd);
     return admitted;
+  }
+  fd_ = fd;
+  return 0;
+}
+
+int NativeFile::OpenIn(const HeldFolder& folder, std::string_view name, FileInFolder how) {
+  Close();
+  if (!IsSingleName(name)) return EInOutError::kPathNotFound;
+  const std::string local(name);
+  const int folderFd = static_cast<int>(folder.SystemHandle());
+  // O_NOFOLLOW: a symbolic link at the name is refused (ELOOP), never followed; with O_EXCL it
+  // counts as a name taken.
+  int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW;
+  if (how == FileInFolder::CreateNew) flags |= O_CREAT | O_EXCL;
+  const int fd = ::openat(folderFd, local.c_str(), flags, 0644);
+  if (fd < 0) return errno == ELOOP ? EInOutError::kNotPlainFile : LastSystemErrorCode();
+  struct stat st {};
+  int error = ::fstat(fd, &st) != 0 ? LastSystemErrorCode() : 0;
+  if (error == 0 && S_ISDIR(st.st_mode)) error = EInOutError::kAccessDenied;
+  if (error == 0 && how == FileInFolder::ExistingPlain &&
+      (!S_ISREG(st.st_mode) || st.st_nlink != 1))
+    error = EInOutError::kNotPlainFile;
+  if (error == 0)
+    error = Held().Admit(fd, FileId{st.st_dev, st.st_ino}, AccessBits(FileAccess::ReadWrite),
+                         ShareBits(FileShare::Exclusive), false);
+  if (error != 0) {
+    ::close(fd);
+    return error;
   }
   fd_ = fd;
   return 0;
@@ -249,6 +280,12 @@ int NativeFile::Size(std::int64_t& size) const {
   struct stat st{};
   if (fstat(fd_, &st) != 0) return LastSystemErrorCode();
   size = st.st_size;
+  return 0;
+}
+
+int NativeFile::TruncateHere() {
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0 || ::ftruncate(fd_, at) != 0) return LastSystemErrorCode();
   return 0;
 }
 

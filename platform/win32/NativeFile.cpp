@@ -87,14 +87,18 @@ bool IsPlainFile(HANDLE handle, const std::wstring& name) {
 int NativeFile::Open(const std::string& name, FileAccess access, FileShare share,
                      FileDisposition disposition) {
   Close();
-  const DWORD desired = access == FileAccess::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  const bool append = disposition == FileDisposition::AppendPlain;
+  // Appending only (FILE_APPEND_DATA without FILE_WRITE_DATA): the system puts each write at
+  // the end of the file.
+  DWORD desired = access == FileAccess::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+  if (append) desired = GENERIC_READ | FILE_APPEND_DATA;
   DWORD shareMode = 0;
   if (share == FileShare::DenyNone) shareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;
   if (share == FileShare::DenyWrite) shareMode = FILE_SHARE_READ;
   DWORD creation = CREATE_ALWAYS;
   if (disposition == FileDisposition::OpenExisting) creation = OPEN_EXISTING;
   if (disposition == FileDisposition::CreateNew) creation = CREATE_NEW;
-  const bool replacePlain = disposition == FileDisposition::ReplacePlain;
+  const bool replacePlain = disposition == FileDisposition::ReplacePlain || append;
   // A link at the name is opened as itself, to be refused, never followed to be written.
   if (replacePlain) creation = OPEN_ALWAYS;
   const std::wstring systemName = SystemPath(name);
@@ -108,7 +112,7 @@ int NativeFile::Open(const std::string& name, FileAccess access, FileShare share
       return EInOutError::kNotPlainFile;
     }
     // Emptied through the handle that was checked.
-    if (GetFileType(h) == FILE_TYPE_DISK && !SetEndOfFile(h)) {
+    if (!append && GetFileType(h) == FILE_TYPE_DISK && !SetEndOfFile(h)) {
       const int error = LastSystemErrorCode();
       CloseHandle(h);
       return error;
@@ -166,6 +170,10 @@ int NativeFile::Size(std::int64_t& size) const {
   if (!GetFileSizeEx(AsHandle(handle_), &s)) return LastSystemErrorCode();
   size = s.QuadPart;
   return 0;
+}
+
+int NativeFile::TruncateHere() {
+  return SetEndOfFile(AsHandle(handle_)) ? 0 : LastSystemErrorCode();
 }
 
 int NativeFile::Close() {

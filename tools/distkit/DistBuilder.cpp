@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "DistText.h"
+#include "EntryTwins.h"
 #include "FileBytes.h"
 #include "FreshFolder.h"
 #include "SetupDatWriter.h"
 #include "TermsText.h"
+#include "archive/EntryName.h"
 #include "archive/ZLBWriter.h"
 #include "platform/WinPath.h"
 #include "product/Layout.h"
@@ -38,15 +40,16 @@ bool IsPlainFileName(const std::string& name) {
   return true;
 }
 
-// A file at `folder`/`names`... with each name matched case-insensitively, as Windows would
-// find it on extraction (on a case-sensitive file system "Bin" and "bin" may both be there).
+// A file at `folder`/`names`... with each name matched as Windows would find it on extraction
+// (zlb::WindowsNameKey: on a case-sensitive file system "Bin" and "bin" may both be there, and
+// "UnInstal.exe." is one more file).
 std::optional<fs::path> FindIgnoringCase(const fs::path& folder,
                                          std::span<const std::string_view> names) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     const std::u8string leaf = entry.path().filename().u8string();
-    if (platform::LowerCaseLatin(std::string(leaf.begin(), leaf.end())) !=
-        platform::LowerCaseLatin(names.front()))
+    if (zlb::WindowsNameKey(std::string(leaf.begin(), leaf.end())) !=
+        zlb::WindowsNameKey(names.front()))
       continue;
     if (names.size() == 1) {
       if (entry.is_regular_file(error)) return entry.path();
@@ -97,7 +100,8 @@ void CheckSources(const Manifest& manifest, const BuildOptions& options) {
     const std::string& archive = manifest.Data.Components[i].Archive;
     if (!IsPlainFileName(archive))
       throw error("archive '" + archive + "' is not a plain file name");
-    if (!archives.insert(platform::LowerCaseLatin(archive)).second)
+    // The distribution's folder is read on Windows, where "Архив.zlb" and "АРХИВ.zlb" are one.
+    if (!archives.insert(platform::UpperCaseLetters(archive)).second)
       throw error("archive '" + archive + "' is made by an earlier component already");
     if (!fs::is_directory(*source.Folder))
       throw error("folder '" + PathText(*source.Folder) + "' does not exist");
@@ -223,6 +227,21 @@ class PackingReport {
   ArchiveProgress* progress_;
 };
 
+// A folder on a case-sensitive file system may hold files that Windows takes for one ("Bin/a.dll"
+// and "bin/A.DLL", "a.dll."): the installation would hold only the last of them. The archive's
+// own directory is what the installer reads, so it is what is looked at.
+void RefuseTwins(const Manifest& manifest, const ComponentSource& source, const fs::path& file) {
+  zlb::TZLBArchive archive;
+  archive.NameCodePage = kDistributionCodePage;
+  archive.OpenArchive(PlatformPath(file));
+  std::vector<std::string> names;
+  for (int i = 0; i < archive.FileCount(); ++i) names.push_back(archive.EntryName(i));
+  const std::vector<EntryTwin> twins = FindEntryTwins(names);
+  if (!twins.empty())
+    throw EManifestError(manifest.SourceName, source.Line,
+                         PathText(file.filename()) + ": " + TwinText(twins.front(), names));
+}
+
 // Packs the components that name a folder; fills in the sizes the manifest leaves open.
 SetupData PackComponents(const Manifest& manifest, const fs::path& staging,
                           const BuildOptions& options, const PackedSources& sources,
@@ -256,6 +275,7 @@ SetupData PackComponents(const Manifest& manifest, const fs::path& staging,
     } catch (const platform::Exception& e) {
       throw EManifestError(manifest.SourceName, source.Line, e.Message());
     }
+    RefuseTwins(manifest, source, staging / archive);
     made.push_back(archive);
     if (source.SizeGiven) continue;
     if (total > INT32_MAX)

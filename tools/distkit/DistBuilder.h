@@ -45,7 +45,8 @@ struct BuiltFile {
 
 // Raises EManifestError for a problem that a manifest line causes (a missing folder, a terms
 // text that 1251 cannot hold, an archive name that is not a plain file name or is used twice,
-// files too large for a 32-bit size, a first component that cannot take the uninstaller),
+// files too large for a 32-bit size, a first component that cannot take the uninstaller, two
+// files of one archive that Windows takes for one, EntryTwins.h),
 // platform::Exception for the others: among them a signing that failed (with the signing tool's
 // message) and a distribution in which its check found damage (with the findings).
 std::vector<BuiltFile> BuildDistribution(const Manifest& manifest,

@@ -1,12 +1,16 @@
 #include "DistVerifier.h"
 
+#include <map>
+#include <optional>
 #include <string_view>
 
 #include "CodeSigning.h"
 #include "DistText.h"
+#include "EntryTwins.h"
 #include "FileBytes.h"
 #include "FreshFolder.h"
 #include "SetupDatParser.h"
+#include "archive/EntryName.h"
 #include "archive/ZLIBArchive.h"
 #include "platform/Exceptions.h"
 #include "platform/WinPath.h"
@@ -19,10 +23,27 @@ namespace fs = std::filesystem;
 namespace {
 
 // The uninstaller's and a block library's names inside an archive ("Bin\UnInstal.exe"), as the
-// archive's directory spells an entry's folder and name.
+// archive's directory spells an entry's folder and name. Windows finds them under every spelling
+// of the same name (zlb::WindowsNameKey), so that is how entries are matched with them.
 const std::string kUninstallerEntry = std::string(product::kUninstaller).substr(1);
 std::string LibraryEntry(const std::string& library) {
   return std::string(product::kBinFolderName) + "\\" + library;
+}
+
+// The entries whose files Windows finds under `name`.
+std::vector<int> EntriesNamed(const std::vector<std::string>& entryNames, const std::string& name) {
+  const std::string key = zlb::WindowsNameKey(name);
+  std::vector<int> entries;
+  for (int i = 0; i < static_cast<int>(entryNames.size()); ++i)
+    if (zlb::WindowsNameKey(entryNames[i]) == key) entries.push_back(i);
+  return entries;
+}
+
+// A name the archive component gives (Windows separators) as a path of the standard library.
+fs::path PathFromPlatform(std::string name) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  return PathFromUtf8(name);
 }
 
 // An archive opened and tested whole, with what it unpacks to.
@@ -31,8 +52,11 @@ struct TestedArchive {
   std::string PlatformName;  // as the archive component opens it
   std::int64_t Bytes = 0;
   int Entries = 0;
-  bool HasUninstaller = false;
-  std::vector<bool> HasLibrary;  // per library of the settings
+  std::vector<std::string> Names;  // FilePath + FileName of each entry
+  // The entries that Windows puts where the uninstaller goes, and where each library of the
+  // settings goes: one each in a sound archive, more when twins are packed.
+  std::vector<int> Uninstallers;
+  std::vector<std::vector<int>> Libraries;
 };
 
 class Verifier {
@@ -148,10 +172,13 @@ class Verifier {
         zlb::TZLBFileRec record;
         archive.GetFileRec(i, record);
         tested.Bytes += record.FileSize;
+        tested.Names.push_back(archive.EntryName(i));
       }
-      tested.HasUninstaller = archive.IndexOfFile(kUninstallerEntry) >= 0;
+      for (const EntryTwin& twin : FindEntryTwins(tested.Names))
+        Find(tested.FileName + ": " + TwinText(twin, tested.Names));
+      tested.Uninstallers = EntriesNamed(tested.Names, kUninstallerEntry);
       for (const std::string& library : libraries)
-        tested.HasLibrary.push_back(archive.IndexOfFile(LibraryEntry(library)) >= 0);
+        tested.Libraries.push_back(EntriesNamed(tested.Names, LibraryEntry(library)));
 
       if (options_.Progress) {
         options_.Progress->BeginArchive(tested.FileName, tested.Bytes);
@@ -188,21 +215,21 @@ class Verifier {
   // The uninstall entry and the Start-menu shortcut point at Bin\UnInstal.exe, which only the
   // main program's archive puts there.
   void CheckUninstaller(const TestedArchive& archive) {
-    if (!archive.HasUninstaller) {
+    if (archive.Uninstallers.empty()) {
       if (options_.RequireUninstaller)
         Find(archive.FileName + ": holds no " + kUninstallerEntry +
              ", which the uninstall entry points at");
       return;
     }
-    if (options_.Signed) CheckSignedEntries(archive, {kUninstallerEntry});
+    if (options_.Signed) CheckSignedEntries(archive, archive.Uninstallers);
   }
 
   // The settings phase loads each listed library from Bin, where only this archive puts it.
   void CheckLibraries(const TestedArchive& archive, const std::vector<std::string>& libraries) {
-    std::vector<std::string> present;
+    std::vector<int> present;
     for (std::size_t i = 0; i < libraries.size(); ++i) {
-      if (archive.HasLibrary[i])
-        present.push_back(LibraryEntry(libraries[i]));
+      if (!archive.Libraries[i].empty())
+        present.insert(present.end(), archive.Libraries[i].begin(), archive.Libraries[i].end());
       else
         FindMisleading(archive.FileName + ": holds no " + LibraryEntry(libraries[i]) +
                        ", a block library setup.dat lists");
@@ -210,23 +237,36 @@ class Verifier {
     if (options_.SignedLibraries && !present.empty()) CheckSignedEntries(archive, present);
   }
 
-  // Signatures are checked on files, so the archive is extracted into a temporary folder.
-  void CheckSignedEntries(const TestedArchive& archive, const std::vector<std::string>& entries) {
+  // Signatures are checked on files, so the archive is extracted into a temporary folder. Each
+  // entry asked for is checked as soon as it is written, before a twin packed after it can
+  // replace it there, and the findings follow the directory's order.
+  void CheckSignedEntries(const TestedArchive& archive, const std::vector<int>& entries) {
+    // Entry -> why its signature is not valid (empty when it is), once it has been checked.
+    std::map<int, std::optional<std::string>> problems;
+    for (const int entry : entries) problems[entry];
     try {
       // Programs taken out of the archive to have their signatures checked.
       const FreshFolder temporary(fs::temp_directory_path(), "mkdist-verify-");
       zlb::TZLBArchive extractor;
       extractor.ExtractWithPath = true;
+      extractor.OnFileExtracted = [&](const std::string& fileName, int index) {
+        const auto problem = problems.find(index);
+        if (problem != problems.end())
+          problem->second =
+              SignatureProblem(PathFromPlatform(fileName), options_.TrustedCertificates);
+      };
       extractor.OpenArchive(archive.PlatformName);
       extractor.ExtractAll(platform::IncludeTrailingBackslash(PlatformPath(temporary.Path())));
-      for (const std::string& entry : entries) {
-        std::string relative = entry;
-        for (char& c : relative)
-          if (c == '\\') c = '/';
-        CheckSignature(archive.FileName + ": " + entry, temporary.Path() / PathFromUtf8(relative));
-      }
     } catch (const platform::Exception& e) {
       Find(archive.FileName + ": " + e.Message());
+      return;
+    }
+    for (const auto& [entry, problem] : problems) {
+      const std::string name = archive.FileName + ": " + archive.Names[entry];
+      if (!problem)
+        Find(name + ": not taken out of the archive to have its signature checked");
+      else if (!problem->empty())
+        Find(name + ": not validly signed: " + *problem);
     }
   }
 

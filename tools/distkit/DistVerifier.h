@@ -41,10 +41,12 @@ struct VerifyOptions {
   ArchiveProgress* Progress = nullptr;
 };
 
-// What is wrong, on one line (UTF-8). Damage: a file missing, cut, corrupt or unsigned, which
-// no installation survives. Misleading: files that are whole but do not hold what setup.dat
-// says (a declared size too small, a listed block library not there), which the manifest
-// causes; a build warns of these rather than failing.
+// What is wrong, on one line (UTF-8). Damage: a file missing, cut, corrupt or unsigned, or two
+// entries of an archive that Windows takes for one file (EntryTwins.h), which no installation
+// survives. A signature is checked on every entry that Windows puts in the program's place.
+// Misleading: files that are whole but do not hold what setup.dat says (a declared size too small,
+// a listed block library not there), which the manifest causes; a build warns of these rather than
+// failing.
 struct Finding {
   enum class Kind { Damage, Misleading };
   Kind What = Kind::Damage;

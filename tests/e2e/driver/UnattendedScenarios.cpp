@@ -1,10 +1,13 @@
 #include "UnattendedScenarios.h"
 
 #include <windows.h>
+// (after windows.h)
+#include <aclapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "Fixtures.h"
@@ -19,6 +22,7 @@
 #include "platform/Registry.h"
 #include "platform/Utf16.h"
 #include "support/RegistryDump.h"
+#include "tests/blocklibs/SlowLoading.h"
 
 namespace e2e {
 
@@ -527,6 +531,158 @@ void ExitDamagedArchive(Scenario& s) {
   Check(!MachineKeyExists(kUninstallKey), "no uninstall entry was written");
   const std::vector<std::string> lines = ReadLog(log);
   ExpectInOrder(lines, {"error: Файл архива поврежден"}, "the archive's fault");
+  ExpectLastLine(lines, "result: the installation failed (exit code 5)");
+}
+
+// Gives Everyone full control of `folder`, as a folder that anyone may write is. (Wine keeps no
+// list: it makes the folder's Unix mode 0777 from it, which it reads back as Everyone: write.)
+void OpenToEveryone(const std::string& folder) {
+  BYTE everyone[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof everyone;
+  if (!CreateWellKnownSid(WinWorldSid, nullptr, everyone, &size))
+    throw ScenarioFailure("cannot make the SID of Everyone");
+  EXPLICIT_ACCESSW access{};
+  access.grfAccessPermissions = GENERIC_ALL;
+  access.grfAccessMode = SET_ACCESS;
+  access.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
+  access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+  access.Trustee.ptstrName = reinterpret_cast<LPWSTR>(everyone);
+  PACL acl = nullptr;
+  if (SetEntriesInAclW(1, &access, nullptr, &acl) != ERROR_SUCCESS)
+    throw ScenarioFailure("cannot make an access list for Everyone");
+  std::wstring name = platform::Wide(folder);
+  const DWORD result = SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                             nullptr, nullptr, acl, nullptr);
+  LocalFree(acl);
+  if (result != ERROR_SUCCESS)
+    throw ScenarioFailure("cannot let Everyone write " + folder + ": error " +
+                          std::to_string(result));
+  Report("  Everyone may write " + folder);
+}
+
+// An installation folder that anyone may write, outside Program Files, is refused before anything
+// is changed: the quiet run ends with exit code 1 and the log's reason, the earlier installation
+// is not removed, and the wizard says so on the path page, which stays.
+void ExitFolderOthersMayWrite(Scenario& s) {
+  const DemoInstallation earlier = QuietInstallDemo(s);
+  const std::string before = InstallationState(earlier);
+  const std::string folder = s.Folder("open") + "\\ЛИРК 3.0";
+  MakeFolder(folder);
+  OpenToEveryone(folder);
+  const std::string reason =
+      "В папку '" + folder +
+      "' может записывать не только администратор: право записи есть у группы \"Все\". "
+      "Устанавливать программу в такую папку небезопасно: выберите другую папку или оставьте "
+      "право записи в неё только администраторам.";
+
+  const std::string log = s.Folder("logs") + "\\setup.log";
+  const RunSeen run = RunWatched(
+      SetupOf(s.Distribution("demo")),
+      "/quiet /ACCEPTTERMS " + Quoted("/DIR", folder) + " " + Quoted("/LOG", log), Elsewhere(s));
+  ExpectExitCode(run, SetupExitCode::Refused);
+  ExpectNoWindow(run);
+  Check(FolderTree(folder).empty(), "nothing was made or written in " + folder);
+  Check(InstallationState(earlier) == before,
+        "the earlier installation is untouched: files, shortcuts, product key, uninstall entry");
+  const std::vector<std::string> lines = ReadLog(log);
+  ExpectInOrder(lines, {"refused: " + reason}, "the reason");
+  ExpectLastLine(lines, "result: refused (exit code 1)");
+
+  // The wizard, with the earlier installation taken away first.
+  ClearInstallation(earlier);
+  const std::string distribution = s.Distribution("demo");
+  Wizard again(SetupOf(distribution), distribution, s.PictureStore());
+  Agree(again);
+  again.Type(ControlId::Edit_Path, folder);
+  again.Click(ControlId::SpdBtn_Next);
+  ExpectError(again, reason);
+  again.ExpectPage(1);
+  Check(FolderTree(folder).empty(), "nothing was made or written in " + folder);
+  again.Click(ControlId::SpdBtn_Exit);
+  again.ExpectExit(SetupExitCode::Cancelled);
+}
+
+// The uninstaller trusts its log only where no one but the administrators may write: an
+// installation outside Program Files whose Bin anyone may write is left whole by the quiet
+// uninstall command, exit code 1, and its /LOG says why.
+void UninstallFolderOthersMayWrite(Scenario& s) {
+  DemoInstallation d = FreshDemoTarget();
+  d.InstallDir = s.Folder("target") + "\\ЛИРК 3.0";
+  ExpectNoWindow(InstallDemoUnattended(s, "/quiet", d));
+  const std::string bin = d.InstallDir + "\\Bin";
+  OpenToEveryone(bin);
+  const std::string before = InstallationState(d);
+  const std::string log = s.Folder("logs") + "\\uninstall.log";
+  const DWORD code = UninstallQuietly(MachineString(kUninstallKey, "QuietUninstallString") + " " +
+                                      Quoted("/LOG", log));
+  Check(code == 1,
+        "the quiet uninstall command ended with exit code 1 (seen " + std::to_string(code) + ")");
+  Check(InstallationState(d) == before, "nothing was deleted: files, log, shortcuts and keys stay");
+  const std::vector<std::string> lines = ReadLog(log);
+  ExpectInOrder(lines,
+                {"В папку '" + bin +
+                 "' может записывать не только администратор: право записи есть у группы "
+                 "\"Все\". Журналу удаления в такой папке нельзя доверять: ничего не удалено. "
+                 "Оставьте право записи в папку только администраторам и повторите удаление."},
+                "the reason");
+  ExpectLastLine(lines, "result: exit code 1");
+}
+
+// A block library planted in Bin between its extraction and the settings phase never runs: the
+// first library listed (slowblocks.dll) holds the installer inside its DllMain while the second
+// one (testblocks.dll), extracted with it, is replaced by a module whose DllMain would leave a
+// marker file. The quiet run refuses it, naming it, with exit code 5, and the marker never
+// appears.
+void PlantedLibraryNeverRuns(Scenario& s) {
+  const std::string folder = s.Distribution("planted");
+  const std::string installDir = s.Folder("target") + "\\ЛИРК 3.0";
+  const std::string library = installDir + "\\Bin\\testblocks.dll";
+  const std::string marker = library + ".ran";
+  const std::string log = s.Folder("logs") + "\\setup.log";
+  const HANDLE loading = CreateEventA(nullptr, TRUE, FALSE, blocklibs::kLoadingEvent);
+  const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, blocklibs::kGoEvent);
+  if (!loading || !go) throw ScenarioFailure("cannot make the slow library's events");
+  struct Events {
+    HANDLE A, B;
+    ~Events() {
+      CloseHandle(A);
+      CloseHandle(B);
+    }
+  } events{loading, go};
+
+  bool extracted = false;
+  bool planted = false;
+  std::thread planter([&] {
+    if (WaitForSingleObject(loading, kRunTimeoutMs) == WAIT_OBJECT_0) {
+      // The installer waits inside the first library's DllMain: the second lies extracted.
+      extracted = Exists(library);
+      planted = CopyFileW(platform::Wide(LIRK_E2E_PLANTED_LIBRARY).c_str(),
+                          platform::Wide(library).c_str(), FALSE) != 0;
+    }
+    SetEvent(go);
+  });
+  RunSeen run;
+  try {
+    run =
+        RunWatched(SetupOf(folder),
+                   "/quiet /ACCEPTTERMS " + Quoted("/DIR", installDir) + " " + Quoted("/LOG", log),
+                   Elsewhere(s));
+  } catch (...) {
+    SetEvent(go);
+    planter.join();
+    throw;
+  }
+  planter.join();
+  Check(extracted, "testblocks.dll was extracted when the first library began to load");
+  Check(planted, "the planted library was put in its place while the first one loaded");
+  Check(!Exists(marker), "the planted library's DllMain never ran (no " + marker + ")");
+  ExpectExitCode(run, SetupExitCode::Failed);
+  ExpectNoWindow(run);
+  const std::vector<std::string> lines = ReadLog(log);
+  ExpectInOrder(lines,
+                {"error: Библиотека блоков '" + installDir +
+                 "\\bin\\testblocks.dll' не загружена: файл изменён после установки."},
+                "the library refused, by name");
   ExpectLastLine(lines, "result: the installation failed (exit code 5)");
 }
 

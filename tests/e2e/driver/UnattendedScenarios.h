@@ -18,6 +18,9 @@ void PassiveInstall(Scenario& s);
 // interactive mode (a message box).
 void ExitBadOptionQuiet(Scenario& s);
 void ExitBadOptionWindow(Scenario& s);
+// Exit code 1: an installation folder that anyone may write, outside Program Files, refused by
+// the quiet run (the log says why) and by the wizard's path page (a message).
+void ExitFolderOthersMayWrite(Scenario& s);
 // Exit code 2: no /ACCEPTTERMS, quiet and passive; nothing installed.
 void ExitTermsNotAccepted(Scenario& s);
 // Exit code 3: the product key names a newer version; nothing installed.
@@ -27,6 +30,9 @@ void ExitEarlierKept(Scenario& s);
 // Exit code 5: a missing archive (the log names it) and a damaged one.
 void ExitMissingArchive(Scenario& s);
 void ExitDamagedArchive(Scenario& s);
+// Exit code 5: a block library replaced between its extraction and its loading is refused by
+// name, and its code never runs.
+void PlantedLibraryNeverRuns(Scenario& s);
 
 // The wizard's answers saved with /SAVEINF, replayed by /quiet /LOADINF over a prefix cleared
 // of the first installation: the same files, shortcuts and registry.
@@ -34,5 +40,8 @@ void AnswersReplayed(Scenario& s);
 // QuietUninstallString with /LOG after a quiet installation: everything goes, exit code 0, the
 // log lists the removed files.
 void QuietUninstall(Scenario& s);
+// Exit code 1 of the quiet uninstall command: an installation whose Bin anyone may write is
+// left whole, and the log says why.
+void UninstallFolderOthersMayWrite(Scenario& s);
 
 }  // namespace e2e

@@ -11,6 +11,7 @@
 #include "Fixtures.h"
 #include "HardwareInput.h"
 #include "InstallScenarios.h"
+#include "LogFile.h"
 #include "MessageSeen.h"
 #include "Report.h"
 #include "StartProcess.h"
@@ -68,6 +69,8 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   bool Ended() const { return WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0; }
+  // Ends it at once, as a person ends it in the task manager.
+  void Kill() const { TerminateProcess(handle_, 99); }
   // Waits until it ends and returns its exit code. A message box of the uninstaller that
   // comes up meanwhile fails the scenario when `noBox` is set.
   DWORD WaitForEnd(const std::string& what, bool noBox) const {
@@ -107,8 +110,8 @@ HANDLE ChildOf(DWORD parent) {
   for (BOOL more = Process32First(snapshot, &entry); more && !child;
        more = Process32Next(snapshot, &entry))
     if (entry.th32ParentProcessID == parent)
-      child = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                          entry.th32ProcessID);
+      child = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE,
+                          FALSE, entry.th32ProcessID);
   CloseHandle(snapshot);
   return child;
 }
@@ -234,27 +237,6 @@ void ExpectRemoved(const DemoInstallation& d) {
   Check(!MachineKeyExists(kUninstallKey), std::string("HKLM\\") + kUninstallKey + " is gone");
 }
 
-// What the removal has left of the demo installed as `d` with the user's files added, by the
-// time the program the caller started has ended: at most the original uninstaller's own file
-// and its Bin folder besides what stays for good (the copy deletes those two once the original
-// has ended, and may have done so already).
-void ExpectRemovedButTheUninstaller(const DemoInstallation& d) {
-  std::vector<std::string> expected = {"Doc\\", "Мои модели\\"};
-  expected.insert(expected.end(), kUserFiles.begin(), kUserFiles.end());
-  std::sort(expected.begin(), expected.end());
-  std::vector<std::string> tree = FolderTree(d.InstallDir);
-  std::string seen;
-  for (const std::string& item : tree) seen += "\n    " + item;
-  std::erase_if(tree, [](const std::string& item) {
-    return item == "Bin\\" || item == "Bin\\UnInstal.exe";
-  });
-  Check(tree == expected, "when UnInstal.exe has ended, only its own file is left to remove" +
-                              (tree == expected ? "" : "; seen:" + seen));
-  Check(!Exists(d.GroupDir), "the program folder with the shortcuts is gone: " + d.GroupDir);
-  Check(!MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
-        "the product key and the uninstall entry are gone");
-}
-
 constexpr char kQuestionText[] = "Удалить ЛИРК 3.0 со всеми его компонентами?";
 
 // `text` with its letters in lower case, as the system has them (Cyrillic too).
@@ -340,9 +322,10 @@ void UninstallDemoSilently(Scenario& s) {
   const DWORD id = Run(command, original);
   const Process copy(CopyStartedBy(id, *original));
   Check(original->WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
-  ExpectRemovedButTheUninstaller(d);
-  Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0, showing nothing");
+  // The copy reports only once the uninstaller's own file is out of the installation, with Bin.
+  Report("  when UnInstal.exe has ended:");
   ExpectRemoved(d);
+  Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0, showing nothing");
   ExpectCopyMarkedForDeletion();
 }
 
@@ -466,6 +449,243 @@ void UninstallFileInUse(Scenario& s) {
         "only the file in use stays, in its Bin folder");
   Check(!Exists(d.GroupDir) && !MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
         "the shortcuts and the keys are gone");
+}
+
+namespace {
+
+// The lines of the log that name the files of `files` as removed.
+std::vector<std::string> RemovedOf(const std::vector<std::string>& log,
+                                   const std::vector<std::string>& files) {
+  std::vector<std::string> removed;
+  for (const std::string& line : log)
+    if (line.starts_with("removed: ") &&
+        std::find(files.begin(), files.end(), line.substr(9)) != files.end())
+      removed.push_back(line.substr(9));
+  return removed;
+}
+
+// The bytes of `file` as they stand, while another process writes it.
+std::string ReadSharedFile(const std::string& file) {
+  const HANDLE h = CreateFileW(platform::Wide(file).c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  std::string bytes;
+  char block[64 * 1024];
+  DWORD got = 0;
+  while (ReadFile(h, block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
+  CloseHandle(h);
+  return bytes;
+}
+
+// How many files the killed copy's installation gets besides the demo's: enough that their
+// removal lasts far longer than the scenario takes to see the first of them logged.
+constexpr int kManyFiles = 3000;
+
+}  // namespace
+
+void UninstallReadOnlyUninstaller(Scenario& s) {
+  const DemoInstallation d = InstallDemoAndCheck(s);
+  const std::string uninstaller = d.InstallDir + "\\Bin\\UnInstal.exe";
+  if (!SetFileAttributesW(platform::Wide(uninstaller).c_str(), FILE_ATTRIBUTE_READONLY))
+    throw ScenarioFailure("cannot make " + uninstaller + " read-only");
+  const std::string log = s.Folder("logs") + "\\uninstall.log";
+  const DWORD code = UninstallQuietly(MachineString(kUninstallKey, "QuietUninstallString") +
+                                      " \"/LOG=" + log + "\"");
+  Check(code == 5, "UnInstal.exe ended with exit code 5 (seen " + std::to_string(code) + ")");
+  const std::vector<std::string> tree = FolderTree(d.InstallDir);
+  Check(tree == std::vector<std::string>{"Bin\\", "Bin\\UnInstal.exe"},
+        "only the read-only uninstaller stays, in its Bin folder");
+  Check(!Exists(d.GroupDir) && !MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
+        "the shortcuts and the keys are gone");
+  const std::vector<std::string> lines = ReadLog(log);
+  Check(std::find(lines.begin(), lines.end(), "left in place: " + uninstaller) != lines.end(),
+        "the log says the uninstaller was left in place");
+  const std::vector<std::string> outcome = {
+      "ЛИРК 3.0 удалён не полностью: не удалось удалить файлов — 1.", uninstaller,
+      "result: exit code 5"};
+  Check(lines.size() >= 3 && std::equal(outcome.begin(), outcome.end(), lines.end() - 3),
+        "the log ends with the partial removal naming the uninstaller and exit code 5");
+  SetFileAttributesW(platform::Wide(uninstaller).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+void UninstallCopyKilled(Scenario& s) {
+  const DemoInstallation d = InstallDemoAndCheck(s);
+  // Many files, listed first in the log, so that the copy is still at them when it is killed.
+  const std::string many = "Много файлов";
+  MakeFolder(d.InstallDir + "\\" + many);
+  std::vector<std::string> files;
+  std::string entries;
+  for (int i = 0; i < kManyFiles; ++i) {
+    const std::string name = many + "\\файл " + std::to_string(i) + ".txt";
+    WriteTextFile(d.InstallDir + "\\" + name, "x");
+    files.push_back(d.InstallDir + "\\" + name);
+    entries += "\\" + name + "\r\n";
+  }
+  const std::string uninstallLog = d.InstallDir + "\\Bin\\UnInstal.dat";
+  const std::string text = UninstallLogText(ReadWholeFile(uninstallLog));
+  const std::size_t head = text.find("\r\n", text.find("\r\n") + 2) + 2;  // the two head lines
+  WriteTextFile(uninstallLog,
+                UninstallLogBytes(text.substr(0, head) + entries + text.substr(head)));
+
+  const std::string log = s.Folder("logs") + "\\uninstall.log";
+  WriteTextFile(log, "a log of an earlier run\r\n");
+  const std::string uninstaller = d.InstallDir + "\\Bin\\UnInstal.exe";
+  std::optional<Process> original;
+  const DWORD id = Run(Quote(uninstaller) + " /quiet \"/LOG=" + log + "\"", original);
+  const Process copy(CopyStartedBy(id, *original));
+  // Killed as soon as its log names the first file removed.
+  const std::string first = "removed: " + files.front() + "\r\n";
+  const ULONGLONG deadline = GetTickCount64() + kEndTimeoutMs;
+  while (ReadSharedFile(log).find(first) == std::string::npos) {
+    if (copy.Ended()) throw ScenarioFailure("the copy ended before its log named a file removed");
+    if (GetTickCount64() > deadline) throw ScenarioFailure("the copy's log named no file removed");
+    Sleep(1);
+  }
+  copy.Kill();
+  Report("  killed the copy once its log said " + Quote(first.substr(0, first.size() - 2)));
+  const DWORD code = original->WaitForEnd("UnInstal.exe", true);
+  Check(code == 7, "UnInstal.exe ended with exit code 7, the outcome not known (seen " +
+                       std::to_string(code) + ")");
+
+  std::vector<std::string> gone;
+  for (const std::string& file : files)
+    if (!Exists(file)) gone.push_back(file);
+  Check(!gone.empty() && gone.size() < files.size(),
+        "the copy was killed part way: " + std::to_string(gone.size()) + " of " +
+            std::to_string(files.size()) + " files removed");
+  const std::vector<std::string> lines = ReadLog(log);
+  Check(lines.front().starts_with("UnInstal.exe \"" + uninstaller + "\""),
+        "the log begins with the command line of the program started (not re-created after it)");
+  Check(lines.size() > 1 && lines[1].starts_with("UnInstal.exe ") &&
+            lines[1].find("/ORIGINAL=") != std::string::npos,
+        "then the copy's command line");
+  // Each file is logged right after it is gone: the one being removed when the copy was killed
+  // may lack its line.
+  const std::vector<std::string> removed = RemovedOf(lines, files);
+  bool allGone = true;
+  for (const std::string& file : removed) allGone = allGone && !Exists(file);
+  Check(allGone && (removed.size() == gone.size() || removed.size() + 1 == gone.size()),
+        "the log names as removed each file gone (" + std::to_string(removed.size()) + " lines, " +
+            std::to_string(gone.size()) + " gone), and only those");
+  const std::vector<std::string> outcome = {
+      "Копия программы удаления завершилась, не сообщив результата.",
+      "Неизвестно, что удалено: смотрите журнал удаления (параметр /LOG).", "result: exit code 7"};
+  Check(lines.size() >= 3 && std::equal(outcome.begin(), outcome.end(), lines.end() - 3),
+        "the log ends with the program started's lines: the outcome not known, exit code 7");
+}
+
+void UninstallOutputPipe(Scenario& s) {
+  const DemoInstallation d = InstallDemoAndCheck(s);
+  // Bin held open without delete sharing: the copy keeps trying to remove it for a while after
+  // the program started has ended.
+  const std::string bin = d.InstallDir + "\\Bin";
+  const HANDLE held = CreateFileW(platform::Wide(bin).c_str(), FILE_LIST_DIRECTORY,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (held == INVALID_HANDLE_VALUE) throw ScenarioFailure("cannot hold " + bin);
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) throw ScenarioFailure("no pipe");
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  // As a caller that captures the output starts it: the pipe as standard output and error.
+  const std::string command = MachineString(kUninstallKey, "QuietUninstallString");
+  std::wstring line = platform::Wide(command);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &info))
+    throw ScenarioFailure("cannot start " + command);
+  CloseHandle(writeEnd);
+  CloseHandle(info.hThread);
+  Report("  ran " + command + " with an inheritable pipe as its output");
+  const Process original(info.hProcess);
+  const Process copy(CopyStartedBy(info.dwProcessId, original));
+  Check(original.WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
+
+  // The pipe ends when its last writing end is closed.
+  bool ended = false, copyRan = false;
+  for (const ULONGLONG until = GetTickCount64() + 5000; !ended && GetTickCount64() < until;) {
+    DWORD available = 0;
+    copyRan = !copy.Ended();
+    ended = !PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) &&
+            GetLastError() == ERROR_BROKEN_PIPE;
+    if (!ended) Sleep(20);
+  }
+  Check(ended && copyRan,
+        std::string("reading the output ends when UnInstal.exe ends, while its copy still runs") +
+            (ended ? copyRan ? "" : " (the copy had ended too)" : " (the pipe is still open)"));
+  CloseHandle(readEnd);
+  CloseHandle(held);
+  Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0");
+  Check(!Exists(d.InstallDir), "once Bin is let go, the installation folder is gone");
+}
+
+void UninstallOtherVolume(Scenario& s) {
+  // The demo installed on drive D:, another file system than the temporary folder's, which other
+  // runs of the scenarios share: in a folder of its own.
+  const DemoInstallation d{"D:\\ЛИРК 3.0 " + std::to_string(GetCurrentProcessId()) + "-" +
+                               std::to_string(GetTickCount64()),
+                           FreshDemoTarget().GroupDir};
+  RemoveTree(d.InstallDir);
+  const std::string setup = s.Distribution("demo") + "\\setup.exe";
+  const PROCESS_INFORMATION installing = StartProcess(
+      setup, setup, Quote(setup) + " /quiet /ACCEPTTERMS \"/DIR=" + d.InstallDir + "\"", 0, "");
+  CloseHandle(installing.hThread);
+  const Process setupRun(installing.hProcess);
+  Check(setupRun.WaitForEnd("setup.exe", false) == 0, "setup.exe installed into " + d.InstallDir);
+
+  std::optional<Process> original;
+  const DWORD id = Run(MachineString(kUninstallKey, "QuietUninstallString"), original);
+  const Process copy(CopyStartedBy(id, *original));
+  Check(original->WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
+  // Windows cannot rename a file from one volume to another: the uninstaller's file is then
+  // taken out beside the installation's folders, under a name of its own (Wine moves it to the
+  // copy's folder all the same, copying it).
+  std::vector<std::string> tree = FolderTree(d.InstallDir);
+  std::erase_if(tree, [](const std::string& item) {
+    return item.starts_with("~") && item.ends_with(".old");
+  });
+  std::string seen;
+  for (const std::string& item : tree) seen += "\n    " + item;
+  Check(tree.empty(), "when UnInstal.exe has ended, its own file and Bin are out of it" +
+                          (tree.empty() ? std::string() : "; seen:" + seen));
+  Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0");
+  std::string left;
+  for (const std::string& item : FolderTree(d.InstallDir)) left += "\n    " + item;
+  Check(!Exists(d.InstallDir), "the copy has deleted it and the installation folder" +
+                                   (left.empty() ? "" : "; left:" + left));
+  Check(!Exists(d.GroupDir) && !MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
+        "the shortcuts and the keys are gone");
+}
+
+void UninstallBadOption(Scenario& s) {
+  const DemoInstallation d = InstallDemoAndCheck(s);
+  const std::string uninstaller = d.InstallDir + "\\Bin\\UnInstal.exe";
+  const std::string before = InstallationState(d);
+  const std::string log = s.Folder("logs") + "\\uninstall.log";
+  // Unattended: nothing shown, the reason in the log.
+  const std::string quiet = Quote(uninstaller) + " /quiet /NOSUCH \"/LOG=" + log + "\"";
+  std::optional<Process> original;
+  Run(quiet, original);
+  Check(original->WaitForEnd("UnInstal.exe", true) == 1, "UnInstal.exe ended with exit code 1");
+  const std::vector<std::string> lines = ReadLog(log);
+  const std::vector<std::string> expected = {"UnInstal.exe " + quiet,
+                                             "Неизвестный параметр командной строки «/NOSUCH».",
+                                             "result: exit code 1"};
+  Check(lines == expected, "the log holds the command line, the reason and exit code 1");
+  // With a person: the reason in a message box.
+  Run(Quote(uninstaller) + " /NOSUCH", original);
+  AnswerBox(s,
+            {kCaption, "Неизвестный параметр командной строки «/NOSUCH».", MessageIcon::Error,
+             MessageButtons::Ok},
+            IDOK, "refused");
+  Check(original->WaitForEnd("UnInstal.exe", true) == 1, "UnInstal.exe ended with exit code 1");
+  Check(InstallationState(d) == before, "nothing was removed");
 }
 
 }  // namespace e2e

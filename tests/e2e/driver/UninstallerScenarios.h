@@ -22,7 +22,8 @@ DWORD UninstallQuietly(const std::string& command);
 // message.
 void UninstallDemo(Scenario& s);
 // QuietUninstallString (with /S), as a deployment tool runs it: no message at all, exit code
-// 0, and everything but the uninstaller's own file gone when the program started has ended.
+// 0, and everything gone, the uninstaller's own file and Bin too, when the program started has
+// ended.
 void UninstallDemoSilently(Scenario& s);
 // The log deleted: with /S exit code 1 and nothing shown, without it an error message; the
 // files stay, the keys go.
@@ -34,5 +35,22 @@ void UninstallRefusedLog(Scenario& s);
 void UninstallOtherFolder(Scenario& s);
 // A file held open stays and is named in the message; exit code 5.
 void UninstallFileInUse(Scenario& s);
+// Bin\UnInstal.exe read-only: it stays, with Bin, and is named; exit code 5, also in the log.
+void UninstallReadOnlyUninstaller(Scenario& s);
+// The copy killed while it removes (UnInstal.exe /quiet /LOG=...): exit code 7, the outcome not
+// known; the log holds the program started's first line, the copy's lines with each file removed
+// up to the kill, and the program started's last lines.
+void UninstallCopyKilled(Scenario& s);
+// Started with an inheritable pipe as its output, UnInstal.exe's pipe ends when it ends, while
+// its copy still runs (held up by Bin held open): the copy inherits none of the caller's handles.
+void UninstallOutputPipe(Scenario& s);
+// Installed on drive D: (another file system than the temporary folder's): when the program
+// started ends, its own file and Bin are out of the installation folder (on Windows the file lies
+// beside them under a name of its own, since a rename cannot cross volumes; Wine copies it into
+// the copy's folder), and once the copy has ended the installation folder is gone too.
+void UninstallOtherVolume(Scenario& s);
+// An unknown option, with /quiet and /LOG (nothing shown, the reason logged) and without (the
+// reason in a message box): exit code 1, nothing removed.
+void UninstallBadOption(Scenario& s);
 
 }  // namespace e2e

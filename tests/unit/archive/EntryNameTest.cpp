@@ -82,4 +82,56 @@ TEST(EntryNameTest, AcceptsOnlyNamesInsideTheDestination) {
   }
 }
 
+// Which two entry names (FilePath + FileName) make one file on Windows: letter case of Latin
+// and Cyrillic letters, trailing dots and spaces of every name and the separators' spelling do
+// not count; every other character does.
+TEST(EntryNameTest, TakesTwoNamesForOneFileAsWindowsDoes) {
+  const struct {
+    const char* A;
+    const char* B;
+    bool OneFile;
+  } cases[] = {
+      {"Bin\\UnInstal.exe", "Bin\\UnInstal.exe", true},
+      {"Bin\\UnInstal.exe", "bin\\uninstal.EXE", true},              // Latin case
+      {"Док\\Отчёт.doc", "ДОК\\ОТЧЁТ.DOC", true},                    // Cyrillic case, ё and Ё
+      {"Бин\\ЇЄЎЂЉЊЋЌЏЃІЅЈҐ.dll", "бин\\їєўђљњћќџѓіѕјґ.dll", true},  // the rest of 1251's
+      {"Bin\\Café.txt", "BIN\\CAFÉ.TXT", true},                      // Latin-1
+      {"Bin\\UnInstal.exe", "Bin\\UnInstal.exe.", true},             // a trailing dot
+      {"Bin\\UnInstal.exe", "Bin\\UnInstal.exe . .", true},          // trailing dots and spaces
+      {"Bin\\UnInstal.exe", "Bin \\UnInstal.exe", true},             // in a folder's name too
+      {"Bin\\UnInstal.exe", "Bin.\\UnInstal.exe", true},
+      {"Bin\\UnInstal.exe", "\\Bin\\UnInstal.exe", true},      // a leading separator
+      {"Bin\\UnInstal.exe", "Bin\\\\UnInstal.exe", true},      // a doubled one
+      {"Bin\\UnInstal.exe", "Bin/UnInstal.exe", true},         // the other separator
+      {"Bin\\UnInstal.exe", "bin. \\\\UNINSTAL.exe. ", true},  // all of it at once
+      {"Bin\\UnInstal.exe", "Doc\\UnInstal.exe", false},       // another folder
+      {"Bin\\UnInstal.exe", "UnInstal.exe", false},            // no folder
+      {"Bin\\UnInstal.exe", "Bin\\Bin\\UnInstal.exe", false},
+      {"Bin\\UnInstal.exe", "Bin\\UnInstal.ex", false},
+      {"Bin\\UnInstal.exe", "Bin\\UnInstal_exe", false},   // a non-letter differs
+      {"Bin\\UnInstal.exe", "Bin\\ UnInstal.exe", false},  // a leading space counts
+      {"Bin\\UnInstal.exe", "Bin\\.UnInstal.exe", false},  // a leading dot counts
+      {"Bin\\a.b.exe", "Bin\\a.b exe", false},             // inner dots and spaces count
+      {"Bin\\1.txt", "Bin\\!.txt", false},                 // digits and signs have no case
+      {"Bin\\[.txt", "Bin\\{.txt", false},
+      {"Bin\\µ.txt", "Bin\\Μ.txt", false},  // no Latin-1 capital: as it is
+      {"Док\\Е.txt", "Док\\Ё.txt", false},  // letters that only look alike
+      {"Bin\\C.txt", "Bin\\С.txt", false},  // Latin C, Cyrillic С
+      {"Bin\\a.txt", "Bin\\а.txt", false},  // Latin a, Cyrillic а
+      {"Bin\\Ѕ.txt", "Bin\\S.txt", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(zlb::WindowsNameKey(c.A) == zlb::WindowsNameKey(c.B), c.OneFile)
+        << "'" << c.A << "' and '" << c.B << "': '" << zlb::WindowsNameKey(c.A) << "', '"
+        << zlb::WindowsNameKey(c.B) << "'";
+  }
+}
+
+// The key is Windows' own spelling of the name, in capitals, so that it reads in a message.
+TEST(EntryNameTest, KeepsTheNamesOfAKeyReadable) {
+  EXPECT_EQ(zlb::WindowsNameKey("\\bin. \\\\Блоки.dll. "), "BIN\\БЛОКИ.DLL");
+  EXPECT_EQ(zlb::WindowsNameKey("setup.exe"), "SETUP.EXE");
+  EXPECT_EQ(zlb::WindowsNameKey(""), "");
+}
+
 }  // namespace

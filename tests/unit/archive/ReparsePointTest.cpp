@@ -32,7 +32,8 @@ std::string Refused(const std::string& name) {
 }
 
 // What a planted link leads to, in the folder "outside" next to the destination "out".
-enum class LinkTo { Folder, File, MissingFile };
+// A hard link is a second name of the file outside: writing over it would change that file.
+enum class LinkTo { Folder, File, MissingFile, HardLink };
 
 struct LinkCase {
   const char* What;
@@ -59,6 +60,10 @@ class ReparsePointTest : public ArchiveFolderTest, public ::testing::WithParamIn
       folderLinks_.push_back(
           std::make_unique<FolderLink>(PlatformPath(ansiLink), PlatformPath("outside")));
       ASSERT_TRUE(folderLinks_.back()->Made());
+      return;
+    }
+    if (target == LinkTo::HardLink) {
+      fs::create_hard_link(*this / "outside" / "victim.dll", *this / link);
       return;
     }
     const char* const file = target == LinkTo::File ? "victim.dll" : "new.dll";
@@ -93,17 +98,42 @@ TEST_P(ReparsePointTest, ExtractionRefusesToWriteThroughIt) {
 
 const LinkCase kLinkCases[] = {
     {"TheEntrysFolder", {{"Doc\\", "x.dll", "new"}}, "Doc", LinkTo::Folder, "Doc"},
-    {"AFolderAboveTheEntrysFolder", {{"\\Doc\\Sub\\", "x.dll", "new"}}, "Doc", LinkTo::Folder,
+    {"AFolderAboveTheEntrysFolder",
+     {{"\\Doc\\Sub\\", "x.dll", "new"}},
+     "Doc",
+     LinkTo::Folder,
      "Doc"},
-#ifndef _WIN32
-    {"TheEntrysOwnName", {{"Bin\\", "victim.dll", "new"}}, "Bin/victim.dll", LinkTo::File,
+    {"AHardLinkAtTheEntrysName",
+     {{"Bin\\", "victim.dll", "new"}},
+     "Bin/victim.dll",
+     LinkTo::HardLink,
      "Bin\\victim.dll"},
-    {"TheEntrysOwnNameLeadingNowhere", {{"Bin\\", "new.dll", "new"}}, "Bin/new.dll",
-     LinkTo::MissingFile, "Bin\\new.dll"},
+    {"AHardLinkAtTheSecondEntryOfAFolder",
+     {{"Bin\\", "a.txt", "a"}, {"Bin\\", "victim.dll", "new"}},
+     "Bin/victim.dll",
+     LinkTo::HardLink,
+     "Bin\\victim.dll"},
+#ifndef _WIN32
+    {"TheEntrysOwnName",
+     {{"Bin\\", "victim.dll", "new"}},
+     "Bin/victim.dll",
+     LinkTo::File,
+     "Bin\\victim.dll"},
+    {"TheEntrysOwnNameLeadingNowhere",
+     {{"Bin\\", "new.dll", "new"}},
+     "Bin/new.dll",
+     LinkTo::MissingFile,
+     "Bin\\new.dll"},
     // The folder is known from the entry before; the entry's own name is still looked at.
-    {"TheSecondEntryOfAFolder", {{"Bin\\", "a.txt", "a"}, {"Bin\\", "victim.dll", "new"}},
-     "Bin/victim.dll", LinkTo::File, "Bin\\victim.dll"},
-    {"AnEntryWithoutAFolder", {{"", "victim.dll", "new"}}, "victim.dll", LinkTo::File,
+    {"TheSecondEntryOfAFolder",
+     {{"Bin\\", "a.txt", "a"}, {"Bin\\", "victim.dll", "new"}},
+     "Bin/victim.dll",
+     LinkTo::File,
+     "Bin\\victim.dll"},
+    {"AnEntryWithoutAFolder",
+     {{"", "victim.dll", "new"}},
+     "victim.dll",
+     LinkTo::File,
      "victim.dll"},
 #endif
 };

@@ -318,6 +318,33 @@ TEST_F(LibrariesTest, AnErrorThatEndsTheRegistrationUnloadsTheModule) {
   }
 }
 
+// Each module is loaded with what the installation wrote as its file in the "bin" folder, found
+// however Windows spells the name ("Bin" and "bin", the name's case); one it did not write is
+// loaded with nothing to check against.
+TEST_F(LibrariesTest, EachModuleIsLoadedWithWhatTheInstallationWroteAsItsFile) {
+  loader.Add("a.dll", {.Palette = "П"});
+  loader.Add("B.dll", {.Palette = "П"});
+  loader.Add("c.dll", {.Palette = "П"});
+  const config::WrittenFiles written = {
+      {config::WrittenFileKey(job.InstallDir + "\\Bin\\a.dll"), {100, 0xA}},
+      {config::WrittenFileKey(job.InstallDir + "\\Bin\\b.DLL"), {200, 0xB}},
+      // Written, but elsewhere: not the module's file.
+      {config::WrittenFileKey(job.InstallDir + "\\Doc\\c.dll"), {300, 0xC}},
+  };
+  platform::TRegistry registry(store);
+  registry.SetRootKey(platform::RegistryRoot::LocalMachine);
+  config::LibraryTarget target{registry, loader, view, job.InstallDir + "\\bin", &written};
+  for (const char* module : {"a.dll", "B.dll", "c.dll"})
+    config::InstallLibrary(target, 1, 3, module);
+  EXPECT_EQ(loader.Written["a.dll"], (config::WrittenFile{100, 0xA}));
+  EXPECT_EQ(loader.Written["B.dll"], (config::WrittenFile{200, 0xB}));
+  EXPECT_EQ(loader.Written["c.dll"], std::nullopt);
+  // Without a record of what was written, nothing is checked.
+  config::LibraryTarget unknown{registry, loader, view, job.InstallDir + "\\bin"};
+  config::InstallLibrary(unknown, 1, 1, "a.dll");
+  EXPECT_EQ(loader.Written["a.dll"], std::nullopt);
+}
+
 // The overall bar after module `number` of `count`, for lists of any length.
 TEST_F(LibrariesTest, TheBarAfterEachModuleIsItsShareOfTheList) {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();

@@ -28,8 +28,10 @@ class TableLibrary : public config::BlockLibrary {
 }  // namespace
 
 std::unique_ptr<config::BlockLibrary> TableLoader::Load(const std::string& folder,
-                                                        const std::string& name) {
+                                                        const std::string& name,
+                                                        const config::WrittenFile* written) {
   log_.Add("load " + folder + "\\" + name);
+  Written[name] = written ? std::optional(*written) : std::nullopt;
   const auto found = modules_.find(name);
   if (found == modules_.end())
     throw platform::Exception("Не удалось загрузить библиотеку блоков '" + name + "'.");

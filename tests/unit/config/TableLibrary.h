@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "LibraryAnswers.h"
@@ -23,8 +24,12 @@ class TableLoader : public config::BlockLibraryLoader {
   // The module answered for `name`; a name without one cannot be loaded.
   void Add(const std::string& name, TableModule module) { modules_[name] = std::move(module); }
 
-  std::unique_ptr<config::BlockLibrary> Load(const std::string& folder,
-                                             const std::string& name) override;
+  std::unique_ptr<config::BlockLibrary> Load(const std::string& folder, const std::string& name,
+                                             const config::WrittenFile* written) override;
+
+  // What each load was told the installation wrote as the module's file (none: not written), by
+  // module name, for the last load of that name.
+  std::map<std::string, std::optional<config::WrittenFile>> Written;
 
  private:
   test_support::EventLog& log_;

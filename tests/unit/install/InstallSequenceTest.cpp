@@ -2,7 +2,9 @@
 // what it reports and of the shortcuts it makes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,12 @@
 #include "install/InstallSequence.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderAccess.h"
 #include "support/Bytes.h"
 #include "support/ExpectError.h"
+#ifndef _WIN32
+#include "support/NameSwapper.h"
+#endif
 #include "support/ScratchFolderTest.h"
 
 namespace {
@@ -168,6 +174,69 @@ TEST_F(InstallSequenceTest, ExistingFoldersAndFilesAreReusedAndTheLogReplaced) {
   EXPECT_EQ(Installed("Bin\\LIRK.exe"), kProgram);
 }
 
+#ifndef _WIN32
+// A folder that others may write (the world's write bit: Everyone's write, as Wine reports it
+// too) is refused before anything is made or written in it: the installation folder, and Bin,
+// where the block libraries and the log lie. A folder the sequence makes lets no one else write.
+TEST_F(InstallSequenceTest, FolderThatOthersMayWriteIsRefusedBeforeAnythingIsMade) {
+  using P = std::filesystem::perms;
+  constexpr P kOwnerOnly =
+      P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec;
+  struct Case {
+    const char* Name;
+    std::optional<P> Folder;  // the installation folder before the run; none: missing
+    std::optional<P> Bin;     // its Bin
+    const char* Refused;      // the folder refused, below the installation folder; null: none
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, std::nullopt, nullptr},
+      {"folder 0755", kOwnerOnly, std::nullopt, nullptr},
+      {"folder and Bin 0755", kOwnerOnly, kOwnerOnly, nullptr},
+      {"folder 0777", P::all, std::nullopt, ""},
+      {"folder 0757", kOwnerOnly | P::others_write, std::nullopt, ""},
+      {"Bin 0777", kOwnerOnly, P::all, "\\Bin"},
+  };
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 5000;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string name = "ЛИРК " + std::to_string(++n);
+    job_.InstallDir = PlatformPath(name);
+    const std::filesystem::path folder = *this / test_support::Utf8Path(name);
+    if (c.Folder) {
+      std::filesystem::create_directory(folder);
+      std::filesystem::permissions(folder, *c.Folder);
+    }
+    if (c.Bin) {
+      std::filesystem::create_directory(folder / "Bin");
+      std::filesystem::permissions(folder / "Bin", *c.Bin);
+    }
+    events_.Clear();
+    if (!c.Refused) {
+      Run();
+      EXPECT_EQ(Installed("Bin\\LIRK.exe"), kProgram);
+      const std::optional<platform::AccessList> access =
+          platform::ReadFolderAccess(job_.InstallDir);
+      ASSERT_TRUE(access);
+      EXPECT_FALSE(platform::OtherWhoMayWrite(*access, platform::CurrentAccountSid()));
+      continue;
+    }
+    const std::string refused = job_.InstallDir + c.Refused;
+    test_support::ExpectError<platform::Exception>(
+        [&] { Run(); }, "В папку '" + refused +
+                            "' может записывать не только администратор: право записи есть у "
+                            "группы \"Все\". Устанавливать программу в такую папку небезопасно: "
+                            "выберите другую папку или оставьте право записи в неё только "
+                            "администраторам.");
+    EXPECT_EQ(events_.Lines(), Lines{});
+    EXPECT_FALSE(platform::FileExists(job_.InstallDir + "\\Bin\\UnInstal.dat"));
+    EXPECT_FALSE(platform::DirectoryExists(job_.InstallDir + "\\Doc"));
+    EXPECT_EQ(platform::DirectoryExists(job_.InstallDir + "\\Bin"), c.Bin.has_value());
+  }
+}
+#endif
 
 TEST_F(InstallSequenceTest, AnErrorEndsTheSequenceWhereItHappensAndUndoesNothing) {
   // The installation folder's parent is missing: the folder cannot be made, nothing happens.
@@ -246,6 +315,44 @@ TEST_F(InstallSequenceTest, NothingIsWrittenThroughALinkBelowTheInstallationFold
     EXPECT_EQ(outside, std::vector<std::string>{"victim"});
     EXPECT_EQ(Read("outside/victim"), "the system's own");
   }
+}
+
+// A user who may write the installation folder swaps Bin for a link to a folder outside, in a
+// loop, while the installation makes its folders and extracts into them: nothing is made or
+// written outside, whether the installation finishes or refuses the link it meets.
+TEST_F(InstallSequenceTest, AFolderSwappedForALinkDuringTheInstallationReceivesNothing) {
+  namespace fs = std::filesystem;
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}, {"Bin\\BMP\\", "a.bmp", "a"}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 5001;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int runs = 0;
+  int runsThatWroteOutside = 0;
+  for (; runs < 200 && std::chrono::steady_clock::now() < deadline; ++runs) {
+    fs::remove_all(*this / kInstallFolder);
+    fs::remove_all(*this / "outside");
+    fs::remove_all(*this / "Меню");
+    Write("outside/victim", "the system's own");
+    fs::create_directories(*this / kInstallFolder / "Bin");
+    fs::create_directory_symlink(*this / "outside", *this / kInstallFolder / "Bin.swap");
+    {
+      const test_support::NameSwapper swapper(*this / kInstallFolder / "Bin",
+                                              *this / kInstallFolder / "Bin.swap");
+      try {
+        Run();
+      } catch (const platform::Exception&) {
+        // A link met on the way is refused: one right outcome, finishing the other.
+      }
+    }
+    std::vector<std::string> outside;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*this / "outside"))
+      outside.push_back(entry.path().filename().string());
+    if (outside != std::vector<std::string>{"victim"} ||
+        Read("outside/victim") != "the system's own")
+      ++runsThatWroteOutside;
+  }
+  EXPECT_GE(runs, 20);
+  EXPECT_EQ(runsThatWroteOutside, 0) << "of " << runs << " runs";
 }
 
 // The installation folder itself may be a link (a person may put the package on another drive

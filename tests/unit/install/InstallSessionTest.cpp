@@ -13,6 +13,7 @@
 #include "InstallRecorder.h"
 #include "Manifest.h"
 #include "TableLibrary.h"
+#include "archive/Crc32.h"
 #include "install/InstallSession.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -128,6 +129,11 @@ TEST_F(InstallSessionTest, RunsTheInstallSequenceThenTheSettingsPhaseToTheEnd) {
   EXPECT_GT(libraries, saving);
   EXPECT_GT(First("load " + installDir_ + "\\bin\\lirkdemo.dll"), libraries);
   EXPECT_EQ(events_.Lines().back(), "total 100");
+  // The library is loaded with what the sequence wrote as its file, to be checked against it.
+  const std::string library = test_support::ReadWholeFile(installDir_ + "\\Bin\\lirkdemo.dll");
+  EXPECT_EQ(loader_.Written["lirkdemo.dll"],
+            (config::WrittenFile{static_cast<std::int64_t>(library.size()),
+                                 zlb::Crc32(0, library.data(), library.size())}));
 
   // The settings are in the registry, and setup.dat was read to its end.
   EXPECT_EQ(ReadValue("\\Software\\LIRK", "InstallPath"), installDir_);

@@ -4,21 +4,18 @@
 // thread of its own during the planning and the deletions, in many runs bounded in time.
 // POSIX only: the Windows build runs the same removal through the Win32 backend of the layer,
 // whose link checks HeldFolderTest covers under Wine.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdio.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "install/removal/ApplyRemoval.h"
 #include "install/removal/RemovalPlan.h"
 #include "platform/FileSystem.h"
+#include "support/NameSwapper.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchFolderTest.h"
 
@@ -71,25 +68,13 @@ TEST_F(RemovalRaceTest, AFolderSwappedForALinkDuringTheRemovalDeletesNothingOuts
   for (; runs < 300 && std::chrono::steady_clock::now() < deadline; ++runs) {
     Clear();
     MakeInstallation();
-    const std::string doc = Native("ЛИРК/Doc").string();
-    const std::string swap = Native("ЛИРК/Doc.swap").string();
-    std::atomic<bool> stop{false};
-    std::thread swapper([&] {
-      while (!stop.load(std::memory_order_relaxed))
-        ::renameat2(AT_FDCWD, doc.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
-    });
-    install::RemovalReport report;
-    try {
+    {
+      const test_support::NameSwapper swapper(Native("ЛИРК/Doc"), Native("ЛИРК/Doc.swap"));
+      install::RemovalReport report;
       const install::RemovalPlan plan = install::PlanRemoval(
           Log(), PlatformPath("ЛИРК\\Bin"), install::RemovalScope{}, install::DiskFacts());
       install::ApplyRemoval(plan, report);
-    } catch (...) {
-      stop = true;
-      swapper.join();
-      throw;
     }
-    stop = true;
-    swapper.join();
     if (FilesLeftOutside() != kFiles) ++runsThatDeletedOutside;
   }
   EXPECT_GE(runs, 20);

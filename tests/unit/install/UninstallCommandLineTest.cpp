@@ -146,6 +146,9 @@ TEST(UninstallCommandLineTest, ARefusedLineStillAsksForSilenceAndItsLog) {
       {{"/LOG=", "/LOG", "/LOG=b.log"}, {.LogFile = "b.log"}},
       {{"/LOGFILE=a.log", "/X"}, {}},
       {{"/S", "/LOG=a", "/ORIGINAL=1"}, {.Silent = true, .LogFile = "a"}},
+      // An unknown option refuses the line unattended with /quiet as with /S, and logged.
+      {{"/NOSUCH", "/quiet", "/LOG=a"}, {.Silent = true, .LogFile = "a"}},
+      {{"-Quiet", "/X=1", "-log=b"}, {.Silent = true, .LogFile = "b"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -52,23 +52,25 @@ TEST(UninstallOutcomeTest, EachWayARunEndsHasItsCodeMessageAndIcon) {
     UninstallFacts facts;
     UninstallOutcome outcome;
   } cases[] = {
-      {"all removed",
-       {},
-       {SetupExitCode::Installed, kRemoved, MessageIcon::Information}},
+      {"all removed", {}, {SetupExitCode::Installed, kRemoved, MessageIcon::Information}},
       {"the question answered No: only the log is told",
        {.Stage = UninstallStage::Declined},
        {SetupExitCode::Cancelled, "the removal was not confirmed", MessageIcon::Error, false}},
       {"a refused command line",
        {.Stage = UninstallStage::CommandLineRefused,
         .Reason = "Неизвестный параметр командной строки «/X»."},
-       {SetupExitCode::Refused, "Неизвестный параметр командной строки «/X».",
-        MessageIcon::Error}},
+       {SetupExitCode::Refused, "Неизвестный параметр командной строки «/X».", MessageIcon::Error}},
       {"a copy that cannot start",
        {.Stage = UninstallStage::CopyNotRun, .Reason = "Не удалось запустить C:\\T\\x: отказано"},
        {SetupExitCode::Refused, "Не удалось запустить C:\\T\\x: отказано", MessageIcon::Error}},
+      // Killed part way, it may have removed much: the outcome is not known, never "nothing
+      // removed", and the log of /LOG is where to look.
       {"a copy that ended without a word",
-       {.Stage = UninstallStage::CopyNotRun, .Reason = kCopyGone},
-       {SetupExitCode::Refused, kCopyGone, MessageIcon::Error}},
+       {.Stage = UninstallStage::CopyGone, .Reason = kCopyGone},
+       {SetupExitCode::OutcomeUnknown,
+        std::string(kCopyGone) +
+            "\r\nНеизвестно, что удалено: смотрите журнал удаления (параметр /LOG).",
+        MessageIcon::Error}},
       // The log naming another folder: nothing was deleted, the registry step never ran.
       {"a foreign log",
        {.Stage = UninstallStage::LogRefused, .Reason = kRefused},
@@ -100,9 +102,11 @@ TEST(UninstallOutcomeTest, EachWayARunEndsHasItsCodeMessageAndIcon) {
         "ЛИРК 3.0 удалён не полностью: не удалось удалить файлов — 1.\r\nC:\\Program "
         "Files\\ЛИРК 3.0\\Bin\\LIRK.exe",
         MessageIcon::Warning}},
-      {"five files left: every name", {.Left = kFiveLeft},
+      {"five files left: every name",
+       {.Left = kFiveLeft},
        {SetupExitCode::Failed, kFiveLeftMessage, MessageIcon::Warning}},
-      {"six files left: five names and the ellipsis", {.Left = kSixLeft},
+      {"six files left: five names and the ellipsis",
+       {.Left = kSixLeft},
        {SetupExitCode::Failed,
         "ЛИРК 3.0 удалён не полностью: не удалось удалить файлов — 6." +
             kFiveLeftMessage.substr(kFiveLeftMessage.find("\r\n")) + "\r\n…",
@@ -118,11 +122,13 @@ TEST(UninstallOutcomeTest, EachWayARunEndsHasItsCodeMessageAndIcon) {
         std::string("ЛИРК 3.0 удалён не полностью: не удалось удалить файлов — 1.\r\nC:\\x\r\n") +
             kRegistryError,
         MessageIcon::Warning}},
-      {"all removed but the keys of another installation", {.OtherInstallationKeys = true},
+      {"all removed but the keys of another installation",
+       {.OtherInstallationKeys = true},
        {SetupExitCode::Installed, std::string(kRemoved) + "\r\n" + kOtherKeys,
         MessageIcon::Information}},
       // The registry's error makes a whole removal a partial one.
-      {"all removed but a registry error", {.RegistryError = kRegistryError},
+      {"all removed but a registry error",
+       {.RegistryError = kRegistryError},
        {SetupExitCode::Failed, std::string(kRemoved) + "\r\n" + kRegistryError,
         MessageIcon::Warning}},
       {"a registry error wins over whose keys they were",
@@ -146,6 +152,9 @@ TEST(UninstallOutcomeTest, TheExitCodesAreSetupsNumbers) {
       static_cast<int>(install::UninstallOutcomeOf({.Stage = UninstallStage::Declined}).ExitCode),
       2);
   EXPECT_EQ(static_cast<int>(install::UninstallOutcomeOf({.Left = {"x"}}).ExitCode), 5);
+  EXPECT_EQ(
+      static_cast<int>(install::UninstallOutcomeOf({.Stage = UninstallStage::CopyGone}).ExitCode),
+      7);
 }
 
 }  // namespace

@@ -100,6 +100,16 @@ class UninstallTest : public test_support::ScratchFolderTest {
     return paths;
   }
 
+  // The lines of the log `file` (of InstallLog, CR LF after each).
+  static Lines LinesOf(const std::string& file) {
+    const std::string text = test_support::ReadWholeFile(file);
+    Lines lines;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+         start = end + 2)
+      lines.push_back(text.substr(start, end - start));
+    return lines;
+  }
+
   install::Uninstallation Remove(install::InstallLog* log = nullptr) {
     platform::TRegistry registry(store_);
     return install::RemoveInstallation(scope_, registry, log);
@@ -187,36 +197,214 @@ TEST_F(UninstallTest, EachWayTheRemovalGoesKeepsWhatItMust) {
   }
 }
 
-// The log of /LOG: the command line first, each file removed, then the outcome and its code.
+#ifndef _WIN32
+// The log is trusted only in an installation folder and a Bin that no group of users may write
+// (the world's write bit is Everyone's write, as Wine reports it too): in one that others may
+// write, nothing is deleted and the keys stay, as for a log that names another folder.
+TEST_F(UninstallTest, AFolderThatOthersMayWriteIsNotTrusted) {
+  const struct {
+    const char* Folder;  // relative to the scratch folder
+    std::filesystem::perms Mode;
+    bool Refused;
+  } cases[] = {
+      {"ЛИРК 3.0", std::filesystem::perms::all, true},
+      {"ЛИРК 3.0/Bin", std::filesystem::perms::all, true},
+      {"ЛИРК 3.0/Bin",
+       std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+           std::filesystem::perms::others_exec,
+       false},
+      {"ЛИРК 3.0/Doc", std::filesystem::perms::all, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Folder);
+    MakeInstallation();
+    std::filesystem::permissions(*this / test_support::Utf8Path(c.Folder), c.Mode);
+    const Paths before = Tree();
+    const install::Uninstallation removal = Remove();
+    if (!c.Refused) {
+      EXPECT_EQ(removal.Outcome.ExitCode, SetupExitCode::Installed);
+      EXPECT_EQ(KeysThere(), 0);
+      continue;
+    }
+    std::string folder = PlatformPath(c.Folder);
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    EXPECT_EQ(removal.Outcome.ExitCode, SetupExitCode::Refused);
+    EXPECT_EQ(removal.Outcome.Message,
+              "В папку '" + folder +
+                  "' может записывать не только администратор: право записи есть у группы "
+                  "\"Все\". Журналу удаления в такой папке нельзя доверять: ничего не удалено. "
+                  "Оставьте право записи в папку только администраторам и повторите удаление.");
+    EXPECT_TRUE(removal.Report.InstallFolder.empty());
+    EXPECT_EQ(Tree(), before);
+    EXPECT_EQ(KeysThere(), 2);
+  }
+}
+#endif
+
+// The log of /LOG as one run writes it: the program started makes it and writes its command
+// line, the copy adds its own, each file removed and the outcome, and the program started adds
+// its last lines when the copy ended without reporting; nothing written before is lost.
 TEST_F(UninstallTest, TheLogSaysWhatWasRemovedAndHowItEnded) {
   const std::string file = PlatformPath("журнал.log");
+  test_support::WriteWholeFile(file, "a log of an earlier run\r\n");
+  const auto clock = [] { return std::string("T"); };
+  using Opening = install::InstallLog::Opening;
+  ASSERT_NE(install::OpenUninstallLog(file, "\"C:\\ЛИРК 3.0\\Bin\\UnInstal.exe\" /LOG=x",
+                                      Opening::Replace, clock),
+            nullptr);
   {
     const std::unique_ptr<install::InstallLog> log = install::OpenUninstallLog(
-        file, "\"C:\\ЛИРК 3.0\\Bin\\UnInstal.exe\" /LOG=x", [] { return std::string("T"); });
+        file, "\"C:\\Temp\\UnInstal.exe\" /ORIGINAL=4", Opening::Append, clock);
     ASSERT_NE(log, nullptr);
     const install::Uninstallation removal = Remove(log.get());
     install::LogOutcome(log.get(), removal.Outcome);
   }
-  const std::string text = test_support::ReadWholeFile(file);
-  Lines lines;
-  for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
-       start = end + 2)
-    lines.push_back(text.substr(start, end - start));
+  {
+    const std::unique_ptr<install::InstallLog> log =
+        install::OpenUninstallLog(file, "", Opening::Append, clock);
+    ASSERT_NE(log, nullptr);
+    install::LogOutcome(log.get(),
+                        install::UninstallOutcomeOf({.Stage = install::UninstallStage::CopyGone,
+                                                     .Reason = "Копия завершилась."}));
+  }
   const Lines expected = {
       "T UnInstal.exe \"C:\\ЛИРК 3.0\\Bin\\UnInstal.exe\" /LOG=x",
+      "T UnInstal.exe \"C:\\Temp\\UnInstal.exe\" /ORIGINAL=4",
       "T removed: " + installDir_ + "\\Bin\\LIRK.exe",
       "T removed: " + installDir_ + "\\Doc\\manual.doc",
       "T removed: " + installDir_ + "\\Bin\\UnInstal.dat",
       "T removed: " + PlatformPath(kGroup) + "\\" + kShortcut,
       "T ЛИРК 3.0 удалён.",
       "T result: exit code 0",
+      "T Копия завершилась.",
+      "T Неизвестно, что удалено: смотрите журнал удаления (параметр /LOG).",
+      "T result: exit code 7",
   };
-  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(LinesOf(file), expected);
+}
+
+// Each file's line is in the log as soon as that file is gone, before the next one goes: the log
+// of a copy killed part way says what it had removed. The clock, called for every line, looks at
+// the disk as the line is written.
+TEST_F(UninstallTest, EachFileIsLoggedAsItIsRemoved) {
+  const std::string file = PlatformPath("журнал.log");
+  std::vector<std::vector<bool>> there;  // per line: which of kFiles are still there
+  const auto clock = [&] {
+    std::vector<bool> now;
+    for (const std::string& installed : kFiles)
+      now.push_back(platform::FileExists(installDir_ + "\\" + installed));
+    there.push_back(now);
+    return std::string("T");
+  };
+  {
+    const auto log =
+        install::OpenUninstallLog(file, "x", install::InstallLog::Opening::Replace, clock);
+    ASSERT_NE(log, nullptr);
+    Remove(log.get());
+  }
+  const Lines lines = LinesOf(file);
+  ASSERT_EQ(lines.size(), there.size());
+  // kFiles[1] and kFiles[2] are removed in the log's order; kFiles[0], the uninstaller, stays.
+  const struct {
+    std::string line;
+    std::vector<bool> there;
+  } expected[] = {
+      {"T removed: " + installDir_ + "\\Bin\\LIRK.exe", {true, false, true}},
+      {"T removed: " + installDir_ + "\\Doc\\manual.doc", {true, false, false}},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.line);
+    const auto at = std::find(lines.begin(), lines.end(), e.line);
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(there[static_cast<std::size_t>(at - lines.begin())], e.there);
+  }
+}
+
+// The uninstaller's own file, taken out of the installation before the outcome is told: then it is
+// removed with Bin and the installation folder, and the removal is whole; when it cannot be taken
+// out (read-only, say), it stays with its Bin, and the outcome is a partial removal naming it.
+// Nothing is taken out of an installation whose log was not trusted.
+TEST_F(UninstallTest, TheUninstallersOwnFileIsTakenOutBeforeTheOutcome) {
+  const struct {
+    const char* name;
+    bool trusted, canTakeOut;
+    SetupExitCode code;
+    std::string message;
+    std::string line;  // of the uninstaller's file in the log
+    Lines tree;
+  } cases[] = {
+      {"taken out",
+       true,
+       true,
+       SetupExitCode::Installed,
+       "ЛИРК 3.0 удалён.",
+       "removed: " + uninstaller_,
+       {"aside.exe", "Программы"}},
+      {"cannot be taken out", true, false, SetupExitCode::Failed,
+       "ЛИРК 3.0 удалён не полностью: не удалось удалить файлов — 1.\r\n" + uninstaller_,
+       "left in place: " + uninstaller_, kLeftForLater},
+      {"a log naming another folder", false, true, SetupExitCode::Refused, "", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeInstallation();
+    if (!c.trusted) WriteLog(installDir_ + " (другая)");
+    const Paths before = Tree();
+    const std::string file = PlatformPath("журнал.log");
+    std::vector<std::string> asked;
+    install::Uninstallation removal;
+    {
+      const auto log = install::OpenUninstallLog(file, "x", install::InstallLog::Opening::Replace,
+                                                 [] { return std::string("T"); });
+      platform::TRegistry registry(store_);
+      removal = install::RemoveInstallation(scope_, registry, log.get(), [&](const std::string& f) {
+        asked.push_back(f);
+        if (!c.canTakeOut) return false;
+        std::error_code error;
+        std::filesystem::rename(
+            NativeRoot() / Native(std::string(kInstall) + "\\Bin\\UnInstal.exe"),
+            NativeRoot() / "aside.exe", error);
+        return !error;
+      });
+    }
+    EXPECT_EQ(asked, c.trusted ? Lines{uninstaller_} : Lines{});
+    EXPECT_EQ(removal.Outcome.ExitCode, c.code);
+    const Lines lines = LinesOf(file);
+    std::filesystem::remove(NativeRoot() / test_support::Utf8Path("журнал.log"));
+    if (!c.trusted) {
+      EXPECT_EQ(Tree(), before);
+      continue;
+    }
+    EXPECT_EQ(removal.Outcome.Message, c.message);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "T " + c.line), lines.end()) << c.line;
+    EXPECT_EQ(Tree(), PathsOf(c.tree));
+    std::filesystem::remove(NativeRoot() / "aside.exe");
+  }
+}
+
+// A log that can no longer be written (the disk full) is given up as the removal goes: the
+// removal goes on and ends as it would without a log. (A device that takes no byte: ENOSPC on
+// Linux; Wine sees the Linux file system as drive Z:.)
+TEST_F(UninstallTest, ALogThatFailsPartWayDoesNotStopTheRemoval) {
+#ifdef _WIN32
+  const std::string full = "Z:\\dev\\full";
+#else
+  const std::string full = "\\dev\\full";
+#endif
+  const auto log = install::OpenUninstallLog(full, "", install::InstallLog::Opening::Replace);
+  ASSERT_NE(log, nullptr);
+  const install::Uninstallation removal = Remove(log.get());
+  EXPECT_EQ(removal.Outcome.ExitCode, SetupExitCode::Installed);
+  EXPECT_EQ(Tree(), PathsOf(kLeftForLater));
 }
 
 TEST_F(UninstallTest, WithoutAWritableLogTheRemovalGoesOnUnlogged) {
-  EXPECT_EQ(install::OpenUninstallLog(std::nullopt, "x"), nullptr);
-  EXPECT_EQ(install::OpenUninstallLog(PlatformPath("Нет такой папки\\журнал.log"), "x"), nullptr);
+  for (const auto opening :
+       {install::InstallLog::Opening::Replace, install::InstallLog::Opening::Append}) {
+    EXPECT_EQ(install::OpenUninstallLog(std::nullopt, "x", opening), nullptr);
+    EXPECT_EQ(install::OpenUninstallLog(PlatformPath("Нет такой папки\\журнал.log"), "x", opening),
+              nullptr);
+  }
 }
 
 }  // namespace

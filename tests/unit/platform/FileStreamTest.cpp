@@ -110,6 +110,48 @@ TEST_F(UntypedFileTest, RewriteEmptiesOnlyAPlainFileWithOneName) {
   EXPECT_EQ(ReadWholeFile(other), "not to be changed");
 }
 
+// Appending (the uninstaller's log, which the program started and its copy add to in turn) keeps
+// what the file holds and puts every write at the end, wherever another handle has written
+// meanwhile; a link at the name or a file with other names is refused as Rewrite refuses it.
+TEST_F(UntypedFileTest, AppendAddsAtTheEndOfAPlainFileWithOneName) {
+  const std::string log = PlatformPath("Журнал.log");
+  UntypedFile first;
+  first.Append(log);  // made where nothing was
+  first.BlockWrite("1 ", 2);
+  {
+    UntypedFile second;
+    second.Append(log);
+    second.BlockWrite("2 ", 2);
+    first.BlockWrite("3 ", 2);
+    second.BlockWrite("4 ", 2);
+    second.Close();
+  }
+  first.Close();
+  EXPECT_EQ(ReadWholeFile(log), "1 2 3 4 ");
+  UntypedFile again;
+  again.Append(log);
+  again.BlockWrite("5", 1);
+  again.Close();
+  EXPECT_EQ(ReadWholeFile(log), "1 2 3 4 5");
+
+  const std::string other = PlatformPath("Чужой.txt");
+  WriteWholeFile(other, "not to be changed");
+  std::vector<std::string> refused = {"Вторая ссылка.log"};
+  std::filesystem::create_hard_link(*this / Utf8Path("Чужой.txt"),
+                                    *this / Utf8Path("Вторая ссылка.log"));
+#ifndef _WIN32
+  std::filesystem::create_symlink(*this / Utf8Path("Чужой.txt"), *this / Utf8Path("Ссылка.log"));
+  refused.push_back("Ссылка.log");
+#endif
+  for (const std::string& name : refused) {
+    SCOPED_TRACE(name);
+    UntypedFile file;
+    ExpectInOutError([&] { file.Append(PlatformPath(name)); }, EInOutError::kNotPlainFile,
+                     "Not a plain file: a link, or a file with other names");
+  }
+  EXPECT_EQ(ReadWholeFile(other), "not to be changed");
+}
+
 TEST_F(UntypedFileTest, ForceDirectoriesMakesEveryMissingParent) {
   EXPECT_TRUE(ForceDirectories(PlatformPath("a\\b\\c\\")));
   EXPECT_TRUE(DirectoryExists(PlatformPath("a\\b\\c")));

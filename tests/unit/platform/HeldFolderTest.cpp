@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 #include "platform/HeldFolder.h"
+#include "platform/NativeFile.h"
 #include "platform/WinPath.h"
 #include "support/FolderLink.h"
 #include "support/ScratchFolder.h"
@@ -97,6 +99,8 @@ TEST_F(HeldFolderTest, EachNameIsTakenAsItStandsAndNoLinkIsFollowed) {
       {Act::Subfolder, "Ссылка", HeldOutcome::Link},
       {Act::Subfolder, "Файл.txt", HeldOutcome::Failed},
       {Act::Subfolder, "..", HeldOutcome::Failed},
+      {Act::Subfolder, ". .", HeldOutcome::Failed},  // nothing once trailing dots are dropped
+      {Act::RemoveEmptyFolder, " .", HeldOutcome::Failed},
       {Act::Subfolder, "Ссылка\\Полная", HeldOutcome::Failed},
       {Act::RemoveFile, "Ссылка\\Файл.txt", HeldOutcome::Failed},
       {Act::RemoveFile, "Нет.txt", HeldOutcome::Missing},
@@ -177,6 +181,84 @@ TEST_F(HeldFolderTest, WorkGoesToTheHeldFolderWhateverTakesItsName) {
 #endif
   EXPECT_STREQ(OutcomeName(outcome), "Done");
   EXPECT_FALSE(FileExists(PlatformPath("ЛИРК\\Прежняя\\a.txt")));
+}
+
+// Names Windows drops trailing dots and spaces of are the names without them there, as for the
+// path-named calls; POSIX keeps every byte.
+#ifdef _WIN32
+constexpr int kTrailingDot = 0;
+#else
+constexpr int kTrailingDot = EInOutError::kFileNotFound;
+#endif
+
+// Files opened relative to the held folder: made only where nothing has the name, or opened as
+// they are when they are plain files with one name; a link or a second name is refused.
+TEST_F(HeldFolderTest, FilesAreMadeNewOrOpenedOnlyWhenPlain) {
+  std::filesystem::create_hard_link(*this / test_support::Utf8Path("Elsewhere/Файл.txt"),
+                                    *this / test_support::Utf8Path("ЛИРК/Второе имя.txt"));
+  const struct {
+    FileInFolder How;
+    const char* Name;
+    int Error;
+  } cases[] = {
+      {FileInFolder::CreateNew, "Новый.txt", 0},
+      {FileInFolder::CreateNew, "Файл.txt", EInOutError::kFileExists},
+      {FileInFolder::CreateNew, "Пустая", EInOutError::kFileExists},
+      {FileInFolder::CreateNew, "Ссылка", EInOutError::kFileExists},
+      {FileInFolder::CreateNew, "Ссылка\\Новый.txt", EInOutError::kPathNotFound},
+      {FileInFolder::ExistingPlain, "Файл.txt", 0},
+      {FileInFolder::ExistingPlain, "Файл.txt. ", kTrailingDot},
+      {FileInFolder::ExistingPlain, "Нет.txt", EInOutError::kFileNotFound},
+      {FileInFolder::ExistingPlain, "Второе имя.txt", EInOutError::kNotPlainFile},
+      {FileInFolder::ExistingPlain, "Пустая", EInOutError::kAccessDenied},
+      {FileInFolder::ExistingPlain, "..", EInOutError::kPathNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NativeFile file;
+    EXPECT_EQ(file.OpenIn(*held_, c.Name, c.How), c.Error);
+    EXPECT_EQ(file.IsOpen(), c.Error == 0);
+  }
+  EXPECT_TRUE(FileExists(PlatformPath("ЛИРК\\Новый.txt")));
+  EXPECT_FALSE(FileExists(PlatformPath("Elsewhere\\Новый.txt")));
+  ExpectElsewhereWhole();
+}
+
+// A file opened as it is keeps its bytes until it is cut; others cannot open it meanwhile.
+TEST_F(HeldFolderTest, AnExistingFileIsKeptUntilCutAndSharedWithNobody) {
+  NativeFile file;
+  ASSERT_EQ(file.OpenIn(*held_, "Файл.txt", FileInFolder::ExistingPlain), 0);
+  NativeFile other;
+  EXPECT_NE(other.Open(PlatformPath("ЛИРК\\Файл.txt"), FileAccess::Read, FileShare::DenyNone,
+                       FileDisposition::OpenExisting),
+            0);
+  std::int64_t size = 0;
+  ASSERT_EQ(file.Size(size), 0);
+  EXPECT_EQ(size, 7);  // "content"
+  ASSERT_EQ(file.TruncateHere(), 0);
+  ASSERT_EQ(file.Size(size), 0);
+  EXPECT_EQ(size, 0);
+}
+
+// Folders made relative to the held folder: made when missing, opened when there, never a link.
+TEST_F(HeldFolderTest, SubfoldersAreMadeWhereMissingAndNeverThroughALink) {
+  const struct {
+    const char* Name;
+    HeldOutcome Outcome;
+  } cases[] = {
+      {"Новая", HeldOutcome::Done},  {"Полная", HeldOutcome::Done},
+      {"Ссылка", HeldOutcome::Link}, {"Файл.txt", HeldOutcome::Failed},
+      {"..", HeldOutcome::Failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HeldOutcome outcome = HeldOutcome::Failed;
+    EXPECT_EQ(held_->MakeSubfolder(c.Name, &outcome).has_value(), c.Outcome == HeldOutcome::Done);
+    EXPECT_STREQ(OutcomeName(outcome), OutcomeName(c.Outcome));
+  }
+  EXPECT_TRUE(DirectoryExists(PlatformPath("ЛИРК\\Новая")));
+  EXPECT_TRUE(FileExists(PlatformPath("ЛИРК\\Полная\\a.txt")));
+  ExpectElsewhereWhole();
 }
 
 // The folder held first cannot be renamed or removed while it is held (Windows: no delete

@@ -624,6 +624,11 @@ TEST(RegistryNameKey, TakesAsciiAndCyrillicLettersAsCapitals) {
   EXPECT_EQ(RegistryNameKey("палитра ёїґўђљњќћџѓєіѕј"), "ПАЛИТРА ЁЇҐЎЂЉЊЌЋЏЃЄІЅЈ");
   EXPECT_EQ(RegistryNameKey("ПАЛИТРА"), "ПАЛИТРА");
   EXPECT_EQ(RegistryNameKey("№ « » µ ©"), "№ « » µ ©");
+  // Latin-1 letters have their capitals too, and from Ӂ to ӎ the capital comes first of a pair,
+  // after the palochka Ӏ, which is a letter of its own.
+  EXPECT_EQ(RegistryNameKey("café ÿ"), "CAFÉ Ÿ");
+  EXPECT_EQ(RegistryNameKey("ӂ ӎ ӏ"), "Ӂ Ӎ Ӏ");
+  EXPECT_NE(RegistryNameKey("Ӂ"), RegistryNameKey("Ӏ"));
 }
 
 }  // namespace

@@ -67,5 +67,31 @@ TEST(WinPath, LowerCaseTouchesOnlyLatinLetters) {
   EXPECT_FALSE(SameTextLatin("abc", "abcd"));
 }
 
+// The capitals Windows compares names with: Basic Latin, Latin-1 and Cyrillic letters; signs,
+// letters of other scripts and bytes that are no UTF-8 stay as they are.
+TEST(WinPath, UpperCaseLettersTakesLatinLatin1AndCyrillicLettersAsCapitals) {
+  const struct {
+    const char* Text;
+    const char* Upper;
+  } cases[] = {
+      {"bin\\lirk.exe", "BIN\\LIRK.EXE"},
+      {"палитра ёїґўђљњќћџѓєіѕј", "ПАЛИТРА ЁЇҐЎЂЉЊЌЋЏЃЄІЅЈ"},
+      {"ПАЛИТРА Ё", "ПАЛИТРА Ё"},
+      {"àéîõüþÿ", "ÀÉÎÕÜÞŸ"},
+      {"÷ × µ ß", "÷ × µ ß"},  // signs, and letters with no Latin-1 capital
+      {"ѡҁ ҋҿ ӂӎ ӏ ӑӿ ԁԯ",
+       "ѠҀ ҊҾ ӁӍ Ӏ ӐӾ ԀԮ"},  // the pairs of the Cyrillic blocks
+      {"ѠҀ ҊҾ ӁӍ Ӏ ӐӾ ԀԮ", "ѠҀ ҊҾ ӁӍ Ӏ ӐӾ ԀԮ"},  // their capitals stay
+      {"҂ ҃ ҉", "҂ ҃ ҉"},                                                  // the signs among them too
+      {"№ « » © 中 ä€", "№ « » © 中 Ä€"},
+      {"a\xC0\x80"
+       "b \xD0 \xFF",
+       "A\xC0\x80"
+       "B \xD0 \xFF"},  // bytes that are no UTF-8
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UpperCaseLetters(c.Text), c.Upper) << c.Text;
+}
+
 }  // namespace
 }  // namespace platform

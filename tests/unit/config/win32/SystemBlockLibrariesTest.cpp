@@ -14,8 +14,10 @@
 #include <string>
 
 #include "TestLibrary.h"
+#include "archive/Crc32.h"
 #include "config/BlockLibrary.h"
 #include "config/LibInfoCall.h"
+#include "config/WrittenLibrary.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/Utf16.h"
@@ -113,7 +115,7 @@ class SystemLoaderTest : public test_support::ScratchFolderTest {
 TEST_F(SystemLoaderTest, AnswersThroughTheExportAndUnloadsWhenReleased) {
   Copy(LIRK_TEST_LIBRARY, "bin");
   const std::string path = Bin() + "\\testblocks.dll";
-  std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "testblocks.dll");
+  std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "testblocks.dll", nullptr);
   EXPECT_TRUE(IsLoaded(path));
 
   struct TextCase {
@@ -240,7 +242,7 @@ TEST_F(SystemLoaderTest, TakesTheModuleFromTheFolderNotTheProgramsTheCurrentFold
     ASSERT_FALSE(IsLoaded(decoyFolder + "\\testblocks.dll"));
 
     // The loader does not.
-    std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "testblocks.dll");
+    std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "testblocks.dll", nullptr);
     EXPECT_EQ(Palette(*library), test_support::Cp1251(blocklibs::kTestPalette));
     EXPECT_FALSE(IsLoaded(decoyFolder + "\\testblocks.dll"));
   }
@@ -255,7 +257,7 @@ TEST_F(SystemLoaderTest, FindsTheModulesOwnDependenciesBesideIt) {
   CurrentFolder current(PlatformPath());
 
   {
-    std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "dependent.dll");
+    std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "dependent.dll", nullptr);
     EXPECT_EQ(Palette(*library), test_support::Cp1251(blocklibs::kHelperPalette));
     EXPECT_EQ(Ask(*library, Query::BlockName, 1, 1).Text,
               test_support::Cp1251(blocklibs::kHelperBlockName));
@@ -267,7 +269,7 @@ TEST_F(SystemLoaderTest, FindsTheModulesOwnDependenciesBesideIt) {
 
   const std::string alone = PlatformPath("alone") + "\\dependent.dll";
   const auto error = ExpectError<platform::Exception>(
-      [&] { loader_->Load(PlatformPath("alone"), "dependent.dll"); },
+      [&] { loader_->Load(PlatformPath("alone"), "dependent.dll", nullptr); },
       StartsWith("Не удалось загрузить библиотеку блоков '" + alone + "': "));
   if (error) {
     EXPECT_GT(error->Message().size(), alone.size() + 45) << "no reason given";
@@ -288,7 +290,7 @@ TEST_F(SystemLoaderTest, DoesNotTakeTheModulesDependenciesFromTheProgramsFolder)
 
   const std::string path = Bin() + "\\dependent.dll";
   const auto error = ExpectError<platform::Exception>(
-      [&] { loader_->Load(Bin(), "dependent.dll"); },
+      [&] { loader_->Load(Bin(), "dependent.dll", nullptr); },
       StartsWith("Не удалось загрузить библиотеку блоков '" + path + "': "));
   if (error) {
     EXPECT_GT(error->Message().size(), path.size() + 45) << "no reason given";
@@ -301,7 +303,7 @@ TEST_F(SystemLoaderTest, AMissingModuleIsAnErrorNamingIt) {
   fs::create_directories(*this / "bin");
   const std::string path = Bin() + "\\отсутствует.dll";
   const auto error = ExpectError<platform::Exception>(
-      [&] { loader_->Load(Bin(), "отсутствует.dll"); },
+      [&] { loader_->Load(Bin(), "отсутствует.dll", nullptr); },
       StartsWith("Не удалось загрузить библиотеку блоков '" + path + "': "));
   if (error) {
     EXPECT_GT(error->Message().size(), path.size() + 45) << "no reason given";
@@ -311,9 +313,71 @@ TEST_F(SystemLoaderTest, AMissingModuleIsAnErrorNamingIt) {
 TEST_F(SystemLoaderTest, AModuleWithoutGetLibInfoIsAnErrorAndIsUnloaded) {
   Copy(LIRK_NOEXPORT_LIBRARY, "bin");
   const std::string path = Bin() + "\\noexport.dll";
-  ExpectError<platform::Exception>([&] { loader_->Load(Bin(), "noexport.dll"); },
+  ExpectError<platform::Exception>([&] { loader_->Load(Bin(), "noexport.dll", nullptr); },
                                    "В библиотеке блоков '" + path + "' нет функции GetLibInfo.");
   EXPECT_FALSE(IsLoaded(path));
+}
+
+// A module whose file the installation wrote loads only as it was written: the same bytes load;
+// a file of another size or with other bytes of the same size (the decoy of the same name put
+// in its place, or the file cut or grown) is refused, named, and never loaded. Meanwhile the file
+// is held against change: while it loads, no one may write or delete it.
+TEST_F(SystemLoaderTest, AWrittenModuleLoadsOnlyAsItWasWritten) {
+  Copy(LIRK_TEST_LIBRARY, "bin");
+  const std::string path = Bin() + "\\testblocks.dll";
+  const std::string bytes = test_support::ReadWholeFile(path);
+  const config::WrittenFile written{static_cast<std::int64_t>(bytes.size()),
+                                    zlb::Crc32(0, bytes.data(), bytes.size())};
+  {
+    std::unique_ptr<config::BlockLibrary> library =
+        loader_->Load(Bin(), "testblocks.dll", &written);
+    EXPECT_EQ(Palette(*library), test_support::Cp1251(blocklibs::kTestPalette));
+  }
+  ASSERT_FALSE(IsLoaded(path));
+
+  const std::string decoy = test_support::ReadWholeFile(LIRK_DECOY_LIBRARY);
+  std::string sameSize = bytes;
+  sameSize[sameSize.size() / 2] ^= 1;
+  const struct {
+    const char* What;
+    std::string Bytes;
+  } changed[] = {
+      {"the decoy of the same name", decoy},
+      {"one bit changed", sameSize},
+      {"a byte more", bytes + '\0'},
+      {"a byte less", bytes.substr(0, bytes.size() - 1)},
+  };
+  for (const auto& c : changed) {
+    SCOPED_TRACE(c.What);
+    test_support::WriteWholeFile(path, c.Bytes);
+    ExpectError<platform::Exception>(
+        [&] { loader_->Load(Bin(), "testblocks.dll", &written); },
+        "Библиотека блоков '" + path + "' не загружена: файл изменён после установки.");
+    EXPECT_FALSE(IsLoaded(path));
+  }
+  ASSERT_TRUE(platform::RemoveFile(path));
+  ExpectError<platform::Exception>(
+      [&] { loader_->Load(Bin(), "testblocks.dll", &written); },
+      StartsWith("Библиотека блоков '" + path + "' не загружена: файл не открывается ("));
+}
+
+// The file checked stays held until it is loaded: neither written nor deleted meanwhile.
+TEST_F(SystemLoaderTest, TheCheckedFileIsHeldAgainstChange) {
+  Copy(LIRK_TEST_LIBRARY, "bin");
+  const std::string path = Bin() + "\\testblocks.dll";
+  const std::string bytes = test_support::ReadWholeFile(path);
+  const config::WrittenFile written{static_cast<std::int64_t>(bytes.size()),
+                                    zlb::Crc32(0, bytes.data(), bytes.size())};
+  platform::NativeFile held = config::OpenUnchangedLibrary(path, written);
+  const HANDLE writer = CreateFileW(platform::Wide(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+  EXPECT_FALSE(platform::RemoveFile(path));
+  EXPECT_FALSE(MoveFileW(platform::Wide(path).c_str(), platform::Wide(path + ".old").c_str()));
+  held.Close();
+  EXPECT_TRUE(platform::RemoveFile(path));
 }
 
 // Each refused name leads to a real module, so a loader that let it through would succeed.
@@ -329,7 +393,7 @@ TEST_F(SystemLoaderTest, RefusesNamesThatAreNotPlainFileNames) {
                                   root.substr(0, 2) + "x.dll", absolute, std::string(""),
                                   std::string("."), std::string("..")}) {
     SCOPED_TRACE(name);
-    ExpectError<platform::Exception>([&] { loader_->Load(Bin(), name); },
+    ExpectError<platform::Exception>([&] { loader_->Load(Bin(), name, nullptr); },
                                      "Недопустимое имя библиотеки блоков: '" + name + "'.");
   }
   EXPECT_FALSE(IsLoaded(absolute));
@@ -340,7 +404,7 @@ TEST_F(SystemLoaderTest, RefusesNamesThatAreNotPlainFileNames) {
 // "Демо", three blocks with names, and one function.
 TEST_F(SystemLoaderTest, TheDemoLibraryLoadsAndAnswers) {
   Copy(LIRK_DEMO_LIBRARY, "bin");
-  std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "lirkdemo.dll");
+  std::unique_ptr<config::BlockLibrary> library = loader_->Load(Bin(), "lirkdemo.dll", nullptr);
   EXPECT_EQ(Palette(*library), test_support::Cp1251("Демо"));
   ASSERT_EQ(Ask(*library, Query::BlockCount).Index, 3);
   EXPECT_EQ(Ask(*library, Query::BlockName, 1, 1).Text, test_support::Cp1251("Ступенька"));

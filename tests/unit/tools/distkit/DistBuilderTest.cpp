@@ -121,6 +121,12 @@ TEST_F(DistBuilderTest, AFailedBuildLeavesTheOutputFolderAsItWas) {
        [](const fs::path&) {
          return std::string(":17: archive 'LIRK' is made by an earlier component already");
        }},
+      {"archive used twice, in Cyrillic letters of the other case", nullptr,
+       "[[component]]\nname = \"x\"\narchive = \"архив\"\nfiles = \"files/help\"\n"
+       "[[component]]\nname = \"y\"\narchive = \"АРХИВ\"\nfiles = \"files/help\"\n",
+       [](const fs::path&) {
+         return std::string(":21: archive 'АРХИВ' is made by an earlier component already");
+       }},
       {"archive with a path", nullptr,
        "[[component]]\nname = \"x\"\narchive = \"../x\"\nfiles = \"files/help\"\n",
        [](const fs::path&) { return std::string(":17: archive '../x' is not a plain file name"); }},
@@ -223,6 +229,16 @@ TEST_F(DistBuilderTest, RefusesAnUninstallerWithoutAFirstComponentToTakeIt) {
                          "uninstal.EXE") +
                 "' would be replaced by the uninstaller";
        }},
+#ifndef _WIN32
+      // Windows drops the dot, so a file the case-sensitive system keeps apart would be replaced.
+      {"first component has one with a trailing dot", Manifest(),
+       [&] { source_.Write("files/program/Bin/UnInstal.exe.", "old"); }, uninstaller, true,
+       [](const fs::path& manifest) {
+         return PathText(manifest) + ":3: '" +
+                PathText(manifest.parent_path() / PathFromUtf8("files/program/Bin/UnInstal.exe.")) +
+                "' would be replaced by the uninstaller";
+       }},
+#endif
       {"missing uninstaller", Manifest(), nullptr, source_ / "nowhere/UnInstal.exe", false,
        [&](const fs::path&) {
          return "uninstaller '" + PathText(source_ / "nowhere/UnInstal.exe") + "' does not exist";
@@ -242,6 +258,48 @@ TEST_F(DistBuilderTest, RefusesAnUninstallerWithoutAFirstComponentToTakeIt) {
     EXPECT_FALSE(fs::exists(out_));
   }
 }
+
+#ifndef _WIN32
+// Files that a case-sensitive file system keeps apart but Windows takes for one (letter case of
+// Latin and Cyrillic letters, trailing dots and spaces of a file's or a folder's name) would be
+// extracted one over the other: such an archive is not made, and nothing reaches the output.
+// (Windows cannot hold such files, so there is nothing to build from there.)
+TEST_F(DistBuilderTest, RefusesFilesThatWindowsTakesForOne) {
+  const struct {
+    const char* Name;
+    const char* File;  // added to the program's files (Bin/LIRK.exe, Проекты/Пример.prj)
+    const char* Twins;  // the entries reported, as they appear in the error; empty: none
+  } cases[] = {
+      {"Latin letters of the other case", "bin/lirk.EXE",
+       "entries 0 (Bin\\LIRK.exe) and 1 (bin\\lirk.EXE)"},
+      {"Cyrillic letters of the other case", "ПРОЕКТЫ/пример.prj",
+       "entries 1 (ПРОЕКТЫ\\пример.prj) and 2 (Проекты\\Пример.prj)"},
+      {"a trailing dot", "Bin/LIRK.exe.", "entries 0 (Bin\\LIRK.exe) and 1 (Bin\\LIRK.exe.)"},
+      {"a folder with a trailing space", "Bin /LIRK.exe",
+       "entries 0 (Bin\\LIRK.exe) and 1 (Bin \\LIRK.exe)"},
+      {"a name that differs in a sign", "Bin/LIRK_exe", ""},
+      {"the same name in another folder", "Doc/LIRK.exe", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    target_.Clear();
+    source_.Write(PathFromUtf8(std::string("files/program/") + c.File), "twin");
+    const fs::path manifest = source_.Write("dist.toml", Manifest());
+    if (*c.Twins) {
+      ExpectError<EManifestError>(
+          [&] { BuildDistribution(ReadManifest(manifest), out_, {}); },
+          PathText(manifest) + ":3: lirk.zlb: " + c.Twins +
+              " are one file on Windows, where the later replaces the earlier");
+      EXPECT_FALSE(fs::exists(out_));
+      EXPECT_EQ(FolderListing(target_.NativeRoot()), std::vector<std::string>{});  // no staging
+    } else {
+      BuildDistribution(ReadManifest(manifest), out_, {});
+      EXPECT_EQ(EntryNames(target_.PlatformPath("out\\lirk.zlb")).size(), 3u);
+    }
+    fs::remove(source_ / PathFromUtf8(std::string("files/program/") + c.File));
+  }
+}
+#endif
 
 TEST(TermsText, EndsEveryLineWithCrLfInCodePage1251) {
   const struct {

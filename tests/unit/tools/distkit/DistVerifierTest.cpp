@@ -10,6 +10,8 @@
 #include "SetupDatWriter.h"
 #include "TestData.h"
 #include "ToolProcess.h"
+#include "archive/ZLBWriter.h"
+#include "support/Bytes.h"
 #include "support/ExpectError.h"
 #include "support/ScratchFolder.h"
 
@@ -70,6 +72,22 @@ std::vector<std::string> Texts(const Verification& verification) {
   std::vector<std::string> texts;
   for (const Finding& finding : verification.Findings) texts.push_back(finding.Text);
   return texts;
+}
+
+// An entry of an archive a test packs: FilePath, FileName, and its bytes.
+struct Entry {
+  std::string Path;
+  std::string Name;
+  std::string Bytes;
+};
+
+// Replaces `archive` with one that holds `entries`, in that order, packed by the archive writer
+// itself: a build refuses entries that Windows takes for one file.
+void PackArchive(const fs::path& archive, const std::vector<Entry>& entries) {
+  fs::remove(archive);
+  zlb::ArchiveWriter writer(archive, {});
+  for (const Entry& entry : entries) writer.AddBytes(entry.Path, entry.Name, entry.Bytes);
+  writer.Finish();
 }
 
 // The byte in the middle of a file, flipped.
@@ -153,6 +171,69 @@ TEST_F(DistVerifierTest, ReportsEachDamageOnALineOfItsOwn) {
     EXPECT_EQ(verification.Findings[0].Text.rfind(c.Text, 0), 0u) << verification.Findings[0].Text;
     EXPECT_EQ(verification.Findings[0].What, c.What);
     EXPECT_EQ(verification.Summary(), "1 finding");
+  }
+}
+
+// Entries that Windows takes for one file are damage, whatever else is right with them: the
+// installer extracts the later over the earlier. The finding names both.
+TEST_F(DistVerifierTest, ReportsEntriesThatWindowsTakesForOneFile) {
+  const std::string program(3000, 'p');
+  const std::string uninstaller = "MZ uninstaller";
+  const struct {
+    const char* Name;
+    const char* Archive;
+    std::vector<Entry> Entries;
+    std::string Text;  // the one finding; empty: none
+  } cases[] = {
+      {"the uninstaller in Latin letters of the other case",
+       "lirk.zlb",
+       {{"Bin\\", "LIRK.exe", program},
+        {"Bin\\", "UnInstal.exe", uninstaller},
+        {"bin\\", "uninstal.exe", uninstaller}},
+       "entries 1 (Bin\\UnInstal.exe) and 2 (bin\\uninstal.exe)"},
+      {"the uninstaller with a trailing dot, first",
+       "lirk.zlb",
+       {{"Bin\\", "UnInstal.exe.", uninstaller},
+        {"Bin\\", "LIRK.exe", program},
+        {"Bin\\", "UnInstal.exe", uninstaller}},
+       "entries 0 (Bin\\UnInstal.exe.) and 2 (Bin\\UnInstal.exe)"},
+      {"a folder with a trailing space",
+       "lirk.zlb",
+       {{"Bin\\", "LIRK.exe", program},
+        {"Bin\\", "UnInstal.exe", uninstaller},
+        {"Bin \\", "UnInstal.exe", uninstaller}},
+       "entries 1 (Bin\\UnInstal.exe) and 2 (Bin \\UnInstal.exe)"},
+      {"a folder with a leading backslash",
+       "lirk.zlb",
+       {{"\\Bin\\", "LIRK.exe", program},
+        {"Bin\\", "UnInstal.exe", uninstaller},
+        {"Bin\\", "LIRK.exe", ""}},
+       "entries 0 (\\Bin\\LIRK.exe) and 2 (Bin\\LIRK.exe)"},
+      {"a block library in Cyrillic letters of the other case",
+       "blocks.zlb",
+       {{"Bin\\", "Блоки.dll", "library"}, {"BIN\\", "БЛОКИ.DLL", ""}},
+       "entries 0 (Bin\\Блоки.dll) and 1 (BIN\\БЛОКИ.DLL)"},
+      {"names that differ in a sign, in another folder",
+       "lirk.zlb",
+       {{"Bin\\", "LIRK.exe", program},
+        {"Bin\\", "UnInstal.exe", uninstaller},
+        {"Bin\\", "UnInstal_exe", ""},
+        {"Doc\\", "UnInstal.exe", ""}},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Build();
+    PackArchive(dist_ / c.Archive, c.Entries);
+    const Verification verification = VerifyDistribution(dist_, {});
+    if (c.Text.empty()) {
+      EXPECT_EQ(Texts(verification), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(Texts(verification),
+                std::vector<std::string>{std::string(c.Archive) + ": " + c.Text +
+                                         " are one file on Windows, where the later replaces "
+                                         "the earlier"});
+    }
   }
 }
 
@@ -255,7 +336,7 @@ TEST_F(DistVerifierTest, FindsAnUnsignedProgramWhenSignaturesAreAsked) {
 }
 
 // A certificate of the test's own, made by openssl as a package maker makes a test one.
-class SigningFailureTest : public DistVerifierTest {
+class SigningTest : public DistVerifierTest {
  protected:
   void MakeCertificate() {
     const fs::path key = source_ / "key.pem";
@@ -273,6 +354,102 @@ class SigningFailureTest : public DistVerifierTest {
               0);
   }
 };
+
+class SigningFailureTest : public SigningTest {};
+
+// A program osslsigncode signs: the headers of a 32-bit PE file without sections, 512 bytes.
+std::string MinimalProgram() {
+  std::string bytes(512, '\0');
+  bytes[0] = 'M';
+  bytes[1] = 'Z';
+  PutInt32(bytes, 0x3C, 0x40);        // where the PE header starts
+  PutInt32(bytes, 0x40, 0x00004550);  // "PE\0\0"
+  PutInt32(bytes, 0x44, 0x014C);      // i386, no sections
+  PutInt32(bytes, 0x54, 0x010200E0);  // the optional header's size; an executable for 32 bits
+  PutInt32(bytes, 0x58, 0x010B);      // the optional header of PE32
+  PutInt32(bytes, 0x78, 0x1000);      // section alignment
+  PutInt32(bytes, 0x7C, 0x200);       // file alignment
+  PutInt32(bytes, 0x90, 0x1000);      // size of the image
+  PutInt32(bytes, 0x94, 0x200);       // size of the headers
+  PutInt32(bytes, 0x9C, 2);           // a GUI program
+  PutInt32(bytes, 0xB4, 16);          // data directories, the certificates' among them
+  return bytes;
+}
+
+// The signatures are checked on every entry that Windows extracts to the uninstaller's or a
+// block library's place, not only on the one spelled as the settings spell it: a signed program
+// with an unsigned twin packed beside it (after it or before) leaves the unsigned one installed
+// or loaded, and the twin is found wanting besides.
+TEST_F(SigningTest, ChecksEveryEntryThatWindowsPutsInAProgramsPlace) {
+  MakeCertificate();
+  const std::string program = MinimalProgram();
+  source_.Write("setup.exe", program);
+  source_.Write("UnInstal.exe", program);
+  // The library the settings list as "Блоки.dll", in letters of the other case: Windows loads it.
+  fs::remove(source_ / PathFromUtf8("files/blocks/Bin/Блоки.dll"));
+  source_.Write(PathFromUtf8("files/blocks/BIN/БЛОКИ.DLL"), program);
+  const SigningOptions signing{source_ / "cert.p12", source_ / "pass.txt", {}, true};
+  const auto buildSigned = [&] {
+    target_.Clear();
+    BuildOptions options;
+    options.SetupProgram = source_ / "setup.exe";
+    options.Uninstaller = source_ / "UnInstal.exe";
+    options.Signing = signing;
+    BuildDistribution(ReadManifest(Manifest()), dist_, options);
+  };
+  VerifyOptions verify;
+  verify.Signed = true;
+  verify.SignedLibraries = true;
+  verify.TrustedCertificates = source_ / "cert.pem";
+  buildSigned();
+  ASSERT_EQ(Texts(VerifyDistribution(dist_, verify)), std::vector<std::string>{});
+
+  const fs::path signedCopy = source_ / "signed/UnInstal.exe";
+  fs::create_directories(signedCopy.parent_path());
+  SignProgram(source_ / "UnInstal.exe", signedCopy, signing);
+  const std::string signedProgram = ReadFileBytes(signedCopy);
+  const struct {
+    const char* Name;
+    const char* Archive;
+    std::vector<Entry> Entries;
+    std::string Twins;     // as the finding names them
+    std::string Unsigned;  // the entry found wanting
+  } cases[] = {
+      {"an unsigned uninstaller after the signed one",
+       "lirk.zlb",
+       {{"Bin\\", "LIRK.exe", "p"},
+        {"Bin\\", "UnInstal.exe", signedProgram},
+        {"bin\\", "uninstal.exe", program}},
+       "entries 1 (Bin\\UnInstal.exe) and 2 (bin\\uninstal.exe)",
+       "bin\\uninstal.exe"},
+      {"an unsigned uninstaller with a trailing dot before the signed one",
+       "lirk.zlb",
+       {{"Bin\\", "UnInstal.exe.", program}, {"Bin\\", "UnInstal.exe", signedProgram}},
+       "entries 0 (Bin\\UnInstal.exe.) and 1 (Bin\\UnInstal.exe)",
+       "Bin\\UnInstal.exe."},
+      {"an unsigned library after the signed one",
+       "blocks.zlb",
+       {{"Bin\\", "Блоки.dll", signedProgram}, {"bin \\", "блоки.dll.", program}},
+       "entries 0 (Bin\\Блоки.dll) and 1 (bin \\блоки.dll.)",
+       "bin \\блоки.dll."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    buildSigned();
+    PackArchive(dist_ / c.Archive, c.Entries);
+    // The sizes the archives now unpack to are no finding of this test.
+    ChangeSetupDat(dist_, [](SetupData& d) {
+      for (Component& component : d.Components) component.Size = 1 << 20;
+    });
+    const std::vector<std::string> texts = Texts(VerifyDistribution(dist_, verify));
+    ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[0], std::string(c.Archive) + ": " + c.Twins +
+                            " are one file on Windows, where the later replaces the earlier");
+    const std::string wanting =
+        std::string(c.Archive) + ": " + c.Unsigned + ": not validly signed: ";
+    EXPECT_EQ(texts[1].rfind(wanting, 0), 0u) << texts[1];
+  }
+}
 
 // A signing that fails stops the build with the tool's message; nothing reaches the output.
 TEST_F(SigningFailureTest, StopsTheBuildWithTheToolsMessageAndWritesNothing) {

@@ -123,4 +123,18 @@ if(NOT EMULATOR)
   expect_failure("threads beyond 64" "mkdist: ")
   mkdist(frobnicate)
   expect_failure("an unknown command" "mkdist: ")
+
+  # Two files that Windows takes for one (only a case-sensitive file system holds them both):
+  # the build refuses them, naming both entries, and writes nothing.
+  file(WRITE ${WORK}/twins/files/Bin/LIRK.exe "one")
+  file(WRITE ${WORK}/twins/files/bin/lirk.exe "other")
+  file(WRITE ${WORK}/twins/twins.toml "modification = 1\n[[component]]\nname = \"a\"\narchive = \"a\"\nfiles = \"files\"\n")
+  mkdist(build ${WORK}/twins/twins.toml ${WORK}/twins-out)
+  expect_failure("files Windows takes for one" "mkdist: ")
+  if(NOT err MATCHES "twins\\.toml:2: a\\.zlb: entries 0 \\(Bin.LIRK\\.exe\\) and 1 \\(bin.lirk\\.exe\\) are one file on Windows")
+    message(FATAL_ERROR "the refusal of twins does not name both entries: ${err}")
+  endif()
+  if(EXISTS ${WORK}/twins-out)
+    message(FATAL_ERROR "a build refused for twins made its output folder")
+  endif()
 endif()
