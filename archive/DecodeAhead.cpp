@@ -1,10 +1,11 @@
 #include "archive/DecodeAhead.h"
 
-#include <algorithm>
+#include <libdeflate.h>
 
-#include "archive/ByteInput.h"
+#include <algorithm>
+#include <new>
+
 #include "archive/Crc32.h"
-#include "archive/InflateStream.h"
 
 namespace zlb {
 
@@ -19,47 +20,52 @@ std::int64_t StreamBound(std::int64_t size) {
 
 }  // namespace
 
-// What one decoding thread keeps from entry to entry: its zlib state and the block its
-// compressed bytes are read into, the input of its inflating stream. An entry's stream is read
-// block by block from where its data start, no further than its span.
-class DecodeAhead::Decoder : public ByteInput {
+// What the budget leaves for entries beside the own memory of `decoders` decoders.
+std::size_t DecodeAhead::RoomBeside(const DecodeLimits& limits, int decoders) {
+  const std::size_t own = static_cast<std::size_t>(decoders) * kWorkerMemory;
+  return limits.Budget > own ? limits.Budget - own : 0;
+}
+
+// What one decoding thread keeps from entry to entry: libdeflate's state and the buffer the
+// compressed bytes of an entry up to kKeptInput are read into.
+class DecodeAhead::Decoder {
  public:
-  explicit Decoder(DecodeAhead& owner)
-      : owner_(owner),
-        block_(std::make_unique_for_overwrite<char[]>(kInputBlock)),
-        inflater_(*this) {}
-
-  // Inflates the place's FileSize bytes into `destination`; raises when its stream cannot give
-  // them (EDecompressionError) or the archive cannot be read.
-  void Inflate(const Place& place, char* destination) {
-    next_ = place.Offset;
-    end_ = place.Offset + place.Span;
-    cursor_ = size_ = 0;
-    inflater_.Restart();
-    std::size_t produced = 0;
-    inflater_.Read(destination, static_cast<std::size_t>(place.Size), produced);
-  }
-
-  std::span<const char> Peek() override {
-    if (cursor_ == size_ && next_ < end_) {
-      const std::size_t count =
-          static_cast<std::size_t>(std::min<std::int64_t>(end_ - next_, kInputBlock));
-      cursor_ = 0;
-      size_ = owner_.ReadAt(next_, block_.get(), count);
-      next_ = size_ == count ? next_ + static_cast<std::int64_t>(count) : end_;
+  Decoder() : state_(libdeflate_alloc_decompressor()) {
+    if (state_ == nullptr) throw std::bad_alloc();
+    try {
+      kept_ = std::make_unique_for_overwrite<char[]>(kKeptInput);
+    } catch (...) {
+      libdeflate_free_decompressor(state_);
+      throw;
     }
-    return {block_.get() + cursor_, size_ - cursor_};
   }
-  void Skip(std::size_t count) override { cursor_ += std::min(count, size_ - cursor_); }
+  ~Decoder() { libdeflate_free_decompressor(state_); }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+
+  enum class Outcome { Inflated, Refused, Unread };
+
+  // Reads the place's Span bytes through `owner` and inflates them into `destination`, which
+  // takes exactly FileSize bytes: libdeflate refuses a stream that gives more or fewer. The
+  // input of a large entry is a buffer of its own, freed before this returns.
+  Outcome Inflate(DecodeAhead& owner, const Place& place, char* destination) {
+    const std::size_t span = static_cast<std::size_t>(place.Span);
+    platform::PageBuffer own;
+    char* input = kept_.get();
+    if (span > kKeptInput) {
+      own = platform::PageBuffer(span);
+      input = own.get();
+    }
+    const std::size_t got = owner.ReadAt(place.Offset, input, span);
+    const libdeflate_result result = libdeflate_zlib_decompress(
+        state_, input, got, destination, static_cast<std::size_t>(place.Size), nullptr);
+    if (result == LIBDEFLATE_SUCCESS) return Outcome::Inflated;
+    return got == span ? Outcome::Refused : Outcome::Unread;
+  }
 
  private:
-  DecodeAhead& owner_;
-  std::unique_ptr<char[]> block_;
-  std::int64_t next_ = 0;  // where the next block is read
-  std::int64_t end_ = 0;   // where the entry's span ends
-  std::size_t cursor_ = 0;
-  std::size_t size_ = 0;  // bytes of block_ holding data
-  InflateStream inflater_;
+  libdeflate_decompressor* const state_;
+  std::unique_ptr<char[]> kept_;
 };
 
 DecodeAhead::DecodeAhead(platform::FileStream& source, const std::vector<TZLBFileRec>& records,
@@ -67,9 +73,10 @@ DecodeAhead::DecodeAhead(platform::FileStream& source, const std::vector<TZLBFil
     : limits_(limits),
       plannedWorkers_(PlannedWorkers(threads, records.size(), limits)),
       places_(PlacesOf(records, directoryOffset, source.Size(), limits,
-                       limits.Budget - static_cast<std::size_t>(plannedWorkers_) * kWorkerMemory)),
+                       RoomBeside(limits, std::max(plannedWorkers_, 1)))),
       input_(source) {
   if (plannedWorkers_ > 0) StartWorkers(plannedWorkers_);
+  if (workers_.empty()) StartInline();
 }
 
 DecodeAhead::~DecodeAhead() { StopWorkers(); }
@@ -97,7 +104,7 @@ void DecodeAhead::StartWorkers(int count) {
     decoders_.reserve(static_cast<std::size_t>(count));
     workers_.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-      decoders_.push_back(std::make_unique<Decoder>(*this));
+      decoders_.push_back(std::make_unique<Decoder>());
       Decoder& decoder = *decoders_.back();
       try {
         workers_.emplace_back([this, &decoder] { Work(decoder); });
@@ -116,6 +123,20 @@ void DecodeAhead::StartWorkers(int count) {
   held_ -= unused;
 }
 
+// The calling thread's own decoder, counted in the budget as a worker's is; when the budget
+// has no room for it, or there is no memory, every entry is streamed by the caller.
+void DecodeAhead::StartInline() {
+  if (RoomBeside(limits_, 1) == 0) return;
+  try {
+    inlineDecoder_ = std::make_unique<Decoder>();
+  } catch (...) {
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  reserved_ = kWorkerMemory;
+  Hold(reserved_);
+}
+
 void DecodeAhead::StopWorkers() {
   {
     std::lock_guard lock(mutex_);
@@ -131,7 +152,8 @@ void DecodeAhead::StopWorkers() {
 // read for a compressed entry. Stored entries are left to the caller: copying them from the
 // archive to the file costs it no more than copying them from a worker's buffer would, and
 // reading them whole would only add an allocation and a copy. So are entries larger than the
-// whole-entry limit or than the `room` the budget leaves beside the workers' own memory.
+// whole-entry limit, and those whose cost does not fit the `room` the budget leaves beside the
+// decoders' own memory (these stay Decodable, for DecodeRefused).
 std::vector<DecodeAhead::Place> DecodeAhead::PlacesOf(const std::vector<TZLBFileRec>& records,
                                                       std::int64_t directoryOffset,
                                                       std::int64_t archiveSize,
@@ -152,12 +174,14 @@ std::vector<DecodeAhead::Place> DecodeAhead::PlacesOf(const std::vector<TZLBFile
     place.Size = record.FileSize;
     if (record.Stored != 0 || record.FileSize < 0 || record.DataOffset < 0 ||
         record.DataOffset > archiveSize ||
-        static_cast<std::size_t>(record.FileSize) > std::min(limits.WholeEntryLimit, room))
+        static_cast<std::size_t>(record.FileSize) > limits.WholeEntryLimit)
       continue;  // stored, damaged, or too large to hold: the caller's to read
     const auto next = std::upper_bound(starts.begin(), starts.end(), place.Offset);
     const std::int64_t end = next == starts.end() ? archiveSize : *next;
     place.Span = std::min(end - place.Offset, StreamBound(record.FileSize));
+    place.Decodable = true;
     place.Whole = true;
+    if (place.Cost() > room) place.Whole = false;
   }
   return places;
 }
@@ -170,24 +194,44 @@ std::size_t DecodeAhead::ReadAt(std::int64_t offset, char* destination, std::siz
   return input_.Read(destination, count);
 }
 
-// Inflates the entry into a buffer of exactly FileSize bytes. Anything that goes wrong answers
-// "not whole": the caller's streaming path then meets it.
+// Inflates a Decodable entry into a buffer of exactly FileSize bytes. Anything that goes wrong
+// answers "not whole": the caller's streaming path then meets it.
 DecodedEntry DecodeAhead::Decode(const Place& place, Decoder& decoder) {
   DecodedEntry decoded;
-  if (!place.Whole) return decoded;
   try {
     const std::size_t size = static_cast<std::size_t>(place.Size);
     platform::PageBuffer bytes(size);
     // An empty entry's data are never read, as the streaming path reads none either.
-    if (size > 0) decoder.Inflate(place, bytes.get());
+    if (size > 0) {
+      const Decoder::Outcome outcome = decoder.Inflate(*this, place, bytes.get());
+      if (outcome != Decoder::Outcome::Inflated) {
+        decoded.Refused = outcome == Decoder::Outcome::Refused;
+        return decoded;
+      }
+    }
     decoded.Crc = Crc32(0, bytes.get(), size);
     decoded.Bytes = std::move(bytes);
     decoded.Size = size;
     decoded.Whole = true;
   } catch (...) {
-    return DecodedEntry{};  // damaged, no memory, or the read failed: the caller streams it
+    return DecodedEntry{};  // no memory, or the read failed: the caller streams it
   }
   return decoded;
+}
+
+DecodedEntry DecodeAhead::DecodeRefused(int index) {
+  const Place& place = places_[static_cast<std::size_t>(index)];
+  if (!place.Decodable) return DecodedEntry{};
+  Decoder* decoder = inlineDecoder_.get();
+  if (decoder == nullptr) {
+    try {
+      if (!refusedDecoder_) refusedDecoder_ = std::make_unique<Decoder>();
+    } catch (...) {
+      return DecodedEntry{};
+    }
+    decoder = refusedDecoder_.get();
+  }
+  return Decode(place, *decoder);
 }
 
 void DecodeAhead::Hold(std::size_t bytes) {
@@ -221,13 +265,13 @@ void DecodeAhead::Work(Decoder& decoder) {
     claimedSlot.Charge = place.Cost();
     Hold(claimedSlot.Charge);
     lock.unlock();
-    DecodedEntry decoded = Decode(place, decoder);
+    DecodedEntry decoded = place.Whole ? Decode(place, decoder) : DecodedEntry{};
     lock.lock();
     Slot& slot = SlotOf(index);
-    if (!decoded.Whole) {  // its buffer is already freed
-      held_ -= slot.Charge;
-      slot.Charge = 0;
-    }
+    // Its input buffer is freed already, and so are the decoded bytes of an entry not whole.
+    const std::size_t charge = decoded.Whole ? place.DecodedCost() : 0;
+    held_ -= slot.Charge - charge;
+    slot.Charge = charge;
     slot.Entry = std::move(decoded);
     slot.State = SlotState::Ready;
     ready_.notify_all();
@@ -235,8 +279,8 @@ void DecodeAhead::Work(Decoder& decoder) {
 }
 
 const DecodedEntry& DecodeAhead::Await(int index) {
-  if (workers_.empty()) return streamed_;
   const std::size_t at = static_cast<std::size_t>(index);
+  if (workers_.empty()) return AwaitInline(places_[at]);
   std::unique_lock lock(mutex_);
   // Workers sleep until Release makes room for a batch; an entry not even taken yet must not
   // wait for that.
@@ -245,12 +289,39 @@ const DecodedEntry& DecodeAhead::Await(int index) {
   return SlotOf(at).Entry;
 }
 
+// Without workers the entry is decoded here, when the caller comes to it, into inlineEntry_.
+const DecodedEntry& DecodeAhead::AwaitInline(const Place& place) {
+  ReleaseInline();
+  if (!inlineDecoder_ || !place.Whole) return streamed_;
+  {
+    std::lock_guard lock(mutex_);
+    inlineCharge_ = place.Cost();
+    Hold(inlineCharge_);
+  }
+  inlineEntry_ = Decode(place, *inlineDecoder_);
+  std::lock_guard lock(mutex_);
+  const std::size_t charge = inlineEntry_.Whole ? place.DecodedCost() : 0;
+  held_ -= inlineCharge_ - charge;
+  inlineCharge_ = charge;
+  return inlineEntry_;
+}
+
+void DecodeAhead::ReleaseInline() {
+  inlineEntry_ = DecodedEntry{};
+  std::lock_guard lock(mutex_);
+  held_ -= inlineCharge_;
+  inlineCharge_ = 0;
+}
+
 // An entry that the caller skipped (a file not replaced, say) may still be in a worker's hands:
 // its slot is given back only once the worker is done with it. Entries not yet taken are not
 // decoded at all. The workers are woken when half the room is free again, not for every
 // entry released: waking them one entry at a time would cost two thread switches per file.
 void DecodeAhead::Release(int index) {
-  if (workers_.empty()) return;
+  if (workers_.empty()) {
+    ReleaseInline();
+    return;
+  }
   const std::size_t end = static_cast<std::size_t>(index) + 1;
   bool wake = false;
   {

@@ -250,8 +250,8 @@ class TZLBArchive {
                     std::optional<platform::FileStream>& out);
   EntryDamage ReadEntryData(int index, const TZLBFileRec& record, EntryReading& reading,
                             platform::FileStream* out, bool checkCRC);
-  std::uint32_t CopyEntryData(const TZLBFileRec& record, EntryReading& reading,
-                              platform::FileStream* out);
+  std::uint32_t CopyEntryData(int index, const TZLBFileRec& record, EntryReading& reading,
+                              platform::FileStream* out, bool mayDecodeWhole);
   std::uint32_t CopyDecodedData(const DecodedEntry& decoded, platform::FileStream* out);
   void ReportStep(std::size_t step);
   std::string NameText(const ShortString& name) const;

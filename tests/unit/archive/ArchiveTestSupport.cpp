@@ -101,7 +101,26 @@ class BitWriter {
 
 }  // namespace
 
-std::string RepeatPastTheCodeLengths(std::size_t count) {
+namespace {
+
+// `bytes` as raw deflate blocks that end on a byte boundary, the last of them not final.
+std::string SyncFlushedDeflate(std::string_view bytes) {
+  z_stream stream{};
+  deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 16, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_SYNC_FLUSH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+}  // namespace
+
+std::string RepeatPastTheCodeLengths(std::size_t count, std::string_view before) {
   BitWriter bits;
   bits.Put(1, 1);   // BFINAL
   bits.Put(2, 2);   // dynamic Huffman codes
@@ -127,10 +146,11 @@ std::string RepeatPastTheCodeLengths(std::size_t count) {
   // "A" is "0" and the end of block "1".
   for (std::size_t i = 0; i < count; ++i) bits.Code(0, 1);
   bits.Code(1, 1);
-  const std::string data(count, 'A');
+  const std::string data = std::string(before) + std::string(count, 'A');
   const std::uint32_t adler = static_cast<std::uint32_t>(
       adler32(1, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
-  std::string stream = "\x78\x01" + bits.Bytes();
+  std::string stream =
+      "\x78\x01" + (before.empty() ? std::string() : SyncFlushedDeflate(before)) + bits.Bytes();
   for (int shift = 24; shift >= 0; shift -= 8) stream += static_cast<char>(adler >> shift);
   return stream;
 }
