@@ -90,7 +90,7 @@ int DecodeAhead::PlannedWorkers(int threads, std::size_t entries, const DecodeLi
 }
 
 // Starts up to `count` workers, each with a decoder made here; those that cannot be started
-// leave their share to the others, and with none the caller streams every entry. Every
+// leave their share to the others, and with none the caller decodes on its own thread. Every
 // worker's memory is counted before the first one starts: a worker that counted on the budget
 // before the others' share was in it could take entries that leave them no room.
 void DecodeAhead::StartWorkers(int count) {
