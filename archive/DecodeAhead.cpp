@@ -47,12 +47,20 @@ class DecodeAhead::Decoder {
 
   // Reads the place's Span bytes through `owner` and inflates them into `destination`, which
   // takes exactly FileSize bytes: libdeflate refuses a stream that gives more or fewer. The
-  // input of a large entry is a buffer of its own, freed before this returns.
-  Outcome Inflate(DecodeAhead& owner, const Place& place, char* destination) {
+  // input of a large entry is a buffer of its own, freed before this returns unless
+  // `keepLarge`: then it is kept for the next large entry (LargeInput), which on one thread
+  // saves the system a fault per page of fresh memory for every entry.
+  Outcome Inflate(DecodeAhead& owner, const Place& place, char* destination, bool keepLarge) {
     const std::size_t span = static_cast<std::size_t>(place.Span);
     platform::PageBuffer own;
     char* input = kept_.get();
-    if (span > kKeptInput) {
+    if (span > kKeptInput && keepLarge) {
+      if (large_.size() < span) {
+        large_ = platform::PageBuffer();
+        large_ = platform::PageBuffer(span);
+      }
+      input = large_.get();
+    } else if (span > kKeptInput) {
       own = platform::PageBuffer(span);
       input = own.get();
     }
@@ -63,9 +71,13 @@ class DecodeAhead::Decoder {
     return got == span ? Outcome::Refused : Outcome::Unread;
   }
 
+  std::size_t LargeInput() const { return large_.size(); }
+  void DropLargeInput() { large_ = platform::PageBuffer(); }
+
  private:
   libdeflate_decompressor* const state_;
   std::unique_ptr<char[]> kept_;
+  platform::PageBuffer large_;  // kept only when Inflate is told to keep it
 };
 
 DecodeAhead::DecodeAhead(platform::FileStream& source, const std::vector<TZLBFileRec>& records,
@@ -196,14 +208,16 @@ std::size_t DecodeAhead::ReadAt(std::int64_t offset, char* destination, std::siz
 
 // Inflates a Decodable entry into a buffer of exactly FileSize bytes. Anything that goes wrong
 // answers "not whole": the caller's streaming path then meets it.
-DecodedEntry DecodeAhead::Decode(const Place& place, Decoder& decoder) {
+DecodedEntry DecodeAhead::Decode(const Place& place, Decoder& decoder, platform::PageBuffer* reuse,
+                                 bool keepLarge) {
   DecodedEntry decoded;
   try {
     const std::size_t size = static_cast<std::size_t>(place.Size);
-    platform::PageBuffer bytes(size);
+    platform::PageBuffer bytes =
+        reuse != nullptr && reuse->size() >= size ? std::move(*reuse) : platform::PageBuffer(size);
     // An empty entry's data are never read, as the streaming path reads none either.
     if (size > 0) {
-      const Decoder::Outcome outcome = decoder.Inflate(*this, place, bytes.get());
+      const Decoder::Outcome outcome = decoder.Inflate(*this, place, bytes.get(), keepLarge);
       if (outcome != Decoder::Outcome::Inflated) {
         decoded.Refused = outcome == Decoder::Outcome::Refused;
         return decoded;
@@ -290,27 +304,46 @@ const DecodedEntry& DecodeAhead::Await(int index) {
 }
 
 // Without workers the entry is decoded here, when the caller comes to it, into inlineEntry_.
+// The buffer of the entry before (spare_) and the decoder's large input buffer are kept and
+// filled again while they are large enough and fit the budget with the entry: fresh pages for
+// every entry would cost the system a fault per page, which on one thread is time the
+// extraction waits.
 const DecodedEntry& DecodeAhead::AwaitInline(const Place& place) {
   ReleaseInline();
   if (!inlineDecoder_ || !place.Whole) return streamed_;
+  const std::size_t size = static_cast<std::size_t>(place.Size);
+  const std::size_t kept =
+      std::max(spare_.size(), size) + std::max(inlineDecoder_->LargeInput(), place.InputCost());
+  if (kept > RoomBeside(limits_, 1)) {  // without them the entry fits: its Cost did
+    spare_ = platform::PageBuffer();
+    inlineDecoder_->DropLargeInput();
+  }
+  const bool reuse = spare_.size() >= size;
+  if (!reuse) spare_ = platform::PageBuffer();  // freed before the new one is made
   {
     std::lock_guard lock(mutex_);
-    inlineCharge_ = place.Cost();
+    held_ -= inlineCharge_;
+    inlineCharge_ =
+        std::max(spare_.size(), size) + std::max(inlineDecoder_->LargeInput(), place.InputCost());
     Hold(inlineCharge_);
   }
-  inlineEntry_ = Decode(place, *inlineDecoder_);
+  inlineEntry_ = Decode(place, *inlineDecoder_, reuse ? &spare_ : nullptr, true);
   std::lock_guard lock(mutex_);
-  const std::size_t charge = inlineEntry_.Whole ? place.DecodedCost() : 0;
+  const std::size_t charge =
+      (inlineEntry_.Whole ? inlineEntry_.Bytes.size() : 0) + inlineDecoder_->LargeInput();
   held_ -= inlineCharge_ - charge;
   inlineCharge_ = charge;
   return inlineEntry_;
 }
 
+// The entry's buffer becomes the spare; both it and the large input stay counted.
 void DecodeAhead::ReleaseInline() {
+  if (inlineEntry_.Whole) spare_ = std::move(inlineEntry_.Bytes);
   inlineEntry_ = DecodedEntry{};
   std::lock_guard lock(mutex_);
   held_ -= inlineCharge_;
-  inlineCharge_ = 0;
+  inlineCharge_ = spare_.size() + (inlineDecoder_ ? inlineDecoder_->LargeInput() : 0);
+  held_ += inlineCharge_;
 }
 
 // An entry that the caller skipped (a file not replaced, say) may still be in a worker's hands:

@@ -122,7 +122,8 @@ class DecodeAhead {
                                      std::int64_t directoryOffset, std::int64_t archiveSize,
                                      const DecodeLimits& limits, std::size_t room);
   std::size_t ReadAt(std::int64_t offset, char* destination, std::size_t count);
-  DecodedEntry Decode(const Place& place, Decoder& decoder);
+  DecodedEntry Decode(const Place& place, Decoder& decoder, platform::PageBuffer* reuse = nullptr,
+                      bool keepLarge = false);
   void StartWorkers(int count);
   void StartInline();
   const DecodedEntry& AwaitInline(const Place& place);
@@ -155,7 +156,8 @@ class DecodeAhead {
   // decoder, every entry is streamed (streamed_).
   std::unique_ptr<Decoder> inlineDecoder_;
   DecodedEntry inlineEntry_;
-  std::size_t inlineCharge_ = 0;
+  platform::PageBuffer spare_;    // the buffer of the entry before, for the next
+  std::size_t inlineCharge_ = 0;  // what the budget counts for the two and the large input
   const DecodedEntry streamed_;
   // DecodeRefused's decoder when there is no inline one, made when it is first needed.
   std::unique_ptr<Decoder> refusedDecoder_;

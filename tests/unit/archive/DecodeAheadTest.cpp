@@ -515,5 +515,22 @@ TEST_F(DecodeAheadUnitTest, HoldsNoMoreThanTheBudget) {
   }
 }
 
+// On one thread the caller keeps the buffers of the entry before for the next (the decoded
+// bytes' and a large input's) while they fit the budget with it, and gives them up for an entry
+// they would leave no room for: 500 KiB of text keeps up to 500 + 260 KiB, beside which 400 KiB
+// of noise (800 KiB with its input) would pass the 850 KiB of room.
+TEST_F(DecodeAheadUnitTest, OneThreadKeepsItsBuffersOnlyWithinTheBudget) {
+  constexpr std::size_t kKiB = 1024;
+  const std::vector<Entry> entries = {{"", "text", SampleBytes(500 * kKiB, 3, true)},
+                                      {"", "noise", SampleBytes(400 * kKiB, 4)},
+                                      {"", "small", SampleBytes(50 * kKiB, 5)}};
+  zlb::DecodeLimits limits;
+  limits.Budget = zlb::DecodeAhead::kWorkerMemory + 850 * kKiB;
+  const Run run = ReadAll("s.zlb", entries, nullptr, 1, limits);
+  EXPECT_EQ(run.Whole, (std::vector<bool>{true, true, true}));
+  EXPECT_LE(run.PeakHeld, limits.Budget);
+  EXPECT_GE(run.PeakHeld, zlb::DecodeAhead::kWorkerMemory + 800 * kKiB);
+}
+
 }  // namespace
 }  // namespace archive_test
