@@ -123,7 +123,9 @@ struct EntryTestResult {
 // How far extraction and test decode ahead of the thread that writes (DecodeAhead.h).
 struct DecodeLimits {
   static constexpr std::size_t kMiB = 1024 * 1024;
-  std::size_t WholeEntryLimit = 64 * kMiB;  // larger entries are streamed through zlib
+  // Larger entries are streamed through zlib, and a stream that zlib refuses is decoded whole by
+  // libdeflate once more only up to it.
+  std::size_t WholeEntryLimit = 64 * kMiB;
   // Everything decoding ahead holds at once: the workers' own memory and the decoded entries
   // not yet released. An entry that does not fit beside the workers' share is streamed.
   std::size_t Budget = 64 * kMiB;
