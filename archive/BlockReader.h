@@ -8,11 +8,12 @@
 #include <span>
 #include <vector>
 
+#include "archive/ByteInput.h"
 #include "platform/FileStream.h"
 
 namespace zlb {
 
-class BlockReader {
+class BlockReader : public ByteInput {
  public:
   static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
 
@@ -24,8 +25,8 @@ class BlockReader {
 
   // The bytes buffered from the current position on, reading the next block when none are
   // left; empty at the end of the file. Skip(n) consumes n of them.
-  std::span<const char> Peek();
-  void Skip(std::size_t count);
+  std::span<const char> Peek() override;
+  void Skip(std::size_t count) override;
 
   // Copies up to `count` bytes and returns how many there were (fewer only at the end of the
   // file). Large reads go straight from the file into `destination`.

@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <new>
 
 #include "archive/Crc32.h"
 
@@ -19,78 +20,133 @@ std::int64_t StreamBound(std::int64_t size) {
 
 }  // namespace
 
+// What the budget leaves for entries beside the own memory of `decoders` decoders.
+std::size_t DecodeAhead::RoomBeside(const DecodeLimits& limits, int decoders) {
+  const std::size_t own = static_cast<std::size_t>(decoders) * kWorkerMemory;
+  return limits.Budget > own ? limits.Budget - own : 0;
+}
+
 // What one decoding thread keeps from entry to entry: libdeflate's state and the buffer the
-// compressed bytes are read into.
+// compressed bytes of an entry up to kKeptInput are read into.
 class DecodeAhead::Decoder {
  public:
   Decoder() : state_(libdeflate_alloc_decompressor()) {
     if (state_ == nullptr) throw std::bad_alloc();
+    try {
+      kept_ = std::make_unique_for_overwrite<char[]>(kKeptInput);
+    } catch (...) {
+      libdeflate_free_decompressor(state_);
+      throw;
+    }
   }
   ~Decoder() { libdeflate_free_decompressor(state_); }
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 
-  // Room for `size` compressed bytes; what it held before need not be kept.
-  char* InputOf(std::size_t size) {
-    if (inputSize_ < size) {
-      input_ = std::make_unique_for_overwrite<char[]>(size);
-      inputSize_ = size;
+  enum class Outcome { Inflated, Refused, Unread };
+
+  // Reads the place's Span bytes through `owner` and inflates them into `destination`, which
+  // takes exactly FileSize bytes: libdeflate refuses a stream that gives more or fewer. The
+  // input of a large entry is a buffer of its own, freed before this returns unless
+  // `keepLarge`: then it is kept for the next large entry (LargeInput), which on one thread
+  // saves the system a fault per page of fresh memory for every entry.
+  Outcome Inflate(DecodeAhead& owner, const Place& place, char* destination, bool keepLarge) {
+    const std::size_t span = static_cast<std::size_t>(place.Span);
+    platform::PageBuffer own;
+    char* input = kept_.get();
+    if (span > kKeptInput && keepLarge) {
+      if (large_.size() < span) {
+        large_ = platform::PageBuffer();
+        large_ = platform::PageBuffer(span);
+      }
+      input = large_.get();
+    } else if (span > kKeptInput) {
+      own = platform::PageBuffer(span);
+      input = own.get();
     }
-    return input_.get();
-  }
-  // Gives a large input buffer back, so that a worker holds no more than the budget counts
-  // once its entry is done.
-  void TrimInput() {
-    constexpr std::size_t kKept = 1024 * 1024;
-    if (inputSize_ > kKept) {
-      input_.reset();
-      inputSize_ = 0;
-    }
+    const std::size_t got = owner.ReadAt(place.Offset, input, span);
+    const libdeflate_result result = libdeflate_zlib_decompress(
+        state_, input, got, destination, static_cast<std::size_t>(place.Size), nullptr);
+    if (result == LIBDEFLATE_SUCCESS) return Outcome::Inflated;
+    return got == span ? Outcome::Refused : Outcome::Unread;
   }
 
-  libdeflate_decompressor* State() const { return state_; }
+  std::size_t LargeInput() const { return large_.size(); }
+  void DropLargeInput() { large_ = platform::PageBuffer(); }
 
  private:
   libdeflate_decompressor* const state_;
-  std::unique_ptr<char[]> input_;
-  std::size_t inputSize_ = 0;
+  std::unique_ptr<char[]> kept_;
+  platform::PageBuffer large_;  // kept only when Inflate is told to keep it
 };
-
-std::size_t DecodeAhead::Place::Cost() const {
-  return Whole ? static_cast<std::size_t>(Size) + static_cast<std::size_t>(Span) : 0;
-}
 
 DecodeAhead::DecodeAhead(platform::FileStream& source, const std::vector<TZLBFileRec>& records,
                          std::int64_t directoryOffset, int threads, DecodeLimits limits)
     : limits_(limits),
-      places_(PlacesOf(records, directoryOffset, source.Size(), limits)),
+      plannedWorkers_(PlannedWorkers(threads, records.size(), limits)),
+      places_(PlacesOf(records, directoryOffset, source.Size(), limits,
+                       RoomBeside(limits, std::max(plannedWorkers_, 1)))),
       input_(source) {
-  if (threads >= 2 && places_.size() >= 2) StartWorkers(threads);
-  if (workers_.empty()) {
-    try {
-      inlineDecoder_ = std::make_unique<Decoder>();
-    } catch (...) {
-      // No decoder at all: every entry is streamed by the caller, as it always could be.
-    }
-  }
+  if (plannedWorkers_ > 0) StartWorkers(plannedWorkers_);
+  if (workers_.empty()) StartInline();
 }
 
 DecodeAhead::~DecodeAhead() { StopWorkers(); }
 
-// Starts up to `threads` workers, each with a decoder made here; when none can be started, the
-// caller decodes (the constructor's fallback).
-void DecodeAhead::StartWorkers(int threads) {
+// As many workers as asked for, while their own memory takes at most half the budget; none
+// for fewer than two threads or two entries.
+int DecodeAhead::PlannedWorkers(int threads, std::size_t entries, const DecodeLimits& limits) {
+  if (threads < 2 || entries < 2) return 0;
+  const std::size_t fit = limits.Budget / 2 / kWorkerMemory;
+  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), fit));
+}
+
+// Starts up to `count` workers, each with a decoder made here; those that cannot be started
+// leave their share to the others, and with none the caller decodes on its own thread. Every
+// worker's memory is counted before the first one starts: a worker that counted on the budget
+// before the others' share was in it could take entries that leave them no room.
+void DecodeAhead::StartWorkers(int count) {
   slots_.resize(std::max<std::size_t>(1, limits_.EntriesInFlight));
+  {
+    std::lock_guard lock(mutex_);
+    reserved_ = static_cast<std::size_t>(count) * kWorkerMemory;
+    Hold(reserved_);
+  }
   try {
-    for (int i = 0; i < threads; ++i) {
+    decoders_.reserve(static_cast<std::size_t>(count));
+    workers_.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
       decoders_.push_back(std::make_unique<Decoder>());
       Decoder& decoder = *decoders_.back();
-      workers_.emplace_back([this, &decoder] { Work(decoder); });
+      try {
+        workers_.emplace_back([this, &decoder] { Work(decoder); });
+      } catch (...) {
+        decoders_.pop_back();
+        throw;
+      }
     }
   } catch (...) {
     // Out of memory or threads: fewer workers do the same work.
   }
   if (workers_.empty()) slots_.clear();
+  std::lock_guard lock(mutex_);
+  const std::size_t unused = reserved_ - workers_.size() * kWorkerMemory;
+  reserved_ -= unused;
+  held_ -= unused;
+}
+
+// The calling thread's own decoder, counted in the budget as a worker's is; when the budget
+// has no room for it, or there is no memory, every entry is streamed by the caller.
+void DecodeAhead::StartInline() {
+  if (RoomBeside(limits_, 1) == 0) return;
+  try {
+    inlineDecoder_ = std::make_unique<Decoder>();
+  } catch (...) {
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  reserved_ = kWorkerMemory;
+  Hold(reserved_);
 }
 
 void DecodeAhead::StopWorkers() {
@@ -107,11 +163,14 @@ void DecodeAhead::StopWorkers() {
 // entry's data, the directory, or the trailer. That, capped by the stream's bound, is what is
 // read for a compressed entry. Stored entries are left to the caller: copying them from the
 // archive to the file costs it no more than copying them from a worker's buffer would, and
-// reading them whole would only add an allocation and a copy.
+// reading them whole would only add an allocation and a copy. So are entries larger than the
+// whole-entry limit, and those whose cost does not fit the `room` the budget leaves beside the
+// decoders' own memory (these stay Decodable, for DecodeRefused).
 std::vector<DecodeAhead::Place> DecodeAhead::PlacesOf(const std::vector<TZLBFileRec>& records,
                                                       std::int64_t directoryOffset,
                                                       std::int64_t archiveSize,
-                                                      const DecodeLimits& limits) {
+                                                      const DecodeLimits& limits,
+                                                      std::size_t room) {
   std::vector<std::int64_t> starts;
   starts.reserve(records.size() + 2);
   for (const TZLBFileRec& record : records) starts.push_back(record.DataOffset);
@@ -132,7 +191,9 @@ std::vector<DecodeAhead::Place> DecodeAhead::PlacesOf(const std::vector<TZLBFile
     const auto next = std::upper_bound(starts.begin(), starts.end(), place.Offset);
     const std::int64_t end = next == starts.end() ? archiveSize : *next;
     place.Span = std::min(end - place.Offset, StreamBound(record.FileSize));
+    place.Decodable = true;
     place.Whole = true;
+    if (place.Cost() > room) place.Whole = false;
   }
   return places;
 }
@@ -145,16 +206,23 @@ std::size_t DecodeAhead::ReadAt(std::int64_t offset, char* destination, std::siz
   return input_.Read(destination, count);
 }
 
-// Inflates the entry into a buffer of exactly FileSize bytes. Anything that goes wrong answers
-// "not whole": the caller's streaming path then meets it.
-DecodedEntry DecodeAhead::Decode(const Place& place, Decoder* decoder) {
+// Inflates a Decodable entry into a buffer of exactly FileSize bytes. Anything that goes wrong
+// answers "not whole": the caller's streaming path then meets it.
+DecodedEntry DecodeAhead::Decode(const Place& place, Decoder& decoder, platform::PageBuffer* reuse,
+                                 bool keepLarge) {
   DecodedEntry decoded;
-  if (!place.Whole || decoder == nullptr) return decoded;
   try {
     const std::size_t size = static_cast<std::size_t>(place.Size);
-    auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    platform::PageBuffer bytes =
+        reuse != nullptr && reuse->size() >= size ? std::move(*reuse) : platform::PageBuffer(size);
     // An empty entry's data are never read, as the streaming path reads none either.
-    if (size > 0 && !Inflate(place, *decoder, bytes.get())) return decoded;
+    if (size > 0) {
+      const Decoder::Outcome outcome = decoder.Inflate(*this, place, bytes.get(), keepLarge);
+      if (outcome != Decoder::Outcome::Inflated) {
+        decoded.Refused = outcome == Decoder::Outcome::Refused;
+        return decoded;
+      }
+    }
     decoded.Crc = Crc32(0, bytes.get(), size);
     decoded.Bytes = std::move(bytes);
     decoded.Size = size;
@@ -165,27 +233,38 @@ DecodedEntry DecodeAhead::Decode(const Place& place, Decoder* decoder) {
   return decoded;
 }
 
-// Inflates a compressed entry's stream into `destination`, which takes exactly FileSize bytes:
-// libdeflate refuses a stream that gives more or fewer.
-bool DecodeAhead::Inflate(const Place& place, Decoder& decoder, char* destination) {
-  const std::size_t span = static_cast<std::size_t>(place.Span);
-  char* const input = decoder.InputOf(span);
-  const std::size_t got = ReadAt(place.Offset, input, span);
-  const bool inflated =
-      libdeflate_zlib_decompress(decoder.State(), input, got, destination,
-                                 static_cast<std::size_t>(place.Size),
-                                 nullptr) == LIBDEFLATE_SUCCESS;
-  decoder.TrimInput();
-  return inflated;
+DecodedEntry DecodeAhead::DecodeRefused(int index) {
+  const Place& place = places_[static_cast<std::size_t>(index)];
+  if (!place.Decodable) return DecodedEntry{};
+  Decoder* decoder = inlineDecoder_.get();
+  if (decoder == nullptr) {
+    try {
+      if (!refusedDecoder_) refusedDecoder_ = std::make_unique<Decoder>();
+    } catch (...) {
+      return DecodedEntry{};
+    }
+    decoder = refusedDecoder_.get();
+  }
+  return Decode(place, *decoder);
+}
+
+void DecodeAhead::Hold(std::size_t bytes) {
+  held_ += bytes;
+  peakHeld_ = std::max(peakHeld_, held_);
+}
+
+std::size_t DecodeAhead::PeakHeld() const {
+  std::lock_guard lock(mutex_);
+  return peakHeld_;
 }
 
 // The next entry may be taken when it is within the window of slots and its cost fits the
-// budget, or when nothing is held (so that one entry larger than the budget still goes).
+// budget. Every entry decoded whole fits it beside the workers' own memory, so one is always
+// taken when nothing else is held.
 bool DecodeAhead::CanClaim() const {
   if (claimed_ >= places_.size()) return false;
   if (claimed_ >= released_ + slots_.size()) return false;
-  const std::size_t cost = places_[claimed_].Cost();
-  return held_ == 0 || held_ + cost <= limits_.Budget;
+  return held_ + places_[claimed_].Cost() <= limits_.Budget;
 }
 
 void DecodeAhead::Work(Decoder& decoder) {
@@ -195,12 +274,18 @@ void DecodeAhead::Work(Decoder& decoder) {
     if (stopping_) return;
     const std::size_t index = claimed_++;
     const Place& place = places_[index];
-    held_ += place.Cost();
-    SlotOf(index).State = SlotState::Busy;
+    Slot& claimedSlot = SlotOf(index);
+    claimedSlot.State = SlotState::Busy;
+    claimedSlot.Charge = place.Cost();
+    Hold(claimedSlot.Charge);
     lock.unlock();
-    DecodedEntry decoded = Decode(place, &decoder);
+    DecodedEntry decoded = place.Whole ? Decode(place, decoder) : DecodedEntry{};
     lock.lock();
     Slot& slot = SlotOf(index);
+    // Its input buffer is freed already, and so are the decoded bytes of an entry not whole.
+    const std::size_t charge = decoded.Whole ? place.DecodedCost() : 0;
+    held_ -= slot.Charge - charge;
+    slot.Charge = charge;
     slot.Entry = std::move(decoded);
     slot.State = SlotState::Ready;
     ready_.notify_all();
@@ -209,10 +294,7 @@ void DecodeAhead::Work(Decoder& decoder) {
 
 const DecodedEntry& DecodeAhead::Await(int index) {
   const std::size_t at = static_cast<std::size_t>(index);
-  if (workers_.empty()) {
-    inlineEntry_ = Decode(places_[at], inlineDecoder_.get());
-    return inlineEntry_;
-  }
+  if (workers_.empty()) return AwaitInline(places_[at]);
   std::unique_lock lock(mutex_);
   // Workers sleep until Release makes room for a batch; an entry not even taken yet must not
   // wait for that.
@@ -221,13 +303,56 @@ const DecodedEntry& DecodeAhead::Await(int index) {
   return SlotOf(at).Entry;
 }
 
+// Without workers the entry is decoded here, when the caller comes to it, into inlineEntry_.
+// The buffer of the entry before (spare_) and the decoder's large input buffer are kept and
+// filled again while they are large enough and fit the budget with the entry: fresh pages for
+// every entry would cost the system a fault per page, which on one thread is time the
+// extraction waits.
+const DecodedEntry& DecodeAhead::AwaitInline(const Place& place) {
+  ReleaseInline();
+  if (!inlineDecoder_ || !place.Whole) return streamed_;
+  const std::size_t size = static_cast<std::size_t>(place.Size);
+  const std::size_t kept =
+      std::max(spare_.size(), size) + std::max(inlineDecoder_->LargeInput(), place.InputCost());
+  if (kept > RoomBeside(limits_, 1)) {  // without them the entry fits: its Cost did
+    spare_ = platform::PageBuffer();
+    inlineDecoder_->DropLargeInput();
+  }
+  const bool reuse = spare_.size() >= size;
+  if (!reuse) spare_ = platform::PageBuffer();  // freed before the new one is made
+  {
+    std::lock_guard lock(mutex_);
+    held_ -= inlineCharge_;
+    inlineCharge_ =
+        std::max(spare_.size(), size) + std::max(inlineDecoder_->LargeInput(), place.InputCost());
+    Hold(inlineCharge_);
+  }
+  inlineEntry_ = Decode(place, *inlineDecoder_, reuse ? &spare_ : nullptr, true);
+  std::lock_guard lock(mutex_);
+  const std::size_t charge =
+      (inlineEntry_.Whole ? inlineEntry_.Bytes.size() : 0) + inlineDecoder_->LargeInput();
+  held_ -= inlineCharge_ - charge;
+  inlineCharge_ = charge;
+  return inlineEntry_;
+}
+
+// The entry's buffer becomes the spare; both it and the large input stay counted.
+void DecodeAhead::ReleaseInline() {
+  if (inlineEntry_.Whole) spare_ = std::move(inlineEntry_.Bytes);
+  inlineEntry_ = DecodedEntry{};
+  std::lock_guard lock(mutex_);
+  held_ -= inlineCharge_;
+  inlineCharge_ = spare_.size() + (inlineDecoder_ ? inlineDecoder_->LargeInput() : 0);
+  held_ += inlineCharge_;
+}
+
 // An entry that the caller skipped (a file not replaced, say) may still be in a worker's hands:
 // its slot is given back only once the worker is done with it. Entries not yet taken are not
 // decoded at all. The workers are woken when half the room is free again, not for every
 // entry released: waking them one entry at a time would cost two thread switches per file.
 void DecodeAhead::Release(int index) {
   if (workers_.empty()) {
-    inlineEntry_ = DecodedEntry{};
+    ReleaseInline();
     return;
   }
   const std::size_t end = static_cast<std::size_t>(index) + 1;
@@ -239,10 +364,12 @@ void DecodeAhead::Release(int index) {
       ready_.wait(lock, [&] { return slot.State != SlotState::Busy; });
       slot.Entry = DecodedEntry{};
       slot.State = SlotState::Free;
-      held_ -= places_[released_].Cost();
+      held_ -= slot.Charge;
+      slot.Charge = 0;
     }
     if (claimed_ < end) claimed_ = released_ = end;
-    wake = claimed_ - released_ <= slots_.size() / 2 && held_ <= limits_.Budget / 2;
+    const std::size_t room = limits_.Budget - reserved_;
+    wake = claimed_ - released_ <= slots_.size() / 2 && held_ - reserved_ <= room / 2;
   }
   if (wake) claimable_.notify_all();
 }

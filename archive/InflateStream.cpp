@@ -11,7 +11,7 @@ namespace zlb {
 // Readers stop after the bytes they need and never reach the trailing Adler-32 value, so zlib
 // need not compute it over every byte: entries are covered by their FileCRC and the whole file
 // by the archive CRC.
-InflateStream::InflateStream(BlockReader& input) : input_(input), stream_(new z_stream{}) {
+InflateStream::InflateStream(ByteInput& input) : input_(input), stream_(new z_stream{}) {
   if (inflateInit2(stream_, -MAX_WBITS) != Z_OK) {
     delete stream_;
     throw platform::Exception("Cannot start zlib");
@@ -69,8 +69,10 @@ void InflateStream::Read(void* destination, std::size_t count, std::size_t& prod
     produced += outBefore - stream_->avail_out;
     if (rc == Z_STREAM_END) {
       ended_ = true;
-    } else if (rc != Z_OK) {
+    } else if (rc != Z_OK && produced < count) {
       throw EDecompressionError();  // corrupt data, or no memory
+    } else if (rc != Z_OK) {
+      ended_ = true;  // damage after the bytes asked for: the stream gives nothing more
     }
   }
 }

@@ -1,13 +1,17 @@
 #pragma once
-// Inflates a zlib stream that starts at the current position of a BlockReader. A read gives
+// Inflates a zlib stream that starts at the current position of its input. A read gives
 // exactly the count asked for or fails: the stream holds at least as many bytes as the reader
 // needs, and a stream that ends early, or is not zlib at all, is an error. The stream's end
-// and its Adler-32 value need not be reached (and are not checked). One zlib state serves
-// every entry (Restart), so nothing is allocated per entry or per read.
+// and its Adler-32 value need not be reached (and are not checked). Nothing after the last
+// byte asked for is judged either: zlib goes on through the block headers that follow as far
+// as its input reaches, and how far that is depends on how the input happens to be cut into
+// reads, so an error it meets there is left alone; the verdict on the bytes read is the same
+// however the input arrives. One zlib state serves every entry (Restart), so nothing is
+// allocated per entry or per read.
 
 #include <cstddef>
 
-#include "archive/BlockReader.h"
+#include "archive/ByteInput.h"
 #include "platform/Exceptions.h"
 
 struct z_stream_s;
@@ -23,7 +27,7 @@ class EDecompressionError : public platform::Exception {
 
 class InflateStream {
  public:
-  explicit InflateStream(BlockReader& input);
+  explicit InflateStream(ByteInput& input);
   ~InflateStream();
   InflateStream(const InflateStream&) = delete;
   InflateStream& operator=(const InflateStream&) = delete;
@@ -38,7 +42,7 @@ class InflateStream {
  private:
   void ReadHeader();
 
-  BlockReader& input_;
+  ByteInput& input_;
   z_stream_s* stream_;
   bool headerRead_ = false;
   bool ended_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <optional>
@@ -564,7 +565,7 @@ bool TZLBArchive::CreateTarget(const std::string& folder, const std::string& fil
 // them to `out` when there is one, and answers what is wrong with them: data that cannot be
 // read or inflated (whatever fails while they are moved, a write on a full disk excepted: that
 // raises the platform's "Disk full", since the person must learn that space ran out), or,
-// when `checkCRC`, a CRC-32 other than FileCRC. The data come decoded whole when a worker could
+// when `checkCRC`, a CRC-32 other than FileCRC. The data come decoded whole when a decoder could
 // decode them; otherwise they are streamed from the archive here, and damage is met there.
 EntryDamage TZLBArchive::ReadEntryData(int index, const TZLBFileRec& record,
                                        EntryReading& reading, FileStream* out, bool checkCRC) {
@@ -579,7 +580,7 @@ EntryDamage TZLBArchive::ReadEntryData(int index, const TZLBFileRec& record,
       crc = CopyDecodedData(decoded, out);
     } else {
       reading.Reader.Start(record);
-      crc = CopyEntryData(record, reading, out);
+      crc = CopyEntryData(index, record, reading, out, !decoded.Refused);
     }
   } catch (const platform::EInOutError& error) {
     if (error.ErrorCode() == platform::EInOutError::kDiskFull) throw;
@@ -603,14 +604,49 @@ void TZLBArchive::ReportStep(std::size_t step) {
 
 // Moves the entry's FileSize bytes from the archive to `out` (when given) in large blocks,
 // with one OnProgress per kProgressStep bytes; returns the CRC-32 of the bytes moved.
-std::uint32_t TZLBArchive::CopyEntryData(const TZLBFileRec& record, EntryReading& reading,
-                                         FileStream* out) {
+//
+// A stream that zlib refuses part way is decoded whole by libdeflate, as decoding ahead would
+// have decoded it (DecodeAhead.h), unless `mayDecodeWhole` is false because libdeflate already
+// refused it. When libdeflate accepts, the bytes zlib gave are the start of libdeflate's (the
+// same stream up to zlib's error), and the rest is moved from libdeflate's buffer: the file,
+// the reports and the CRC are those of the entry decoded whole. Otherwise zlib's error stands,
+// at the byte where zlib met it.
+std::uint32_t TZLBArchive::CopyEntryData(int index, const TZLBFileRec& record,
+                                         EntryReading& reading, FileStream* out,
+                                         bool mayDecodeWhole) {
   std::uint32_t crc = 0;
   std::vector<char>& block = reading.Block;
+  std::size_t blockStart = 0;  // where in the entry the block being read starts
+  DecodedEntry whole;          // libdeflate's decoding, once zlib refused the stream
   MoveInSteps(
-      record.FileSize, block.size(), [&](std::int64_t) { return block.data(); },
+      record.FileSize, block.size(),
+      [&](std::int64_t moved) {
+        blockStart = static_cast<std::size_t>(moved);
+        return block.data();
+      },
       [&](char* buffer, std::size_t size, std::size_t& produced) {
-        reading.Reader.Read(buffer, size, produced);
+        if (whole.Whole) {
+          std::memcpy(buffer, whole.Bytes.get() + blockStart, size);
+          produced = size;
+          return;
+        }
+        try {
+          reading.Reader.Read(buffer, size, produced);
+        } catch (const EDecompressionError&) {
+          if (!mayDecodeWhole) throw;
+          mayDecodeWhole = false;
+          whole = reading.Ahead.DecodeRefused(index);
+          // Both inflaters read one stream, so what zlib gave before its error is the start of
+          // what libdeflate gives; should they ever differ, the entry is damaged as zlib says.
+          if (!whole.Whole || Crc32(0, whole.Bytes.get(), blockStart) != crc ||
+              std::memcmp(buffer, whole.Bytes.get() + blockStart, produced) != 0) {
+            whole = DecodedEntry{};
+            throw;
+          }
+          std::memcpy(buffer + produced, whole.Bytes.get() + blockStart + produced,
+                      size - produced);
+          produced = size;
+        }
       },
       [&](const char* bytes, std::size_t size) {
         if (size == 0) return;

@@ -123,9 +123,11 @@ struct EntryTestResult {
 // How far extraction and test decode ahead of the thread that writes (DecodeAhead.h).
 struct DecodeLimits {
   static constexpr std::size_t kMiB = 1024 * 1024;
-  std::size_t WholeEntryLimit = 64 * kMiB;  // larger entries are streamed through zlib
-  // Decoded bytes, and the compressed bytes read for them, held ahead of the writer at once;
-  // an entry larger than the whole budget is still taken when nothing else is held.
+  // Larger entries are streamed through zlib, and a stream that zlib refuses is decoded whole by
+  // libdeflate once more only up to it.
+  std::size_t WholeEntryLimit = 64 * kMiB;
+  // Everything decoding ahead holds at once: the workers' own memory and the decoded entries
+  // not yet released. An entry that does not fit beside the workers' share is streamed.
   std::size_t Budget = 64 * kMiB;
   std::size_t EntriesInFlight = 256;
 };
@@ -250,8 +252,8 @@ class TZLBArchive {
                     std::optional<platform::FileStream>& out);
   EntryDamage ReadEntryData(int index, const TZLBFileRec& record, EntryReading& reading,
                             platform::FileStream* out, bool checkCRC);
-  std::uint32_t CopyEntryData(const TZLBFileRec& record, EntryReading& reading,
-                              platform::FileStream* out);
+  std::uint32_t CopyEntryData(int index, const TZLBFileRec& record, EntryReading& reading,
+                              platform::FileStream* out, bool mayDecodeWhole);
   std::uint32_t CopyDecodedData(const DecodedEntry& decoded, platform::FileStream* out);
   void ReportStep(std::size_t step);
   std::string NameText(const ShortString& name) const;

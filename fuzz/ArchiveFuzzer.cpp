@@ -16,7 +16,8 @@
 //  - extracting into the folder that holds the archive leaves the archive as it was; the
 //    extraction goes there for that reason;
 //  - decoding ahead changes nothing: the archive is read with two decoding threads, and testing
-//    it with every entry streamed through zlib on the calling thread finds the same result.
+//    it with every entry streamed through zlib on the calling thread finds the same result (a
+//    stream that zlib refuses and libdeflate decodes is sound both ways).
 
 #include <algorithm>
 #include <cstdint>
@@ -92,11 +93,13 @@ zlb::EntryTestResult Test(zlb::TZLBArchive& archive, const test_support::Scratch
   return first;
 }
 
-// TestAll as the reader did before it decoded ahead: one thread, every entry streamed.
+// TestAll as the reader did before it decoded ahead: one thread, every entry streamed (a budget
+// with no room for a decoder; the whole-entry limit stays, as it decides which refused streams
+// libdeflate decodes once more).
 zlb::EntryTestResult TestStreamed(const std::string& name) {
   zlb::TZLBArchive archive;
   archive.DecodeThreads = 1;
-  archive.DecodeAheadLimits.WholeEntryLimit = 0;
+  archive.DecodeAheadLimits.Budget = 0;
   archive.OpenArchive(name);
   return archive.TestAll();
 }

@@ -43,6 +43,14 @@ std::string Deflate(std::string_view bytes, int level = 9);
 // The zlib stream libdeflate makes of `bytes` at `level` (0..12).
 std::string LibdeflateZlib(std::string_view bytes, int level);
 
+// A zlib stream of `count` letters "A" in one dynamic block whose last code-length repeat (code
+// 17, three zeros) runs one past the 259 code lengths the header announces. zlib refuses it
+// ("invalid bit length repeat"); libdeflate 1.14 writes the extra length into spare room and
+// decodes the letters. Its Adler-32 value is right. With `before`, the stream first gives those
+// bytes, in blocks zlib makes of them (ending on a byte boundary: a sync flush), so that zlib
+// inflates them before it meets the refused header.
+std::string RepeatPastTheCodeLengths(std::size_t count, std::string_view before = {});
+
 // One directory record laid out at the format's offsets. The bytes past the texts' lengths, the
 // reserved and the alignment bytes are junk, which the reader must ignore.
 std::string RecordBytes(std::string_view fileName, std::string_view filePath, std::int32_t fileSize,

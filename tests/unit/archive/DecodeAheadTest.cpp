@@ -1,12 +1,15 @@
 // Decoding ahead changes how fast entries arrive, never what extraction does. Each case of the
 // table is extracted (and tested) once with every entry streamed through zlib on the calling
-// thread, the reader as it always was, and then with whole-entry decoding on one thread, on
-// several, with entries on both sides of the whole-entry limit and with one entry in flight at a
-// time: every reading must fire the same events in the same order with the same arguments, leave
-// the same files and fail at the same entry with the same message.
+// thread, the reader as it always was, and then with the default limits on one thread, with
+// whole-entry decoding on several, with entries on both sides of the whole-entry limit, with one
+// entry in flight at a time and with a budget that one large entry fills: every reading must
+// fire the same events in the same order with the same arguments, leave the same files and fail
+// at the same entry with the same message. A stream that only libdeflate decodes is sound on
+// every reading, the streamed one included.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,14 @@ class ArchiveBytes {
     const std::size_t start = static_cast<std::size_t>(Field(index, kDataOffsetField));
     bytes_[start + (DataEnd(index) - start) / 2] ^= 0x55;
   }
+  // Entry `index`'s data begin with `stream` instead, which inflates to `bytes`.
+  void SetStream(int index, const std::string& stream, std::string_view bytes) {
+    const std::size_t start = static_cast<std::size_t>(Field(index, kDataOffsetField));
+    if (stream.size() > DataEnd(index) - start) throw std::length_error("no room for the stream");
+    bytes_.replace(start, stream.size(), stream);
+    SetField(index, kFileSizeField, static_cast<std::int64_t>(bytes.size()));
+    SetField(index, kFileCrcField, Crc(bytes));
+  }
   void SetFilePath(int index, std::string_view path) {
     bytes_.replace(RecordAt(index) + kFilePathField, 1 + path.size(),
                    static_cast<char>(path.size()) + std::string(path));
@@ -106,13 +118,17 @@ struct Reading {
 };
 
 constexpr std::size_t kMiB = zlb::DecodeLimits::kMiB;
-// Every entry streamed through zlib on the calling thread: the reference.
-const Reading kStreamed = {"streamed", 1, {0, 64 * kMiB, 256}};
+// Every entry streamed through zlib on the calling thread (no room for a decoder in the budget):
+// the reference.
+const Reading kStreamed = {"streamed", 1, {64 * kMiB, 0, 256}};
+// Room for two workers and little more than big.txt: the entries wait for one another.
+constexpr std::size_t kTightBudget = 4 * zlb::DecodeAhead::kWorkerMemory;
 const Reading kReadings[] = {
-    {"whole on the calling thread", 1, {}},
+    {"one thread", 1, {}},
     {"whole on four threads", 4, {}},
-    {"both sides of the whole-entry limit", 3, {10000, 64 * kMiB, 256}},
-    {"one entry in flight", 2, {64 * kMiB, 1, 1}},
+    {"both sides of the whole-entry limit", 3, {100000, 64 * kMiB, 256}},
+    {"one entry in flight", 2, {64 * kMiB, 64 * kMiB, 1}},
+    {"a budget that one large entry fills", 2, {64 * kMiB, kTightBudget, 256}},
 };
 
 enum class Handler {
@@ -164,6 +180,23 @@ const std::vector<Case> kCases = {
        a.SetField(1, kFileCrcField, Crc(std::string_view(kEntries[1].Bytes).substr(0, 5000)));
      },
      nullptr, Handler::None, ""},
+    // zlib refuses these streams ("invalid bit length repeat"), libdeflate decodes them.
+    {"a code-length repeat one past the end", false,
+     [](ArchiveBytes& a) {
+       a.SetStream(3, RepeatPastTheCodeLengths(1000), std::string(1000, 'A'));
+     },
+     nullptr, Handler::None, ""},
+    {"a code-length repeat one past the end after bytes zlib inflates", false,
+     [](ArchiveBytes& a) {
+       const std::string before = kEntries[0].Bytes.substr(0, 15000);
+       a.SetStream(0, RepeatPastTheCodeLengths(1000, before), before + std::string(1000, 'A'));
+     },
+     nullptr, Handler::None, ""},
+    {"a code-length repeat one past the end with a wrong CRC", false,
+     [](ArchiveBytes& a) {
+       a.SetStream(3, RepeatPastTheCodeLengths(1000), std::string(1000, 'B'));
+     },
+     nullptr, Handler::None, Damaged(3)},
     {"a name refused", false, [](ArchiveBytes& a) { a.SetFilePath(3, "..\\"); }, nullptr,
      Handler::None, Damaged(3)},
     {"a file that cannot be created", false, nullptr,
@@ -280,37 +313,223 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodeAheadTest, ::testing::ValuesIn(kCases),
                            return name;
                          });
 
-// The decoder itself: what it decodes whole and what it leaves to the caller's stream.
-using DecodeAheadUnitTest = ArchiveFolderTest;
+// The decoder itself: what it decodes whole, what it leaves to the caller's stream, and what it
+// holds meanwhile.
+class DecodeAheadUnitTest : public ArchiveFolderTest {
+ protected:
+  // Writes `entries` as `leaf` and reads them all through a DecodeAhead; answers which entries
+  // came whole (checking their bytes), the workers that ran and the most the budget counted.
+  struct Run {
+    std::vector<bool> Whole;
+    int Workers = 0;
+    std::size_t PeakHeld = 0;
+  };
+  // `decodedAs` are the bytes the entries decode to after `damage`, when it changes them.
+  Run ReadAll(const std::string& leaf, const std::vector<Entry>& entries,
+              const std::function<void(ArchiveBytes&)>& damage, int threads,
+              const zlb::DecodeLimits& limits, const std::vector<Entry>* decodedAs = nullptr) {
+    if (decodedAs == nullptr) decodedAs = &entries;
+    zlb::WriteOptions options;
+    options.CompressDirectory = false;
+    ArchiveBytes bytes(ReadWholeFile(MakeArchive(leaf, entries, options)));
+    if (damage) damage(bytes);
+    WriteWholeFile(PlatformPath(leaf), bytes.Sealed());
+    zlb::TZLBArchive archive;
+    archive.OpenArchive(PlatformPath(leaf));
+    std::vector<zlb::TZLBFileRec> records(entries.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+      archive.GetFileRec(static_cast<int>(i), records[i]);
 
-TEST_F(DecodeAheadUnitTest, DecodesWholeWhatFitsAndLeavesTheRestToTheStream) {
-  zlb::WriteOptions options;
-  options.CompressDirectory = false;
-  ArchiveBytes bytes(ReadWholeFile(MakeArchive("a.zlb", kEntries, options)));
-  bytes.FlipDataByte(3);
-  WriteWholeFile(PlatformPath("a.zlb"), bytes.Sealed());
-  zlb::TZLBArchive archive;
-  archive.OpenArchive(PlatformPath("a.zlb"));
-  std::vector<zlb::TZLBFileRec> records(kEntries.size());
-  for (std::size_t i = 0; i < records.size(); ++i) archive.GetFileRec(static_cast<int>(i), records[i]);
-
-  for (const int threads : {1, 2}) {
-    SCOPED_TRACE(threads);
-    platform::FileStream file(PlatformPath("a.zlb"), platform::FileStream::Mode::OpenReadDenyWrite);
-    zlb::DecodeLimits limits;
-    limits.WholeEntryLimit = 100000;  // big.txt is streamed
-    zlb::DecodeAhead ahead(file, records, bytes.DirectoryOffset(), threads, limits);
-    for (int i = 0; i <= kLast; ++i) {
+    Run run;
+    platform::FileStream file(PlatformPath(leaf), platform::FileStream::Mode::OpenReadDenyWrite);
+    zlb::DecodeAhead ahead(file, records, bytes.RecordAt(0), threads, limits);
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
       const zlb::DecodedEntry& decoded = ahead.Await(i);
-      const bool whole = i != 3 && i != 4;  // 3 is damaged, 4 above the limit
-      EXPECT_EQ(decoded.Whole, whole) << "entry " << i;
-      if (whole) {
-        EXPECT_EQ(std::string(decoded.Bytes.get(), decoded.Size), kEntries[i].Bytes) << i;
-        EXPECT_EQ(decoded.Crc, Crc(kEntries[i].Bytes)) << i;
+      run.Whole.push_back(decoded.Whole);
+      if (decoded.Whole) {
+        EXPECT_EQ(std::string(decoded.Bytes.get(), decoded.Size), (*decodedAs)[i].Bytes) << i;
+        EXPECT_EQ(decoded.Crc, Crc((*decodedAs)[i].Bytes)) << i;
       }
       ahead.Release(i);
     }
+    run.Workers = ahead.Workers();
+    run.PeakHeld = ahead.PeakHeld();
+    return run;
   }
+};
+
+TEST_F(DecodeAheadUnitTest, DecodesWholeWhatFitsAndLeavesTheRestToTheStream) {
+  zlb::DecodeLimits limits;
+  limits.WholeEntryLimit = 100000;  // big.txt is streamed
+  // Entry 3 becomes a stream that zlib refuses and libdeflate decodes; entry 1 a stream cut
+  // short, which neither decodes.
+  const auto damage = [](ArchiveBytes& a) {
+    a.SetStream(3, RepeatPastTheCodeLengths(1000), std::string(1000, 'A'));
+    a.SetField(1, kFileSizeField, a.Field(1, kFileSizeField) + 100);
+  };
+  std::vector<Entry> decodedAs = kEntries;
+  decodedAs[3].Bytes = std::string(1000, 'A');
+  const std::vector<bool> whole = {true, false, true, true, false, true};
+  const Run workers = ReadAll("a.zlb", kEntries, damage, 2, limits, &decodedAs);
+  EXPECT_EQ(workers.Whole, whole);
+  EXPECT_EQ(workers.Workers, 2);
+  // On one thread the caller decodes each entry whole itself, with one decoder's memory.
+  const Run single = ReadAll("a.zlb", kEntries, damage, 1, limits, &decodedAs);
+  EXPECT_EQ(single.Whole, whole);
+  EXPECT_EQ(single.Workers, 0);
+  EXPECT_GE(single.PeakHeld, zlb::DecodeAhead::kWorkerMemory + 20000);
+  EXPECT_LE(single.PeakHeld, limits.Budget);
+}
+
+// A stream that zlib refuses after inflating some of its blocks, two of the extractor's 256 KiB
+// blocks among them: the streaming reader goes on from libdeflate's bytes where zlib stopped,
+// so the file and the steps reported are those of the entry decoded whole. Where the
+// whole-entry limit keeps libdeflate out, zlib's error stands where zlib met it.
+TEST_F(DecodeAheadUnitTest, AStreamZlibRefusesGoesOnFromLibdeflatesBytesWhereZlibStopped) {
+  const std::string before = kEntries[4].Bytes.substr(0, 560000);
+  const std::string expected = before + std::string(1000, 'A');
+  // big.txt with noise after its text, so that its data leave room for the new stream.
+  std::vector<Entry> entries = kEntries;
+  entries[4].Bytes += SampleBytes(200000, 9);
+  zlb::WriteOptions options;
+  options.CompressDirectory = false;
+  ArchiveBytes bytes(ReadWholeFile(MakeArchive("r.zlb", entries, options)));
+  bytes.SetStream(4, RepeatPastTheCodeLengths(1000, before), expected);
+  WriteWholeFile(PlatformPath("r.zlb"), bytes.Sealed());
+
+  struct Result {
+    std::string Error;
+    std::string File;
+    std::vector<std::int64_t> Steps;  // OnBytesDone of big.txt
+  };
+  const auto extract = [&](const Reading& reading) {
+    Result result;
+    const std::string dest = std::string("out ") + reading.Name;
+    std::filesystem::create_directories(*this / dest);
+    zlb::TZLBArchive archive;
+    archive.CheckCRC = true;
+    archive.DecodeThreads = reading.Threads;
+    archive.DecodeAheadLimits = reading.Limits;
+    bool inBig = false;
+    archive.OnFileBeingExtracted = [&](const std::string& name, int) {
+      inBig = name.ends_with("big.txt");
+    };
+    archive.OnBytesDone = [&](std::int64_t step) {
+      if (inBig) result.Steps.push_back(step);
+    };
+    try {
+      archive.OpenArchive(PlatformPath("r.zlb"));
+      archive.ExtractAll(PlatformPath(dest + "\\"));
+    } catch (const platform::Exception& e) {
+      result.Error = e.Message();
+    }
+    result.File = ReadWholeFile(PlatformPath(dest + "\\big.txt"));
+    return result;
+  };
+
+  std::vector<std::int64_t> wholeSteps(expected.size() / 4096, 4096);
+  wholeSteps.push_back(static_cast<std::int64_t>(expected.size() % 4096));
+  const Reading sound[] = {kStreamed, {"one thread", 1, {}}, {"three threads", 3, {}}};
+  for (const Reading& reading : sound) {
+    SCOPED_TRACE(reading.Name);
+    const Result result = extract(reading);
+    EXPECT_EQ(result.Error, "");
+    EXPECT_TRUE(result.File == expected) << result.File.size() << " bytes";
+    EXPECT_EQ(result.Steps, wholeSteps);
+  }
+
+  const Result zlibOnly = extract({"zlib only", 1, {0, 0, 256}});
+  EXPECT_EQ(zlibOnly.Error, Damaged(4));
+  // What zlib inflated before the refused header, in whole steps, and nothing after.
+  EXPECT_GE(zlibOnly.File.size(), 2 * 256 * 1024u);
+  EXPECT_LE(zlibOnly.File.size(), before.size());
+  EXPECT_TRUE(before.starts_with(zlibOnly.File));
+  EXPECT_EQ(zlibOnly.Steps.size(), zlibOnly.File.size() / 4096);
+}
+
+// Everything decoding ahead holds is counted, the workers' own memory included, and the count
+// never passes the budget: an entry that does not fit beside the workers is streamed, however
+// little else is held.
+TEST_F(DecodeAheadUnitTest, HoldsNoMoreThanTheBudget) {
+  constexpr std::size_t kKiB = 1024;
+  constexpr std::size_t kWorker = zlb::DecodeAhead::kWorkerMemory;
+  struct Case {
+    const char* Name;
+    int Threads;
+    std::size_t Budget;
+    std::vector<std::size_t> Sizes;  // noise, as incompressible as data get
+    std::vector<bool> Whole;
+    int Workers;
+  };
+  const Case cases[] = {
+      {"an entry larger than the room beside two workers",
+       2,
+       4 * kWorker,
+       {700 * kKiB, 300 * kKiB, 300 * kKiB, 100 * kKiB},
+       {false, true, true, true},
+       2},
+      {"entries that fit one or two at a time",
+       2,
+       4 * kWorker,
+       {250 * kKiB, 240 * kKiB, 200 * kKiB, 230 * kKiB, 10 * kKiB},
+       {true, true, true, true, true},
+       2},
+      {"an entry that fits the room, but not with its compressed bytes",
+       2,
+       4 * kWorker,
+       {400 * kKiB, 300 * kKiB},
+       {false, true},
+       2},
+      {"more threads than half the budget feeds",
+       8,
+       6 * kWorker,
+       {300 * kKiB, 450 * kKiB, 500 * kKiB, 20 * kKiB},
+       {true, true, false, true},
+       3},
+      {"one thread", 1, 4 * kWorker, {300 * kKiB, 200 * kKiB, 500 * kKiB}, {true, true, false}, 0},
+      {"a budget that feeds one worker", 4, 3 * kWorker, {100 * kKiB, 100 * kKiB}, {true, true}, 1},
+      {"a budget too small for any worker",
+       4,
+       kWorker,
+       {100 * kKiB, 100 * kKiB},
+       {false, false},
+       0},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < c.Sizes.size(); ++i)
+      entries.push_back({"", "n" + std::to_string(i), SampleBytes(c.Sizes[i], 7 + i)});
+    zlb::DecodeLimits limits;
+    limits.Budget = c.Budget;
+    const Run result =
+        ReadAll("b" + std::to_string(run++) + ".zlb", entries, nullptr, c.Threads, limits);
+    EXPECT_EQ(result.Whole, c.Whole);
+    EXPECT_EQ(result.Workers, c.Workers);
+    EXPECT_LE(result.PeakHeld, c.Budget);
+    // Each decoder's own memory is counted from the start: the calling thread's without workers.
+    if (std::find(c.Whole.begin(), c.Whole.end(), true) != c.Whole.end()) {
+      EXPECT_GE(result.PeakHeld, std::max(c.Workers, 1) * kWorker);
+    }
+  }
+}
+
+// On one thread the caller keeps the buffers of the entry before for the next (the decoded
+// bytes' and a large input's) while they fit the budget with it, and gives them up for an entry
+// they would leave no room for: 500 KiB of text keeps up to 500 + 260 KiB, beside which 400 KiB
+// of noise (800 KiB with its input) would pass the 850 KiB of room.
+TEST_F(DecodeAheadUnitTest, OneThreadKeepsItsBuffersOnlyWithinTheBudget) {
+  constexpr std::size_t kKiB = 1024;
+  const std::vector<Entry> entries = {{"", "text", SampleBytes(500 * kKiB, 3, true)},
+                                      {"", "noise", SampleBytes(400 * kKiB, 4)},
+                                      {"", "small", SampleBytes(50 * kKiB, 5)}};
+  zlb::DecodeLimits limits;
+  limits.Budget = zlb::DecodeAhead::kWorkerMemory + 850 * kKiB;
+  const Run run = ReadAll("s.zlb", entries, nullptr, 1, limits);
+  EXPECT_EQ(run.Whole, (std::vector<bool>{true, true, true}));
+  EXPECT_LE(run.PeakHeld, limits.Budget);
+  EXPECT_GE(run.PeakHeld, zlb::DecodeAhead::kWorkerMemory + 800 * kKiB);
 }
 
 }  // namespace
