@@ -139,8 +139,14 @@ bool ListedAs(HANDLE parent, const std::wstring& name, HANDLE opened) {
 // What was opened below `parent` as `name`: Done when it is that name in that folder and no
 // reparse point; Link when it is one, or when the open led elsewhere (Wine follows a Unix
 // symbolic link even when asked not to, and its final path then shows the target's). The
-// parent's path is asked for now: it may have been renamed while held.
-HeldOutcome Checked(HANDLE opened, HANDLE parent, const std::wstring& name, bool folder) {
+// parent's path is asked for now: it may have been renamed while held. A folder that the open
+// itself made (`made`) was no link when it was made, and is not looked up in its parent's listing
+// again: under Wine that look-up reads the whole listing, which for an extraction into a new
+// folder tree would cost about a third of the extraction's time; a link would have to take the
+// new folder's name in the instant between Wine's making it and opening it, in a folder whose
+// access list keeps others out.
+HeldOutcome Checked(HANDLE opened, HANDLE parent, const std::wstring& name, bool folder,
+                    bool made = false) {
   FILE_ATTRIBUTE_TAG_INFO tag{};
   if (!GetFileInformationByHandleEx(opened, FileAttributeTagInfo, &tag, sizeof tag))
     return HeldOutcome::Failed;
@@ -149,7 +155,8 @@ HeldOutcome Checked(HANDLE opened, HANDLE parent, const std::wstring& name, bool
   const std::wstring parentPath = FinalPath(parent);
   if (parentPath.empty() || !SameName(FinalPath(opened), parentPath + L"\\" + name))
     return HeldOutcome::Link;
-  if (folder && FollowsLinksAnyway() && !ListedAs(parent, name, opened)) return HeldOutcome::Link;
+  if (folder && !made && FollowsLinksAnyway() && !ListedAs(parent, name, opened))
+    return HeldOutcome::Link;
   return HeldOutcome::Done;
 }
 
@@ -187,14 +194,15 @@ HANDLE OpenFolder(HANDLE parent, std::string_view name, ULONG disposition, HeldO
   HeldOutcome result = HeldOutcome::Failed;
   HANDLE handle = nullptr;
   const std::wstring wide = SystemName(name);
-  if (made) *made = false;
+  bool created = false;
   if (IsSingleName(name)) {
     NTSTATUS status = 0;
     handle =
         OpenBelow(parent, wide, FILE_LIST_DIRECTORY | FILE_TRAVERSE, FILE_DIRECTORY_FILE, status,
-                  disposition, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, made);
-    result = handle ? Checked(handle, parent, wide, true) : MissingOrFailed(status);
+                  disposition, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &created);
+    result = handle ? Checked(handle, parent, wide, true, created) : MissingOrFailed(status);
   }
+  if (made) *made = created;
   if (outcome) *outcome = result;
   if (result != HeldOutcome::Done && handle) {
     CloseHandle(handle);
