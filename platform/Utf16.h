@@ -20,4 +20,8 @@ std::string Narrow(std::wstring_view wide);
 // prefix (or "\\?\UNC\" for a share), with which those functions take paths of any length.
 std::wstring SystemPath(std::string_view name);
 
+// The path the system resolves the open file or folder `handle` (a HANDLE) to, as
+// GetFinalPathNameByHandleW gives it (with its "\\?\" prefix); empty when it cannot tell.
+std::wstring FinalPathOf(void* handle);
+
 }  // namespace platform

@@ -123,18 +123,8 @@ std::wstring WithoutPrefix(std::wstring path) {
 // The path the system resolves `handle` to, in the form WithoutPrefix gives; empty when it
 // cannot tell.
 std::wstring FinalPath(HANDLE handle) {
-  std::wstring path(MAX_PATH, L'\0');
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const DWORD length =
-        GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      return WithoutPrefix(path);
-    }
-    path.resize(length + 1);
-  }
-  return {};
+  const std::wstring path = platform::FinalPathOf(handle);
+  return path.empty() ? path : WithoutPrefix(path);
 }
 
 // `name` in its long form, as a final path spells it.

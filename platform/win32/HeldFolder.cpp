@@ -27,19 +27,9 @@ constexpr NTSTATUS kFileIsADirectory = static_cast<NTSTATUS>(0xC00000BA);
 
 // The path the system resolves the handle to, without a trailing separator.
 std::wstring FinalPath(HANDLE handle) {
-  std::wstring path(MAX_PATH, L'\0');
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const DWORD length =
-        GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      while (!path.empty() && path.back() == L'\\') path.pop_back();
-      return path;
-    }
-    path.resize(length + 1);
-  }
-  return {};
+  std::wstring path = FinalPathOf(handle);
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
 }
 
 bool SameName(const std::wstring& a, const std::wstring& b) {

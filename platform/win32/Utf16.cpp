@@ -44,4 +44,19 @@ std::wstring SystemPath(std::string_view name) {
   return L"\\\\?\\" + full;
 }
 
+std::wstring FinalPathOf(void* handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length + 1);  // the length asked for, with its terminating zero
+  }
+  return {};
+}
+
 }  // namespace platform
