@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoInstallTest.h"
 #include "DistBuilder.h"
 #include "InstallRecorder.h"
 #include "Manifest.h"
@@ -46,20 +47,15 @@ class StepRecordingView : public install_test::RecordingView {
   Lines Steps;
 };
 
-class InstallSessionTest : public test_support::ScratchFolderTest {
+class InstallSessionTest : public install_test::DemoInstallTest {
  protected:
-  InstallSessionTest() {
-    distkit::BuildDistribution(distkit::ReadManifest(LIRK_DEMO_MANIFEST), *this / "dist", {});
-    platform::CreateDir(PlatformPath("Меню"));
-    // The settings phase enters "bin", which is the sequence's "Bin" where names ignore case; on
-    // POSIX, where they do not, it is made beforehand.
-    platform::ForceDirectories(installDir_ + "\\bin");
-    config_test::TableModule demo;
-    demo.Palette = "Демо";
-    demo.Blocks.push_back({.Name = "Сумматор"});
+  InstallSessionTest() : DemoInstallTest(WithFunctions()) {}
+  // The demo library's answers with two functions.
+  static config_test::TableModule WithFunctions() {
+    config_test::TableModule demo = DemoModule();
     demo.Functions.push_back({.Name = "sin", .Text = "Синус", .Arguments = 1});
     demo.Functions.push_back({.Name = "cos", .Text = "Косинус", .Arguments = 1});
-    loader_.Add("lirkdemo.dll", demo);
+    return demo;
   }
 
   // Reads the head and takes the choices a person makes on the pages.
@@ -93,15 +89,7 @@ class InstallSessionTest : public test_support::ScratchFolderTest {
     return registry.ReadString(name);
   }
 
-  // The phases enter the folders they make; the folder current before is current again after.
-  test_support::CurrentFolderScope currentFolder_{PlatformPath()};
-  const std::string installDir_ = PlatformPath("ЛИРК 3.0");
-  std::shared_ptr<platform::MemoryRegistry> store_ = std::make_shared<platform::MemoryRegistry>();
-  platform::TRegistry registry_{store_};
-  test_support::EventLog events_;
   StepRecordingView view_{events_};
-  install_test::RecordingLinks links_{events_};
-  config_test::TableLoader loader_{events_};
   install::InstallSession session_;
 };
 

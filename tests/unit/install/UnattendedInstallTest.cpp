@@ -6,40 +6,21 @@
 #include <optional>
 #include <string>
 
-#include "DistBuilder.h"
-#include "InstallRecorder.h"
-#include "Manifest.h"
-#include "TableLibrary.h"
+#include "DemoInstallTest.h"
 #include "install/InstallLog.h"
 #include "install/InstallSession.h"
 #include "install/UnattendedInstall.h"
-#include "platform/FileSystem.h"
-#include "platform/MemoryRegistry.h"
 #include "platform/Registry.h"
 #include "product/ProductTexts.h"
 #include "support/Bytes.h"
-#include "support/CurrentFolder.h"
-#include "support/ScratchFolderTest.h"
 
 namespace {
 
 using install::SetupExitCode;
 using install::SetupOptions;
 
-class UnattendedInstallTest : public test_support::ScratchFolderTest {
+class UnattendedInstallTest : public install_test::DemoInstallTest {
  protected:
-  UnattendedInstallTest() {
-    distkit::BuildDistribution(distkit::ReadManifest(LIRK_DEMO_MANIFEST), *this / "dist", {});
-    platform::CreateDir(PlatformPath("Меню"));
-    // The settings phase enters "bin", which is the sequence's "Bin" where names ignore case; on
-    // POSIX, where they do not, it is made beforehand.
-    platform::ForceDirectories(installDir_ + "\\bin");
-    config_test::TableModule demo;
-    demo.Palette = "Демо";
-    demo.Blocks.push_back({.Name = "Сумматор"});
-    loader_.Add("lirkdemo.dll", demo);
-  }
-
   // A quiet run with the terms accepted, into the test's installation folder unless `options`
   // name another; its log goes to `log`.
   SetupExitCode Run(SetupOptions options, const std::string& logName = "setup.log") {
@@ -62,14 +43,6 @@ class UnattendedInstallTest : public test_support::ScratchFolderTest {
     if (!registry.OpenKeyReadOnly(product::kProductKey)) return std::nullopt;
     return registry.ReadString("InstallPath");
   }
-
-  test_support::CurrentFolderScope currentFolder_{PlatformPath()};
-  const std::string installDir_ = PlatformPath("ЛИРК 3.0");
-  std::shared_ptr<platform::MemoryRegistry> store_ = std::make_shared<platform::MemoryRegistry>();
-  platform::TRegistry registry_{store_};
-  test_support::EventLog events_;
-  install_test::RecordingLinks links_{events_};
-  config_test::TableLoader loader_{events_};
 };
 
 // A value of /SAVEINF's answers that the answers file cannot hold refuses the run with exit
