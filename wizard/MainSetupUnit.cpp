@@ -200,9 +200,8 @@ void TSetupForm::SpdBtn_NextClick() {
 
 // The installation, run when the progress page has become active, with the real shell links,
 // registry and module loader, the archives read from the folder of setup.exe. It ends on the
-// final page; an error ends it where it happens and leaves the window on the progress page,
-// whose close box is then the way out. So does a product key the user may not create, without a
-// word.
+// final page; an error ends it where it happens and leaves the window on the progress page, with
+// Exit shown as the way out. So does a product key the user may not create, without a word.
 void TSetupForm::RunInstallation() {
   session_.SetCheckMarks(CheckMarks());
   session_.SetSourceFolder(platform::ExtractFilePath(install::ProgramFileName()));
@@ -215,6 +214,9 @@ void TSetupForm::RunInstallation() {
     ~EndOfInstall() {
       form.progressPage_.ShowProgress();
       form.installing_ = false;
+      // An installation that stopped short of the final page leaves the window where it stopped,
+      // with Exit as the way out.
+      if (form.ActivePageIndex() == Page::Install) ShowWindow(form.SpdBtn_Exit, SW_SHOW);
       if (form.closeRequested_) form.Close();
     }
   } endOfInstall{*this};

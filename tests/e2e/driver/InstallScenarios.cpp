@@ -379,7 +379,8 @@ void InstallMissingArchive(Scenario& s) {
 }
 
 // A damaged archive, then an archive whose entry fails its check, both of the last checked
-// component: the error, page 5 without buttons, the earlier components' files stay. The log
+// component: the error, page 5 with Exit as the only button, the earlier components' files
+// stay; Exit and the close box both end the run as failed. The log
 // holds its head and the lines of the components extracted whole (a component's lines are
 // written after its extraction); the program folder, the shortcuts and the settings phase come
 // after the archives, so there is no program folder and nothing in the registry.
@@ -389,6 +390,7 @@ void InstallDamaged(Scenario& s) {
     void (*Spoil)(const std::string& archive);
     const char* Message;
     std::vector<int> Extracted;  // of the docs component's entries, those extracted before
+    bool LeaveByExit;             // else by the close box
   };
   const Case cases[] = {
       {"damaged archive",
@@ -396,10 +398,10 @@ void InstallDamaged(Scenario& s) {
          const std::string bytes = ReadFileBytes(archive);
          WriteByte(archive, 8, static_cast<std::uint8_t>(~bytes.at(8)));
        },
-       "Файл архива поврежден", {}},
+       "Файл архива поврежден", {}, true},
       // Entries of docs.zlb: readme.txt, Doc\blocks.doc, Doc\manual.doc.
       {"entry failing its CRC", [](const std::string& archive) { SpoilEntryCrc(archive, 1); },
-       "Файл (1) поврежден", {0}},
+       "Файл (1) поврежден", {0}, false},
   };
   FreshGroupDir();
   for (const Case& c : cases) {
@@ -412,7 +414,7 @@ void InstallDamaged(Scenario& s) {
     w.Click(ControlId::SpdBtn_Next);
     ExpectError(w, c.Message);
     w.ExpectPage(5);
-    w.ExpectButtons(kHidden, kHidden, kHidden);
+    w.ExpectButtons(kHidden, kHidden, kEnabled);
     w.Describe();
     Expected e = StandardExpected(s, installDir, {0, 1, 3});
     ExpectExtracted(e, {0, 1});
@@ -426,7 +428,10 @@ void InstallDamaged(Scenario& s) {
     Check(!Exists(e.GroupDir), "no program folder was made: " + e.GroupDir);
     ExpectMachineTree("Software\\LIRK", "");
     ExpectMachineTree("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LIRK", "");
-    w.CloseWindow();
+    if (c.LeaveByExit)
+      w.Click(ControlId::SpdBtn_Exit);
+    else
+      w.CloseWindow();
     w.ExpectExit(SetupExitCode::Failed);
   }
 }
