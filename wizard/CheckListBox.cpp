@@ -9,11 +9,11 @@ namespace wizard::checklist {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
-constexpr int kBoxSize = 13;  // the check box, square, at the item's left
-
+// The check box, square, at the item's left, as tall as the item: the item's height is the form's
+// for the window's DPI.
 RECT CheckBoxRect(const RECT& item) {
-  const int top = item.top + (item.bottom - item.top - kBoxSize) / 2;
-  return {item.left + 1, top, item.left + 1 + kBoxSize, top + kBoxSize};
+  const int size = item.bottom - item.top;
+  return {item.left + 1, item.top, item.left + 1 + size, item.top + size};
 }
 
 void Toggle(HWND list, int index) {

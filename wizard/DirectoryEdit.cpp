@@ -1,6 +1,5 @@
 #include "wizard/DirectoryEdit.h"
 
-#include <commctrl.h>
 #include <shlobj.h>
 
 #include <string>
@@ -12,8 +11,6 @@
 namespace wizard::diredit {
 
 namespace {
-
-constexpr UINT_PTR kSubclassId = 1;
 
 // Where the dialog starts: the folder the field names, else the root of the current drive.
 std::string StartFolder(HWND edit) {
@@ -27,6 +24,8 @@ int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM, LPARAM data) {
   if (message == BFFM_INITIALIZED) SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
   return 0;
 }
+
+}  // namespace
 
 void Browse(HWND edit) {
   const std::wstring start = platform::Wide(StartFolder(edit));
@@ -45,48 +44,30 @@ void Browse(HWND edit) {
   CoTaskMemFree(chosen);
 }
 
-void PlaceButton(HWND edit) {
-  const HWND button = GetWindow(edit, GW_CHILD);
-  if (!button) return;
-  RECT client;
-  GetClientRect(edit, &client);
-  const int size = client.bottom - client.top;
-  SetWindowPos(button, nullptr, client.right - size, 0, size, size, SWP_NOZORDER);
-  SendMessageW(edit, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, size + 1));
-}
-
-LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                          DWORD_PTR) {
-  switch (message) {
-    case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED) {
-        Browse(edit);
-        return 0;
-      }
-      break;
-    case WM_SIZE:
-    case WM_SETFONT: {
-      const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
-      PlaceButton(edit);
-      return result;
-    }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(edit, EditProc, kSubclassId);
-      break;
-  }
-  return DefSubclassProc(edit, message, wParam, lParam);
-}
-
-}  // namespace
-
 void Attach(HWND edit, int buttonId) {
   const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(edit, GWLP_HINSTANCE));
-  const HWND button =
-      CreateWindowExW(0, L"BUTTON", L"...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0, 0, edit,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttonId)), instance, nullptr);
+  const HWND button = CreateWindowExW(
+      0, L"BUTTON", L"...", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+      GetParent(edit), reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttonId)), instance, nullptr);
+  // Right after the edit among its siblings, as in the tab order.
+  SetWindowPos(button, edit, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(button));
+}
+
+HWND BrowseButton(HWND edit) {
+  return reinterpret_cast<HWND>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+}
+
+void Place(HWND edit, const RECT& box, int gap) {
+  const HWND button = BrowseButton(edit);
+  const int size = box.bottom - box.top;
+  const int editRight = button ? box.right - size - gap : box.right;
+  SetWindowPos(edit, nullptr, box.left, box.top, editRight - box.left, size,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!button) return;
   SendMessageW(button, WM_SETFONT, SendMessageW(edit, WM_GETFONT, 0, 0), FALSE);
-  SetWindowSubclass(edit, EditProc, kSubclassId, 0);
-  PlaceButton(edit);
+  SetWindowPos(button, nullptr, box.right - size, box.top, size, size,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace wizard::diredit

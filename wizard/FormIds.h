@@ -53,8 +53,8 @@ enum class ControlId : int {
 // The number Windows knows a control by (GetDlgCtrlID, GetDlgItem).
 constexpr int Number(ControlId id) { return static_cast<int>(id); }
 
-// The browse button inside Edit_Path.
-constexpr int kBrowseButtonId = 1;
+// The browse button beside Edit_Path, on the same page; a number below the form's own.
+constexpr int kBrowseButtonId = 99;
 
 // The wizard's pages in the order the page flow goes through them; the value is the page's index.
 enum class Page : int { Intro, Path, Select, Folder, Summary, Install, Final };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "wizard/DirectoryEdit.h"
 #include "wizard/FormDefinition.h"
 #include "wizard/MainSetupUnit.h"
 
@@ -42,7 +43,7 @@ std::vector<HWND> TSetupForm::TabOrder() const {
     std::vector<HWND>& list = parent == sheet ? onPage : buttons;
     if (CanTakeFocus(control)) list.push_back(control);
     if (def.Kind == ControlKind::DirectoryEdit) {
-      const HWND browse = GetDlgItem(control, kBrowseButtonId);
+      const HWND browse = diredit::BrowseButton(control);
       if (CanTakeFocus(browse)) list.push_back(browse);
     }
   }

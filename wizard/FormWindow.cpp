@@ -1,12 +1,13 @@
 // The wizard window itself: its class and its controls made from the form definition, labels,
 // pages, the one door for messages, the dispatcher that shows errors, and the window procedure.
 #include "wizard/MainSetupUnit.h"
-
+// The common controls' headers need windows.h, which the form's header brings first.
 #include <commctrl.h>
 #include <richedit.h>
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "wizard/ControlText.h"
 #include "wizard/DirectoryEdit.h"
 #include "wizard/FormDefinition.h"
+#include "wizard/FormScale.h"
 #include "wizard/res/resource.h"
 
 namespace wizard {
@@ -26,6 +28,16 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"TSetupForm";
 constexpr wchar_t kContainerClass[] = L"TLirkPanel";
+
+// Sent when the window's DPI changes (Windows 8.1 and later; the headers of older ones lack it).
+constexpr UINT kWmDpiChanged = 0x02E0;  // WM_DPICHANGED
+
+// What the form's check box and buttons draw beside their captions, and the gap between the
+// folder field and its browse button, in form units.
+constexpr int kCheckMarkUnits = 13;
+constexpr int kCheckMarkGapUnits = 5;
+constexpr int kButtonMarginUnits = 4;
+constexpr int kBrowseGapUnits = 2;
 
 // The built-in terms text, shown when there is no setup.txt.
 std::string BuiltInTerms(HINSTANCE instance) {
@@ -88,16 +100,57 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
   return LoadLibraryW((std::wstring(folder, length) + L"\\" + name).c_str());
 }
 
-HFONT MakeFont(FontDef font) {
+// The form's fonts, in points, for the window's DPI: "Microsoft Sans Serif", the outline form of
+// the dialogs' "MS Sans Serif", which is drawn sharp at every size (the old bitmap font has a few
+// sizes only and is stretched into the others) and has the Cyrillic letters whatever the
+// system's code page.
+HFONT MakeFont(FontDef font, int dpi) {
   const bool large = font == FontDef::Bold10 || font == FontDef::Regular10;
   const bool bold = font == FontDef::Bold8 || font == FontDef::Bold10;
+  constexpr int kPointsPerInch = 72;
+  const int height = -MulDiv(large ? 10 : 8, dpi, kPointsPerInch);
   // Asked for with the Cyrillic character set, whatever the system's code page: the font the
   // system maps the name to must have the letters of the texts.
-  return CreateFontW(large ? -13 : -11, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+  return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                      RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+                     DEFAULT_PITCH | FF_DONTCARE, L"Microsoft Sans Serif");
 }
 
+// The size of `text` in `font` and the font's line height.
+SIZE MeasureText(HDC dc, HFONT font, const std::string& text) {
+  const HGDIOBJ old = SelectObject(dc, font);
+  const std::wstring wide = platform::Wide(text);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  size.cy = std::max<LONG>(size.cy, metrics.tmHeight);
+  SelectObject(dc, old);
+  return size;
+}
+
+// `source` drawn at `size`, each pixel the average of those it covers: the logo is made for
+// twice the form's size, so at the form's own DPI every pixel is the mean of four.
+HBITMAP ScaledBitmap(HBITMAP source, SIZE size) {
+  BITMAP from{};
+  if (!source || !GetObjectW(source, sizeof from, &from)) return nullptr;
+  const HDC screen = GetDC(nullptr);
+  const HDC sourceDc = CreateCompatibleDC(screen);
+  const HDC targetDc = CreateCompatibleDC(screen);
+  const HBITMAP target = CreateCompatibleBitmap(screen, size.cx, size.cy);
+  const HGDIOBJ oldSource = SelectObject(sourceDc, source);
+  const HGDIOBJ oldTarget = SelectObject(targetDc, target);
+  SetStretchBltMode(targetDc, HALFTONE);
+  SetBrushOrgEx(targetDc, 0, 0, nullptr);
+  StretchBlt(targetDc, 0, 0, size.cx, size.cy, sourceDc, 0, 0, from.bmWidth, from.bmHeight,
+             SRCCOPY);
+  SelectObject(targetDc, oldTarget);
+  SelectObject(sourceDc, oldSource);
+  DeleteDC(targetDc);
+  DeleteDC(sourceDc);
+  ReleaseDC(nullptr, screen);
+  return target;
+}
 
 }  // namespace
 
@@ -113,37 +166,42 @@ TSetupForm::~TSetupForm() {
   for (HFONT font : fonts_)
     if (font) DeleteObject(font);
   if (logo_) DeleteObject(logo_);
+  if (logoSource_) DeleteObject(logoSource_);
   if (icon_) DestroyIcon(icon_);
   if (richEditLibrary_) FreeLibrary(richEditLibrary_);
 }
+
+// Fixed dialog border with the close box only.
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME;
+constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
 
 bool TSetupForm::Create() {
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&classes);
   richEditLibrary_ = LoadSystemLibrary(L"riched20.dll");
-  for (int i = 0; i < kFontCount; ++i) fonts_[i] = MakeFont(static_cast<FontDef>(i));
   icon_ = static_cast<HICON>(
       LoadImageW(instance_, MAKEINTRESOURCEW(IDI_SETUP), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
-  logo_ = static_cast<HBITMAP>(
-      LoadImageW(instance_, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+  logoSource_ = static_cast<HBITMAP>(
+      LoadImageW(instance_, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 
   RegisterWindowClass(instance_, kFormClass, WindowProc, icon_);
   RegisterWindowClass(instance_, kContainerClass, ContainerProc, nullptr);
 
-  // Fixed dialog border with the close box only, centred on the screen.
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME;
-  const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
-  RECT frame{0, 0, kForm.ClientWidth, kForm.ClientHeight};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  if (!CreateWindowExW(exStyle, kFormClass, platform::Wide(kForm.Caption).c_str(), style, left,
-                       top, width, height, nullptr, nullptr, instance_, this))
+  // Made hidden first: its DPI, which sizes everything, is known once it exists.
+  if (!CreateWindowExW(kFormExStyle, kFormClass, platform::Wide(kForm.Caption).c_str(), kFormStyle,
+                       0, 0, kForm.ClientWidth, kForm.ClientHeight, nullptr, nullptr, instance_,
+                       this))
     return false;
   SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  UseDpi(DpiOf(handle_));
   CreateControls();
+  LayOut();
+  // Centred on the screen.
+  const SIZE frame = FrameSizeFor({scale_(kForm.ClientWidth), scale_(kForm.ClientHeight)},
+                                  kFormStyle, kFormExStyle, scale_.Dpi());
+  SetWindowPos(handle_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - frame.cx) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - frame.cy) / 2, frame.cx, frame.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 
   Dispatch(&TSetupForm::FormCreate);
   // The page active when the window is first shown gets its OnShow, as at every page change.
@@ -151,6 +209,126 @@ bool TSetupForm::Create() {
   ShowWindow(handle_, SW_SHOW);
   UpdateWindow(handle_);
   return true;
+}
+
+// The fonts and the scale for `dpi`. The form's texts were placed for fonts of a certain width;
+// where the system's font for them is wider (another font stands in for the one asked for), the
+// whole form is laid out larger by the widest text's excess, so that it keeps its proportions
+// and no text is cut.
+void TSetupForm::UseDpi(int dpi) {
+  HFONT previous[kFontCount];
+  std::copy(std::begin(fonts_), std::end(fonts_), previous);
+  for (int i = 0; i < kFontCount; ++i) fonts_[i] = MakeFont(static_cast<FontDef>(i), dpi);
+  scale_ = FormScale(dpi, TextStretch(dpi));
+  // The controls (if any yet) take the new fonts before the old ones go.
+  for (int i = 0; i < kControlCount; ++i) {
+    const HWND control = this->*kControls[i].Control;
+    if (control)
+      SendMessageW(control, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(fonts_[static_cast<int>(kControls[i].Font)]), FALSE);
+  }
+  for (HFONT font : previous)
+    if (font) DeleteObject(font);
+}
+
+// How much wider than their places at `dpi` the fixed texts of the form come out in the fonts
+// made for it (per mille, at least 1000): labels that keep their size, the check box and the
+// buttons, whose captions are the table's. A label that takes its text's size, or a figure
+// that grows to the left (SetFigure), needs no room made for it.
+int TSetupForm::TextStretch(int dpi) const {
+  const auto byDpi = [dpi](int units) { return MulDiv(units, dpi, kDesignDpi); };
+  const HDC dc = CreateCompatibleDC(nullptr);
+  double widest = 1.0;
+  for (int i = 0; i < kControlCount; ++i) {
+    const ControlDef& def = kControls[i];
+    int extra = 0;  // what the control draws beside its text
+    switch (def.Kind) {
+      case ControlKind::Label:
+        if (def.Options & (kAutoSize | kRightAligned)) continue;
+        break;
+      case ControlKind::CheckBox:
+        extra = byDpi(kCheckMarkUnits + kCheckMarkGapUnits);
+        break;
+      case ControlKind::SpeedButton:
+        extra = byDpi(kButtonMarginUnits * 2);
+        break;
+      default:
+        continue;
+    }
+    const SIZE text = MeasureText(dc, fonts_[static_cast<int>(def.Font)], def.Caption);
+    widest = std::max(widest, static_cast<double>(text.cx + extra) / byDpi(def.Width));
+    widest = std::max(widest, static_cast<double>(text.cy) / byDpi(def.Height));
+  }
+  DeleteDC(dc);
+  constexpr double kLargest = 1.5;  // a form that still fits the screen
+  return static_cast<int>(std::ceil(std::min(widest, kLargest) * 1000));
+}
+
+// A row's place in pixels: its edges scaled, so that controls that touch at 96 DPI touch at
+// every scale and none overlaps its neighbour by a rounding.
+RECT TSetupForm::PlaceOf(const ControlDef& def) const {
+  return {scale_(def.Left), scale_(def.Top), scale_(def.Left + def.Width),
+          scale_(def.Top + def.Height)};
+}
+
+// Every control at its place for the current scale, with what depends on the scale: list items'
+// heights, the logo, the browse button, labels sized to their texts and figures.
+void TSetupForm::LayOut() {
+  for (int i = 0; i < kControlCount; ++i) {
+    const ControlDef& def = kControls[i];
+    const HWND control = this->*def.Control;
+    const RECT place = PlaceOf(def);
+    switch (def.Kind) {
+      case ControlKind::DirectoryEdit:
+        diredit::Place(control, place, scale_(kBrowseGapUnits));
+        continue;
+      case ControlKind::Label:
+        if (def.Options & kAutoSize) {
+          SetWindowPos(control, nullptr, place.left, place.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+          SetCaption(control, Text(control));
+          continue;
+        }
+        if (def.Options & kRightAligned) {
+          SetFigure(control, Text(control));
+          continue;
+        }
+        break;
+      case ControlKind::CheckListBox:
+      case ControlKind::ListBox:
+        SendMessageW(control, LB_SETITEMHEIGHT, 0, ItemHeightOf(def));
+        break;
+      default:
+        break;
+    }
+    SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const RECT logo = PlaceOf(DefinitionOf(Image_Logo));
+  const HBITMAP previous = logo_;
+  logo_ = ScaledBitmap(logoSource_, {logo.right - logo.left, logo.bottom - logo.top});
+  SendMessageW(Image_Logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
+  if (previous) DeleteObject(previous);
+  InvalidateRect(handle_, nullptr, TRUE);
+}
+
+// A list's item height: the table's, scaled, and never less than a line of its font.
+int TSetupForm::ItemHeightOf(const ControlDef& def) const {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const SIZE line = MeasureText(dc, fonts_[static_cast<int>(def.Font)], "Ay");
+  DeleteDC(dc);
+  return std::max<int>(scale_(def.ItemHeight), line.cy);
+}
+
+// The window was moved to a monitor of another DPI, or the DPI changed: everything is made again
+// for it, and the window takes the place the system suggests, at the size the form needs there.
+void TSetupForm::HandleDpiChanged(int dpi, const RECT& suggested) {
+  UseDpi(dpi);
+  LayOut();
+  const SIZE frame = FrameSizeFor({scale_(kForm.ClientWidth), scale_(kForm.ClientHeight)},
+                                  kFormStyle, kFormExStyle, dpi);
+  SetWindowPos(handle_, nullptr, suggested.left, suggested.top, frame.cx, frame.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // How each kind of control is made: its window class, what it adds to the styles every control
@@ -171,7 +349,7 @@ constexpr DWORD kContainerExStyle = WS_EX_CONTROLPARENT;
 const TSetupForm::KindDef TSetupForm::kKinds[] = {
   {ControlKind::Panel,         kContainerClass, kContainerStyle,                  kContainerExStyle, nullptr},
   {ControlKind::SpeedButton,   L"BUTTON",       BS_PUSHBUTTON | BS_FLAT,          0,                 nullptr},
-  {ControlKind::Image,         L"STATIC",       SS_BITMAP,                        0,                 &TSetupForm::PrepareImage},
+  {ControlKind::Image,         L"STATIC",       SS_BITMAP,                        0,                 nullptr},
   {ControlKind::PageControl,   kContainerClass, kContainerStyle,                  kContainerExStyle, nullptr},
   {ControlKind::TabSheet,      kContainerClass, kContainerStyle,                  kContainerExStyle, nullptr},
   {ControlKind::RichEdit,      RICHEDIT_CLASSW, ES_MULTILINE | ES_AUTOVSCROLL,    WS_EX_CLIENTEDGE,  &TSetupForm::PrepareRichEdit},
@@ -213,10 +391,10 @@ void TSetupForm::CreateControls() {
     if (def.Options & kDisabled) style |= WS_DISABLED;
     if (def.Options & kTabStop) style |= WS_TABSTOP;
 
+    const RECT place = PlaceOf(def);
     const HWND control = CreateWindowExW(
-        kind.ExStyle, kind.WindowClass, platform::Wide(def.Caption).c_str(), style, def.Left,
-        def.Top, def.Width,
-        def.Height, parentOf(def.Parent),
+        kind.ExStyle, kind.WindowClass, platform::Wide(def.Caption).c_str(), style, place.left,
+        place.top, place.right - place.left, place.bottom - place.top, parentOf(def.Parent),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(Number(def.Id))), instance_, nullptr);
     byNumber[slotOf(def.Id)] = control;
     this->*def.Control = control;
@@ -228,10 +406,6 @@ void TSetupForm::CreateControls() {
   }
   // The blank caption panel lies above the page control, over its tab strip.
   SetWindowPos(Panel_Caption, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
-
-void TSetupForm::PrepareImage(HWND control, const ControlDef&) {
-  SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo_));
 }
 
 void TSetupForm::PrepareRichEdit(HWND control, const ControlDef&) {
@@ -248,11 +422,11 @@ void TSetupForm::PrepareDirectoryEdit(HWND control, const ControlDef&) {
 }
 
 void TSetupForm::PrepareCheckListBox(HWND control, const ControlDef& def) {
-  checklist::Attach(control, def.ItemHeight);
+  checklist::Attach(control, ItemHeightOf(def));
 }
 
 void TSetupForm::PrepareListBox(HWND control, const ControlDef& def) {
-  SendMessageW(control, LB_SETITEMHEIGHT, 0, def.ItemHeight);
+  SendMessageW(control, LB_SETITEMHEIGHT, 0, ItemHeightOf(def));
 }
 
 const ControlDef& TSetupForm::DefinitionOf(HWND control) const {
@@ -278,12 +452,11 @@ void TSetupForm::SetCaption(HWND label, const std::string& text) {
 // one line, and a label too narrow for it grows to the left (its right edge stays where the form
 // puts it) into the free room before it, over the empty end of the caption beside it.
 void TSetupForm::SetFigure(HWND label, const std::string& text) {
-  const ControlDef& def = DefinitionOf(label);
-  constexpr int kSlack = 2;  // rounding of the static's own text layout
-  const int width = std::max<int>(def.Width, TextExtent(label, text).cx + kSlack);
-  const int right = def.Left + def.Width;
-  const int left = std::max(0, right - width);
-  SetWindowPos(label, HWND_TOP, left, def.Top, right - left, def.Height, 0);
+  const RECT place = PlaceOf(DefinitionOf(label));
+  const int slack = scale_.ByDpi(2);  // rounding of the static's own text layout
+  const int width = std::max<int>(place.right - place.left, TextExtent(label, text).cx + slack);
+  const int left = std::max<int>(0, place.right - width);
+  SetWindowPos(label, HWND_TOP, left, place.top, place.right - left, place.bottom - place.top, 0);
   SetText(label, text);
   InvalidateRect(GetParent(label), nullptr, TRUE);
   UpdateWindow(GetParent(label));
@@ -372,7 +545,12 @@ void TSetupForm::HandleCommand(int id, int notification) {
 LRESULT TSetupForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      if (lParam) HandleCommand(LOWORD(wParam), HIWORD(wParam));
+      if (!lParam) return 0;
+      // The browse button belongs to the folder field beside it.
+      if (LOWORD(wParam) == kBrowseButtonId && HIWORD(wParam) == BN_CLICKED)
+        diredit::Browse(Edit_Path);
+      else
+        HandleCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -384,6 +562,9 @@ LRESULT TSetupForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ACTIVATE:
       HandleActivate(wParam);
+      return 0;
+    case kWmDpiChanged:
+      HandleDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_TIMER:
       if (wParam != ProgressPage::kProgressTimer) break;

@@ -22,6 +22,7 @@
 #include "install/SetupExitCode.h"
 #include "install/UnattendedInstall.h"
 #include "wizard/FormIds.h"
+#include "wizard/FormScale.h"
 #include "wizard/ProgressPage.h"
 
 namespace wizard {
@@ -119,7 +120,14 @@ class TSetupForm : private install::EarlierInstallationView {
   struct KindDef;
   static const KindDef kKinds[];
   void CreateControls();
-  void PrepareImage(HWND control, const ControlDef& def);
+  // The form at the window's DPI (FormWindow.cpp): fonts and scale for it, each control's place
+  // and what depends on the scale, and the change of DPI.
+  void UseDpi(int dpi);
+  int TextStretch(int dpi) const;
+  RECT PlaceOf(const ControlDef& def) const;
+  int ItemHeightOf(const ControlDef& def) const;
+  void LayOut();
+  void HandleDpiChanged(int dpi, const RECT& suggested);
   void PrepareRichEdit(HWND control, const ControlDef& def);
   void PrepareLabel(HWND control, const ControlDef& def);
   void PrepareDirectoryEdit(HWND control, const ControlDef& def);
@@ -156,8 +164,10 @@ class TSetupForm : private install::EarlierInstallationView {
   install::InstallLog* log_ = nullptr;
   // Until something else happens, a window closed is an installation cancelled.
   install::SetupExitCode exitCode_ = install::SetupExitCode::Cancelled;
+  FormScale scale_;
   HFONT fonts_[4] = {};
-  HBITMAP logo_ = nullptr;
+  HBITMAP logoSource_ = nullptr;  // the logo as made, at twice the form's size
+  HBITMAP logo_ = nullptr;        // the logo at the form's scale
   HICON icon_ = nullptr;
   HMODULE richEditLibrary_ = nullptr;
 

@@ -246,10 +246,6 @@ HWND Wizard::FindControl(ControlId control) {
     window_ = FindWizardWindow(process_.dwProcessId);
   }
   if (!window_) return nullptr;
-  if (control == kBrowseButton) {
-    const HWND field = FindControl(ControlId::Edit_Path);
-    return field ? GetDlgItem(field, kBrowseButtonId) : nullptr;
-  }
   for (const HWND child : ChildWindows(window_))
     if (GetDlgCtrlID(child) == Number(control)) return child;
   return nullptr;

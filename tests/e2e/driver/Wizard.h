@@ -32,7 +32,7 @@ namespace e2e {
 using wizard::ControlId;
 using install::SetupExitCode;
 
-// The browse button inside Edit_Path, addressed like the form's controls.
+// The browse button beside Edit_Path, addressed like the form's controls.
 constexpr ControlId kBrowseButton = static_cast<ControlId>(wizard::kBrowseButtonId);
 
 // The control's name in the form ("SpdBtn_Next"), for the account.
