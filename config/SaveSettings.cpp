@@ -48,7 +48,7 @@ class RegistryWriter : public setupdat::SettingsVisitor {
         break;
       case Section::Libraries:
         if (!platform::SetCurrentDir(libraries_.BinFolder))
-          throw platform::EInOutError(platform::LastSystemErrorCode());
+          throw platform::EInOutError(platform::LastSystemErrorCode(), libraries_.BinFolder);
         if (job_.RegisterLibraries) view_.ShowPhase(kLibrariesStatus);
         break;
       default: break;

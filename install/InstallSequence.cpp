@@ -24,7 +24,8 @@ namespace {
 // folder is left changed; nothing depends on it.
 void EnsureFolder(const std::string& folder, InstallView& view) {
   if (platform::SetCurrentDir(folder)) return;
-  if (!platform::CreateDir(folder)) throw platform::EInOutError(platform::LastSystemErrorCode());
+  if (!platform::CreateDir(folder))
+    throw platform::EInOutError(platform::LastSystemErrorCode(), folder);
   view.FolderMade(folder);
 }
 
@@ -38,7 +39,7 @@ void MakeInstallFolder(const std::string& folder, InstallView& view) {
     return;
   }
   const int error = platform::LastSystemErrorCode();
-  if (!platform::DirectoryExists(folder)) throw platform::EInOutError(error);
+  if (!platform::DirectoryExists(folder)) throw platform::EInOutError(error, folder);
 }
 
 }  // namespace
@@ -88,8 +89,11 @@ void InstallSequence::Run(const InstallJob& job) {
   try {
     platform::HeldOutcome why = platform::HeldOutcome::Failed;
     const platform::HeldFolder* bin = folders.Folder(product::kBinFolderName, why);
-    if (!bin) throw platform::EInOutError(platform::LastSystemErrorCode());
-    log.emplace(*bin, product::kUninstallLogName, job.InstallDir, job.GroupDir);
+    if (!bin)
+      throw platform::EInOutError(platform::LastSystemErrorCode(),
+                                  job.InstallDir + "\\" + product::kBinFolderName);
+    log.emplace(*bin, product::kUninstallLogName, job.InstallDir + product::kUninstallLog,
+                job.InstallDir, job.GroupDir);
   } catch (const platform::EInOutError& error) {
     // A link planted as the log would send the write elsewhere.
     if (error.ErrorCode() != platform::EInOutError::kNotPlainFile) throw;
@@ -123,7 +127,8 @@ void InstallSequence::MakeFolderTree(platform::HeldTree& folders) {
     if (!held) {
       if (why == platform::HeldOutcome::Link)
         throw platform::Exception(zlb::ReparsePointMessage(job_->InstallDir + "\\" + failedAt));
-      throw platform::EInOutError(platform::LastSystemErrorCode());
+      throw platform::EInOutError(platform::LastSystemErrorCode(),
+                                  job_->InstallDir + "\\" + failedAt);
     }
     if (std::string_view(tail + 1) == product::kBinFolderName)
       RefuseUntrustedInstallFolder(job_->InstallDir + tail);

@@ -69,6 +69,14 @@ void LogError(InstallLog* log, const std::string& message) {
   if (log) log->Line("error: " + message);
 }
 
+void LogError(InstallLog* log, const std::exception& error) {
+  const auto* failedFile = dynamic_cast<const platform::EInOutError*>(&error);
+  if (failedFile && !failedFile->Path().empty())
+    LogError(log, std::string(error.what()) + " (" + failedFile->Path() + ")");
+  else
+    LogError(log, error.what());
+}
+
 SetupExitCode LogResult(InstallLog* log, SetupExitCode code) {
   if (log)
     log->Line(std::string("result: ") + ExitCodeName(code) + " (exit code " +

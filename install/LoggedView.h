@@ -3,6 +3,7 @@
 // steps go to the log as well. Without a person to answer (the unattended modes) the disk
 // question fails the run with its own text, which names the missing archive.
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -88,6 +89,9 @@ class LoggedRemoval : public RemovalListener {
 
 // An error that ended a step, as the person or the deployment tool is told it.
 void LogError(InstallLog* log, const std::string& message);
+// The same of a raised error; a failed file operation adds the file or folder it was on
+// ("error: Disk full (C:\...\Bin\LIRK.exe)"), which its message does not name.
+void LogError(InstallLog* log, const std::exception& error);
 
 // setup.exe's last line, the run's outcome ("result: installed (exit code 0)"); returns `code`.
 SetupExitCode LogResult(InstallLog* log, SetupExitCode code);

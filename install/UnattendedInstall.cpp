@@ -185,7 +185,7 @@ SetupExitCode RunUnattended(InstallSession& session, const SetupOptions& options
       return SetupExitCode::Failed;
     }
   } catch (const std::exception& error) {
-    LogError(context.Log, error.what());
+    LogError(context.Log, error);
     return SetupExitCode::Failed;
   }
   return SetupExitCode::Installed;

@@ -19,8 +19,9 @@ UninstallLogWriter::UninstallLogWriter(const std::string& fileName, const std::s
 }
 
 UninstallLogWriter::UninstallLogWriter(const platform::HeldFolder& folder, std::string_view name,
-                                       const std::string& installDir, const std::string& groupDir) {
-  file_.RewriteIn(folder, name);
+                                       const std::string& knownAs, const std::string& installDir,
+                                       const std::string& groupDir) {
+  file_.RewriteIn(folder, name, knownAs);
   WriteLines({installDir, groupDir});
 }
 

@@ -32,8 +32,10 @@ class UninstallLogWriter {
                      const std::string& groupDir);
   // The same of the log `name` of the held `folder`, never through a link at the name
   // (UntypedFile::RewriteIn).
+  // `knownAs` is its full name, as errors name it.
   UninstallLogWriter(const platform::HeldFolder& folder, std::string_view name,
-                     const std::string& installDir, const std::string& groupDir);
+                     const std::string& knownAs, const std::string& installDir,
+                     const std::string& groupDir);
   // Writes lines, each followed by CR LF, in one write. The first line that 1251 cannot hold
   // turns the log into its UTF-8 form: what was written is written again from the start after
   // the byte-order mark (it can only grow, so nothing of the 1251 form stays behind).

@@ -1,8 +1,13 @@
 #include "platform/Exceptions.h"
 
+#include <utility>
+
 namespace platform {
 
 EInOutError::EInOutError(int errorCode) : Exception(MessageFor(errorCode)), errorCode_(errorCode) {}
+
+EInOutError::EInOutError(int errorCode, std::string path)
+    : Exception(MessageFor(errorCode)), errorCode_(errorCode), path_(std::move(path)) {}
 
 std::string EInOutError::MessageFor(int errorCode) {
   switch (errorCode) {

@@ -30,11 +30,17 @@ class EInOutError : public Exception {
   static constexpr int kNotPlainFile = 1920;
 
   explicit EInOutError(int errorCode);
+  // The same failure on the file or folder `path`: the message stays the run time's, and the
+  // path is for the installation log, which names what failed.
+  EInOutError(int errorCode, std::string path);
   int ErrorCode() const { return errorCode_; }
+  // The file or folder the operation was on; empty when not known.
+  const std::string& Path() const { return path_; }
   static std::string MessageFor(int errorCode);
 
  private:
   int errorCode_;
+  std::string path_;
 };
 
 // A file stream that could not be made: "Cannot open file %s" or "Cannot create file %s".

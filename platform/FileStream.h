@@ -54,7 +54,8 @@ class UntypedFile {
   // where nothing has the name, or an existing plain file with one name emptied through the
   // handle that was checked (EInOutError::kNotPlainFile otherwise). Nobody else may open it
   // while it is open.
-  void RewriteIn(const HeldFolder& folder, std::string_view name);
+  // `knownAs` is its full name, as errors name it.
+  void RewriteIn(const HeldFolder& folder, std::string_view name, const std::string& knownAs);
   // Opens a file for adding to its end, creating it when there is none; each write goes to the
   // end as it is then. The same plain-file rule as Rewrite's.
   void Append(const std::string& fileName);
@@ -70,6 +71,7 @@ class UntypedFile {
  private:
   void RequireOpen() const;
   NativeFile file_;
+  std::string fileName_;  // what errors name
 };
 
 }  // namespace platform

@@ -507,14 +507,13 @@ void TSetupForm::Dispatch(void (TSetupForm::*handler)()) {
   try {
     (this->*handler)();
     return;
-  } catch (const platform::Exception& error) {
-    message = error.Message();
   } catch (const std::exception& error) {
+    install::LogError(log_, error);
     message = error.what();
   } catch (...) {
     message = "Внутренняя ошибка программы установки.";
+    install::LogError(log_, message);
   }
-  install::LogError(log_, message);
   UserMessage(message, applicationTitle_, MB_OK | MB_ICONERROR);
 }
 

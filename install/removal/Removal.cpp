@@ -11,7 +11,7 @@ namespace install {
 RemovalReport RemoveLoggedFiles(const std::string& binFolder, const RemovalScope& scope,
                                 RemovalListener* listener) {
   if (!platform::SetCurrentDir(binFolder)) {
-    throw platform::EInOutError(platform::LastSystemErrorCode());
+    throw platform::EInOutError(platform::LastSystemErrorCode(), binFolder);
   }
   const UninstallLogContents log =
       ReadUninstallLog(platform::ExtractFileName(product::kUninstallLog));

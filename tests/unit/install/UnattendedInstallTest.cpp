@@ -2,6 +2,7 @@
 // before the earlier installation is touched.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/Registry.h"
 #include "product/ProductTexts.h"
 #include "support/Bytes.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -85,6 +87,36 @@ TEST_F(UnattendedInstallTest, AnAnswerThatCannotBeSavedRefusesTheRunBeforeTheEar
   EXPECT_EQ(Run({.GroupName = "ЛИРК", .SaveAnswers = answers}), SetupExitCode::Installed);
   EXPECT_TRUE(platform::FileExists(program));
   EXPECT_NE(test_support::ReadWholeFile(answers).find("Group=ЛИРК\r\n"), std::string::npos);
+}
+
+// A file operation that fails names, in the log, the file or folder it was on, which the error's
+// own message ("File access denied") does not; the exit code says the run failed.
+TEST_F(UnattendedInstallTest, TheLogNamesTheFileOrFolderAFailedOperationWasOn) {
+  const struct {
+    const char* what;
+    const char* name;  // in the installation folder
+    bool asFolder;     // put there as a folder, else as a file
+  } cases[] = {
+      {"a folder of the installation is a file", "Doc", false},
+      {"the uninstall log is a folder", "Bin\\UnInstal.dat", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = installDir_ + "\\" + c.name;
+    platform::ForceDirectories(installDir_ + "\\Bin");
+    if (c.asFolder)
+      ASSERT_TRUE(platform::CreateDir(path));
+    else
+      test_support::WriteWholeFile(path, "not a folder");
+    EXPECT_EQ(Run({}, "failed.log"), SetupExitCode::Failed);
+    const std::string log = test_support::ReadWholeFile(PlatformPath("failed.log"));
+    const std::size_t error = log.find("error: ");
+    ASSERT_NE(error, std::string::npos) << log;
+    const std::string line = log.substr(error, log.find("\r\n", error) - error);
+    EXPECT_NE(line.find(" (" + path + ")"), std::string::npos) << line;
+    std::filesystem::remove_all(*this / test_support::Utf8Path("ЛИРК 3.0"));
+    std::filesystem::remove(*this / "failed.log");
+  }
 }
 
 }  // namespace
