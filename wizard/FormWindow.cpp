@@ -197,11 +197,10 @@ bool TSetupForm::Create() {
   CreateControls();
   LayOut();
   // Centred on the screen.
-  const SIZE frame = FrameSizeFor({scale_(kForm.ClientWidth), scale_(kForm.ClientHeight)},
-                                  kFormStyle, kFormExStyle, scale_.Dpi());
+  const SIZE frame = SizeToForm({0, 0});
   SetWindowPos(handle_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - frame.cx) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - frame.cy) / 2, frame.cx, frame.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+               (GetSystemMetrics(SM_CYSCREEN) - frame.cy) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   Dispatch(&TSetupForm::FormCreate);
   // The page active when the window is first shown gets its OnShow, as at every page change.
@@ -325,10 +324,25 @@ int TSetupForm::ItemHeightOf(const ControlDef& def) const {
 void TSetupForm::HandleDpiChanged(int dpi, const RECT& suggested) {
   UseDpi(dpi);
   LayOut();
-  const SIZE frame = FrameSizeFor({scale_(kForm.ClientWidth), scale_(kForm.ClientHeight)},
-                                  kFormStyle, kFormExStyle, dpi);
-  SetWindowPos(handle_, nullptr, suggested.left, suggested.top, frame.cx, frame.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SizeToForm({suggested.left, suggested.top});
+}
+
+// The window at `corner` with the form's client area at the current scale; returns its outer
+// size. The frame is reckoned for the DPI, then measured: a system that draws the frame at
+// another DPI than the window's (Windows 8.1 does) still leaves the form its whole client area.
+SIZE TSetupForm::SizeToForm(POINT corner) {
+  const SIZE client{scale_(kForm.ClientWidth), scale_(kForm.ClientHeight)};
+  SIZE frame = FrameSizeFor(client, kFormStyle, kFormExStyle, scale_.Dpi());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SetWindowPos(handle_, nullptr, corner.x, corner.y, frame.cx, frame.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT got{};
+    GetClientRect(handle_, &got);
+    if (got.right == client.cx && got.bottom == client.cy) break;
+    frame.cx += client.cx - got.right;
+    frame.cy += client.cy - got.bottom;
+  }
+  return frame;
 }
 
 // How each kind of control is made: its window class, what it adds to the styles every control

@@ -128,6 +128,7 @@ class TSetupForm : private install::EarlierInstallationView {
   int ItemHeightOf(const ControlDef& def) const;
   void LayOut();
   void HandleDpiChanged(int dpi, const RECT& suggested);
+  SIZE SizeToForm(POINT corner);
   void PrepareRichEdit(HWND control, const ControlDef& def);
   void PrepareLabel(HWND control, const ControlDef& def);
   void PrepareDirectoryEdit(HWND control, const ControlDef& def);

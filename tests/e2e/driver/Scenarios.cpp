@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "DpiChangeScenario.h"
 #include "EarlierScenarios.h"
 #include "Fixtures.h"
 #include "InstallScenarios.h"
@@ -703,6 +704,10 @@ const std::vector<ScenarioDef>& AllScenarios() {
       {.Name = "browse",
        .Summary = "the folder field's browse dialog: start folder, OK, Cancel",
        .Body = BrowseForFolder},
+      {.Name = "dpi_change",
+       .Summary = "the window told its DPI changed (another monitor): fonts, places and logo "
+                  "made for 192 DPI and back",
+       .Body = DpiChanges},
       {.Name = "keyboard",
        .Summary = "Tab order, Enter, Esc, Space, focus after pages, boxes and window switches",
        .Body = KeyboardOnly},

@@ -246,6 +246,7 @@ HWND Wizard::FindControl(ControlId control) {
     window_ = FindWizardWindow(process_.dwProcessId);
   }
   if (!window_) return nullptr;
+  if (control == ControlId::None) return window_;
   for (const HWND child : ChildWindows(window_))
     if (GetDlgCtrlID(child) == Number(control)) return child;
   return nullptr;
@@ -600,8 +601,7 @@ SIZE Wizard::ClientSize(ControlId control) {
 
 // The probe's hook is set on setup.exe's window thread for one question: Windows loads the probe
 // into setup.exe to call it, and the probe answers the question there.
-TextSize Wizard::TextSizeInOwnFont(ControlId control) {
-  const HWND target = Control(control);
+LRESULT Wizard::AskProbe(HWND target, const char* question, WPARAM wParam) {
   static const HMODULE probe = LoadLibraryA(LIRK_E2E_TEXT_PROBE);
   const auto hook = probe ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
                                 GetProcAddress(probe, e2e_probe::kHookProcedure)))
@@ -611,12 +611,25 @@ TextSize Wizard::TextSizeInOwnFont(ControlId control) {
   if (!hooked) throw ScenarioFailure("cannot hook the wizard's window thread");
   LRESULT answer = e2e_probe::kNoAnswer;
   try {
-    answer = Ask(target, RegisterWindowMessageA(e2e_probe::kMeasureTextMessage), 0, 0);
+    answer = Ask(target, RegisterWindowMessageA(question), wParam, 0);
   } catch (...) {
     UnhookWindowsHookEx(hooked);
     throw;
   }
   UnhookWindowsHookEx(hooked);
+  return answer;
+}
+
+void Wizard::ChangeDpi(int dpi) {
+  RequireNoMessage("change the window's DPI");
+  if (!window_ || AskProbe(window_, e2e_probe::kChangeDpiMessage, static_cast<WPARAM>(dpi)) != 1)
+    throw ScenarioFailure("the window was not told of the DPI " + std::to_string(dpi));
+  Settle();
+  Report("  the window's DPI became " + std::to_string(dpi) + ", as on a move to another monitor");
+}
+
+TextSize Wizard::TextSizeInOwnFont(ControlId control) {
+  const LRESULT answer = AskProbe(Control(control), e2e_probe::kMeasureTextMessage, 0);
   if (answer == e2e_probe::kMissingLetters)
     throw ScenarioFailure("the font of " + NameOf(control) + " has no glyph for a letter of " +
                           Quote(Text(control)));

@@ -87,6 +87,9 @@ class Wizard {
   // Moves the window so that its top-left corner is at `corner`, as the window manager moves it
   // when a person drags it by its title bar.
   void MoveTo(POINT corner);
+  // Tells the window, as Windows does when it is moved to a monitor of another DPI, that its DPI
+  // is now `dpi` (WM_DPICHANGED, sent from inside setup.exe by the probe module).
+  void ChangeDpi(int dpi);
 
   // What a person sees
   int Page();
@@ -149,6 +152,9 @@ class Wizard {
   void ClickAt(HWND target, POINT point, const std::string& what);
   POINT CloseBoxPoint();
   LRESULT Ask(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
+  // Asks the probe module, loaded into setup.exe for the question, the registered message
+  // `question` of `target` (TextExtentProbe.h).
+  LRESULT AskProbe(HWND target, const char* question, WPARAM wParam);
   bool Exited() const;
   void PictureIfNewPage();
 

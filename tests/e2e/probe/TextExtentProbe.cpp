@@ -48,6 +48,21 @@ LRESULT MeasureText(HWND control) {
   return e2e_probe::PackTextSize(extent.cx, metrics.tmHeight);
 }
 
+// WM_DPICHANGED as Windows sends it: both DPIs in wParam, the suggested window rectangle (the same
+// top left corner, the size scaled from the current DPI) in lParam.
+LRESULT ChangeDpi(HWND window, int dpi) {
+  constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED
+  RECT frame{};
+  if (dpi <= 0 || !GetWindowRect(window, &frame)) return e2e_probe::kNoAnswer;
+  const HDC screen = GetDC(window);
+  const int current = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(window, screen);
+  RECT suggested{frame.left, frame.top, frame.left + MulDiv(frame.right - frame.left, dpi, current),
+                 frame.top + MulDiv(frame.bottom - frame.top, dpi, current)};
+  SendMessageW(window, kDpiChanged, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  return 1;
+}
+
 }  // namespace
 
 // Called in setup.exe's window thread before each window procedure: the driver's question is
@@ -55,9 +70,12 @@ LRESULT MeasureText(HWND control) {
 extern "C" __declspec(dllexport) LRESULT CALLBACK TextExtentHook(int code, WPARAM wParam,
                                                                  LPARAM lParam) {
   static const UINT measure = RegisterWindowMessageA(e2e_probe::kMeasureTextMessage);  // ASCII
+  static const UINT changeDpi = RegisterWindowMessageA(e2e_probe::kChangeDpiMessage);
   if (code == HC_ACTION) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (call->message == measure && InSendMessage()) ReplyMessage(MeasureText(call->hwnd));
+    if (call->message == changeDpi && InSendMessage())
+      ReplyMessage(ChangeDpi(call->hwnd, static_cast<int>(call->wParam)));
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

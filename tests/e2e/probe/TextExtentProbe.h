@@ -11,6 +11,11 @@ namespace e2e_probe {
 
 // Registered window message (RegisterWindowMessageA) that asks a control for its text's size.
 constexpr char kMeasureTextMessage[] = "LIRK e2e: measure the text in the control's font";
+// Registered window message that tells the wizard's window, from inside setup.exe, that its DPI
+// has become the message's wParam, as Windows does with WM_DPICHANGED when the window is moved
+// to a monitor of another DPI: the suggested rectangle keeps the window's top left corner. The
+// probe answers 1 once the window has handled it.
+constexpr char kChangeDpiMessage[] = "LIRK e2e: the window's DPI has changed";
 // The hook procedure the probe exports (WH_CALLWNDPROC).
 constexpr char kHookProcedure[] = "TextExtentHook";
 
