@@ -60,6 +60,8 @@ void DpiChanges(Scenario& s) {
   const PageSizes before = SizesOf(w);
   w.Picture("page2-before");
 
+  // Where the window, twice as large, stays on the screen.
+  w.MoveTo({0, 0});
   w.ChangeDpi(192);
   const PageSizes doubled = SizesOf(w);
   w.Picture("page2-at-192");
