@@ -248,7 +248,9 @@ HWND Wizard::FindControl(ControlId control) {
   if (!window_) return nullptr;
   if (control == kBrowseButton) {
     const HWND field = FindControl(ControlId::Edit_Path);
-    return field ? GetDlgItem(field, kBrowseButtonId) : nullptr;
+    if (!field) return nullptr;
+    const HWND inside = GetDlgItem(field, kBrowseButtonId);
+    return inside ? inside : GetDlgItem(GetParent(field), kBrowseButtonId);
   }
   for (const HWND child : ChildWindows(window_))
     if (GetDlgCtrlID(child) == Number(control)) return child;

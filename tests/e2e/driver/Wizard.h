@@ -32,7 +32,8 @@ namespace e2e {
 using wizard::ControlId;
 using install::SetupExitCode;
 
-// The browse button inside Edit_Path, addressed like the form's controls.
+// The browse button of Edit_Path (inside the field, or beside it in the field's parent),
+// addressed like the form's controls.
 constexpr ControlId kBrowseButton = static_cast<ControlId>(wizard::kBrowseButtonId);
 
 // The control's name in the form ("SpdBtn_Next"), for the account.
@@ -130,6 +131,9 @@ class Wizard {
   // The program ends, with no message box on the way, and with the exit code of how the run
   // ended: installed, cancelled, setup.dat refused...
   void ExpectExit(SetupExitCode expected);
+
+  // The wizard's window, for what the driver measures on the screen itself.
+  HWND WindowHandle() const { return window_; }
 
   // Prints the state of the page shown, as a person reads it.
   void Describe();
