@@ -10,7 +10,9 @@
 # Each scenario of SIGNED_SCENARIOS also gets a test e2e.NAME_signed over the signed build of
 # the demo, SIGNED_DEMO with its sources SIGNED_DEMO_SOURCES; each of OTHER_SYSTEM_SCENARIOS a
 # test e2e.NAME_SYSTEM on each of the other Windows set-ups below, where the wizard's texts, the
-# names on disk, the registry and the removal must come out as on a Russian Windows.
+# names on disk, the registry and the removal must come out as on a Russian Windows; each of
+# OTHER_SCALE_SCENARIOS a test e2e.NAME_SCALE on each of the other displays below, where the
+# wizard's window must look as it does at 96 DPI with the usual fonts.
 # The tests share one X display and the base prefix, so they run one at a time.
 # With WINE32 (the 32-bit build) the driver runs under the 32-bit Wine (wine-run --32), and every
 # test is skipped (SKIP_CODE) where this machine cannot run 32-bit programs; where the listing
@@ -19,12 +21,13 @@
 #
 # Variables: DRIVER, SETUP, WINE_RUN, WINE32, SKIP_CODE, RUN_SCENARIO, PREFIXES, OTHER_DRIVE_D,
 # FIXTURES, DEMO, WORK, PICTURES, OUTPUT, FIXTURE_SOURCES, DEMO_SOURCES, SIGNED_DEMO,
-# SIGNED_DEMO_SOURCES, SIGNED_SCENARIOS, OTHER_SYSTEM_SCENARIOS (comma-separated).
+# SIGNED_DEMO_SOURCES, SIGNED_SCENARIOS, OTHER_SYSTEM_SCENARIOS, OTHER_SCALE_SCENARIOS
+# (comma-separated).
 cmake_minimum_required(VERSION 3.25)
 
 foreach(variable DRIVER SETUP WINE_RUN WINE32 SKIP_CODE RUN_SCENARIO PREFIXES OTHER_DRIVE_D
                  FIXTURES DEMO WORK PICTURES OUTPUT FIXTURE_SOURCES DEMO_SOURCES SIGNED_DEMO SIGNED_DEMO_SOURCES
-                 SIGNED_SCENARIOS OTHER_SYSTEM_SCENARIOS)
+                 SIGNED_SCENARIOS OTHER_SYSTEM_SCENARIOS OTHER_SCALE_SCENARIOS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "DiscoverScenarios.cmake needs ${variable}")
   endif()
@@ -85,8 +88,9 @@ wine_path(win_demo_sources ${DEMO_SOURCES})
 wine_path(win_signed_demo ${SIGNED_DEMO})
 wine_path(win_signed_demo_sources ${SIGNED_DEMO_SOURCES})
 
-# A list given on the command line, comma-separated.
+# Lists given on the command line, comma-separated.
 string(REPLACE "," ";" OTHER_SYSTEM_SCENARIOS "${OTHER_SYSTEM_SCENARIOS}")
+string(REPLACE "," ";" OTHER_SCALE_SCENARIOS "${OTHER_SCALE_SCENARIOS}")
 
 # The other Windows set-ups, as wine-run makes them: the test's suffix, then its environment.
 #   cp1252      an English or German Windows: code page 1252 for programs that are not Unicode
@@ -102,6 +106,18 @@ set(other_systems
   "cp936|LIRK_WINE_LOCALE=zh_CN.UTF-8"
   "cp65001|LIRK_WINE_LOCALE=hi_IN.UTF-8"
   "greek_user|LIRK_WINE_USER=Αλέξης")
+
+# The other displays, as scripts/wine-prefix-prepare sets up their prefixes: the test's suffix,
+# then its environment. The DPI and the fonts are in the prefix's registry, so each has a base
+# prefix of its own.
+#   dpi144     150 %: 144 dots per inch
+#   dpi192     200 %: 192 dots per inch
+#   wide_font  96 DPI, but no font stands in for the wizard's, so that Wine draws it with its
+#              fallback font, a wider one, as a system with other fonts would
+set(other_scales
+  "dpi144|LIRK_WINE_DPI=144"
+  "dpi192|LIRK_WINE_DPI=192"
+  "wide_font|LIRK_WINE_FONTS=fallback")
 
 set(script "# Made by DiscoverScenarios.cmake from `e2e_driver --list`.\n")
 
@@ -173,6 +189,17 @@ foreach(line IN LISTS lines)
       if(environment MATCHES "^LIRK_WINE_USER=")
         set(BASE_SUFFIX -${suffix})
       endif()
+      add_scenario_test(e2e.${name}_${suffix} ${name} "_${suffix}" ${prefix} ${drive_d}
+                        "${distribution_arguments}" " ENVIRONMENT \"${environment}\"")
+    endforeach()
+    set(BASE_SUFFIX)
+  endif()
+  if(name IN_LIST OTHER_SCALE_SCENARIOS)
+    foreach(scale IN LISTS other_scales)
+      string(REPLACE "|" ";" scale "${scale}")
+      list(GET scale 0 suffix)
+      list(GET scale 1 environment)
+      set(BASE_SUFFIX -${suffix})
       add_scenario_test(e2e.${name}_${suffix} ${name} "_${suffix}" ${prefix} ${drive_d}
                         "${distribution_arguments}" " ENVIRONMENT \"${environment}\"")
     endforeach()

@@ -11,6 +11,7 @@
 #include "Fixtures.h"
 #include "InstallScenarios.h"
 #include "KeyboardScenario.h"
+#include "LayoutScenarios.h"
 #include "ProgressScenarios.h"
 #include "Steps.h"
 #include "UnattendedScenarios.h"
@@ -720,6 +721,11 @@ const std::vector<ScenarioDef>& AllScenarios() {
        .Body = Walkthrough,
        .Prefix = PrefixNeed::Own,
        .Distribution = DistributionNeed::Demo},
+      {.Name = "layout",
+       .Summary = "every page: controls inside their parents, none over another, texts whole, "
+                  "the check box's glyph whole, the window scaled, the browse button drawn",
+       .Body = LayoutAtThisScale,
+       .Prefix = PrefixNeed::Own},
       {.Name = "install_demo",
        .Summary = "the demo with its defaults: files, folders, UnInstal.dat, shortcuts, end page",
        .Body = InstallDemo,

@@ -134,6 +134,9 @@ class Wizard {
   // ended: installed, cancelled, setup.dat refused...
   void ExpectExit(SetupExitCode expected);
 
+  // The wizard's window, for what the driver measures on the screen itself.
+  HWND WindowHandle() const { return window_; }
+
   // Prints the state of the page shown, as a person reads it.
   void Describe();
   // Saves a picture of the window (or of the open message box).

@@ -45,9 +45,23 @@ std::string ListLine(const e2e::ScenarioDef& def) {
          "\t" + def.Summary;
 }
 
+// The driver measures in the screen's own pixels, the ones a DPI-aware setup.exe draws in at any
+// DPI: Windows gives a program that is not DPI aware the positions and sizes of other programs'
+// windows scaled to its 96 DPI. Systems older than Windows 10 1703 lack the call.
+void BecomePerMonitorDpiAware() {
+  using SetContext = BOOL(WINAPI*)(HANDLE);
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  const auto set = user32 ? reinterpret_cast<SetContext>(reinterpret_cast<void*>(
+                                GetProcAddress(user32, "SetProcessDpiAwarenessContext")))
+                          : nullptr;
+  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+  if (set) set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  BecomePerMonitorDpiAware();
   if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
     for (const e2e::ScenarioDef& def : e2e::AllScenarios()) e2e::Report(ListLine(def));
     return 0;
