@@ -79,6 +79,31 @@ SIZE TextExtent(HWND window, const std::string& text) {
   return size;
 }
 
+std::string FittedPath(HWND window, const std::string& text, int width) {
+  const std::wstring wide = platform::Wide(text);
+  const HDC dc = GetDC(window);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  const auto widthOf = [dc](const std::wstring& line) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+    return size.cx;
+  };
+  std::wstring fitted = wide;
+  if (widthOf(wide) > width) {
+    const std::size_t root = wide.find(L'\\', wide.size() > 2 && wide[1] == L':' ? 3 : 0);
+    const std::wstring head =
+        (root == std::wstring::npos ? std::wstring() : wide.substr(0, root + 1)) + L"\u2026";
+    // The longest end that fits after the head; at the least the head and the last letter.
+    std::size_t keep = wide.size() - std::min(wide.size(), head.size());
+    while (keep > 1 && widthOf(head + wide.substr(wide.size() - keep)) > width) --keep;
+    fitted = head + wide.substr(wide.size() - keep);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return platform::Narrow(fitted);
+}
+
 void DrawLine(HDC dc, const std::string& text, RECT& area, UINT format) {
   const std::wstring wide = platform::Wide(text);
   DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &area, format);

@@ -19,6 +19,9 @@ std::string ItemText(HWND list, int index);
 
 // The size of `text` drawn in the font the control `window` uses, and `text` drawn into `area`.
 SIZE TextExtent(HWND window, const std::string& text);
+// `text` as it fits `width` pixels in `window`'s font: whole when it fits, else its drive and
+// first folder, "…", and as much of its end as fits (a file's path keeps its file's name).
+std::string FittedPath(HWND window, const std::string& text, int width);
 void DrawLine(HDC dc, const std::string& text, RECT& area, UINT format);
 
 }  // namespace wizard

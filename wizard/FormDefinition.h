@@ -35,15 +35,13 @@ constexpr int kFontCount = 4;
 
 // Settings of a control, combined with |.
 constexpr unsigned kNoOptions = 0;
-constexpr unsigned
-  kDisabled = 1 << 0,
-  kRightAligned = 1 << 1,
-  kAutoSize = 1 << 2,      // the label takes the size of its text
-  kReadOnly = 1 << 3,
-  kVScroll = 1 << 4,
-  kSmooth = 1 << 5,        // progress bar drawn as one bar, not blocks
-  kLoweredBevel = 1 << 6,  // panel with a lowered inner bevel inside a border of 2
-  kTabStop = 1 << 7;       // reached by Tab, in the order of the table
+constexpr unsigned kDisabled = 1 << 0, kRightAligned = 1 << 1,
+                   kAutoSize =
+                       1 << 2,  // the label takes the size of its text, up to its page's width
+    kReadOnly = 1 << 3, kVScroll = 1 << 4,
+                   kSmooth = 1 << 5,  // progress bar drawn as one bar, not blocks
+    kLoweredBevel = 1 << 6,           // panel with a lowered inner bevel inside a border of 2
+    kTabStop = 1 << 7;                // reached by Tab, in the order of the table
 
 // The window itself: fixed dialog border with a close box, centred on the screen, button-face
 // colour, the form's font and a 32 x 32 icon.

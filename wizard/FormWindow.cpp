@@ -263,11 +263,22 @@ int TSetupForm::TextStretch(int dpi) const {
   return static_cast<int>(std::ceil(std::min(widest, kLargest) * 1000));
 }
 
-// A row's place in pixels: its edges scaled, so that controls that touch at 96 DPI touch at
-// every scale and none overlaps its neighbour by a rounding.
+// A row's place in pixels, relative to its parent: its edges are scaled where they lie in the
+// window, so that controls that touch at 96 DPI touch at every scale, and none overlaps its
+// neighbour or leaves its parent by a rounding.
 RECT TSetupForm::PlaceOf(const ControlDef& def) const {
-  return {scale_(def.Left), scale_(def.Top), scale_(def.Left + def.Width),
-          scale_(def.Top + def.Height)};
+  POINT origin{0, 0};  // the parent's top left corner in the window, in form units
+  for (ControlId parent = def.Parent; parent != ControlId::None;) {
+    const ControlDef* row = std::find_if(kControls, kControls + kControlCount,
+                                         [&](const ControlDef& c) { return c.Id == parent; });
+    if (row == kControls + kControlCount) break;
+    origin.x += row->Left;
+    origin.y += row->Top;
+    parent = row->Parent;
+  }
+  const auto x = [&](int units) { return scale_(origin.x + units) - scale_(origin.x); };
+  const auto y = [&](int units) { return scale_(origin.y + units) - scale_(origin.y); };
+  return {x(def.Left), y(def.Top), x(def.Left + def.Width), y(def.Top + def.Height)};
 }
 
 // Every control at its place for the current scale, with what depends on the scale: list items'
@@ -450,14 +461,26 @@ const ControlDef& TSetupForm::DefinitionOf(HWND control) const {
   throw platform::Exception("control " + std::to_string(number) + " is not in the form");
 }
 
-// Sets a label's text; a label that sizes to its text takes the size of the new one, and every
-// label is repainted at once, as the install sequence runs without the message loop.
+// Sets a label's text; a label that sizes to its text takes the size of the new one, as far as
+// its page's edge (as far from it as the label's left is from the other edge): a longer text,
+// a file's path above all, shows with its middle cut by an ellipsis (FittedPath; the system's
+// own SS_PATHELLIPSIS fails under Wine). Every label is repainted at once, as the install
+// sequence runs without the message loop.
 void TSetupForm::SetCaption(HWND label, const std::string& text) {
-  SetText(label, text);
-  if (DefinitionOf(label).Options & kAutoSize) {
-    const SIZE size = TextExtent(label, text);
-    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+  const ControlDef& def = DefinitionOf(label);
+  if (!(def.Options & kAutoSize)) {
+    SetText(label, text);
+    UpdateWindow(label);
+    return;
   }
+  RECT page{};
+  GetClientRect(GetParent(label), &page);
+  const int room = std::max<int>(0, page.right - 2 * PlaceOf(def).left);
+  const std::string shown = FittedPath(label, text, room);
+  SetText(label, shown);
+  const SIZE size = TextExtent(label, shown);
+  SetWindowPos(label, nullptr, 0, 0, std::min<int>(size.cx, room), size.cy,
+               SWP_NOMOVE | SWP_NOZORDER);
   UpdateWindow(label);
 }
 
