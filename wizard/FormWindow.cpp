@@ -1,7 +1,7 @@
 // The wizard window itself: its class and its controls made from the form definition, labels,
 // pages, the one door for messages, the dispatcher that shows errors, and the window procedure.
 #include "wizard/MainSetupUnit.h"
-
+// (MainSetupUnit.h brings windows.h, which the system headers below need first)
 #include <commctrl.h>
 #include <richedit.h>
 #include <shlobj.h>
@@ -14,6 +14,7 @@
 #include "install/LoggedView.h"
 #include "platform/Exceptions.h"
 #include "platform/Utf16.h"
+#include "wizard/AccessibleControl.h"
 #include "wizard/CheckListBox.h"
 #include "wizard/ControlText.h"
 #include "wizard/DirectoryEdit.h"
@@ -225,6 +226,7 @@ void TSetupForm::CreateControls() {
     if (kind.WindowClass == kContainerClass)
       SetWindowLongPtrW(control, GWLP_USERDATA, static_cast<LONG_PTR>(def.Options));
     if (kind.Prepare) (this->*kind.Prepare)(control, def);
+    accessible::Attach(control, def);
   }
   // The blank caption panel lies above the page control, over its tab strip.
   SetWindowPos(Panel_Caption, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
