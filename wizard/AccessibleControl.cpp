@@ -474,6 +474,9 @@ struct Attachment {
   ControlObject* Object = nullptr;  // one reference, the window's
 };
 
+// Set once an object has been made: from then on calls may come in.
+bool objectsHandedOut = false;
+
 ControlObject* MakeObject(HWND window, const Attachment& attachment) {
   const Oleacc& oleacc = OleaccFunctions();
   if (!oleacc.CreateStdAccessibleObject) return nullptr;
@@ -482,6 +485,7 @@ ControlObject* MakeObject(HWND window, const Attachment& attachment) {
       !standard)
     return nullptr;
   auto* accessible = static_cast<IAccessible*>(standard);
+  objectsHandedOut = true;
   switch (attachment.ObjectKind) {
     case Kind::Named:
       return new NamedObject(window, accessible, attachment.Name);
@@ -528,6 +532,18 @@ void AttachObject(HWND control, Kind kind, const char* name) {
 }
 
 }  // namespace
+
+void AnswerWaitingCalls() {
+  if (!objectsHandedOut) return;
+  // The apartment's window: a message-only window of this thread, of the class COM gives it.
+  const DWORD thread = GetCurrentThreadId();
+  for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, L"OleMainThreadWndClass", nullptr);
+       window; window = FindWindowExW(HWND_MESSAGE, window, L"OleMainThreadWndClass", nullptr)) {
+    if (GetWindowThreadProcessId(window, nullptr) != thread) continue;
+    MSG message;
+    while (PeekMessageW(&message, window, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+}
 
 void AttachName(HWND control, const char* name) { AttachObject(control, Kind::Named, name); }
 

@@ -32,6 +32,13 @@ void AttachName(HWND control, const char* name);
 void AttachDecoration(HWND control);
 void AttachCheckList(HWND list, const char* name);
 
+// Answers the calls of screen readers that wait for this thread now. COM hands calls into the
+// window's single-threaded apartment to its thread as messages posted to a hidden window of its
+// own; a stretch of work on the thread that takes no posted messages (the installation, which
+// only repaints) would leave a reader waiting until it ends. Nothing to do before the first
+// object has been handed out.
+void AnswerWaitingCalls();
+
 // The check list items' default actions, for a mark set and for one not set.
 inline constexpr char kUncheckAction[] = "Снять отметку";
 inline constexpr char kCheckAction[] = "Отметить";

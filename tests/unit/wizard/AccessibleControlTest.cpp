@@ -4,10 +4,13 @@
 // default action, the events the list raises, and the object once its window is gone.
 #include <windows.h>
 // (windows.h first)
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Utf16.h"
@@ -324,6 +327,44 @@ TEST_F(AccessibleControlTest, ANamedControlAndTheDecoration) {
   EXPECT_EQ(picture->get_accName(Child(CHILDID_SELF), &name), S_FALSE);
   EXPECT_EQ(name, nullptr);
   picture->Release();
+}
+
+// A reader on another thread (another apartment, as another process is) asks a progress bar's
+// name while the window's thread works as the installation does: it only repaints, looks at its
+// queue without taking posted messages, and answers waiting calls. The reader has its answer
+// while that goes on, not once it has ended.
+TEST_F(AccessibleControlTest, ReadersAreAnsweredWhileTheThreadOnlyRepaints) {
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&classes);
+  const HWND bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 130, 200, 16,
+                                   parent_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  accessible::AttachName(bar, "Ход установки");
+
+  std::atomic<bool> answered = false;
+  std::string name;
+  std::thread reader([&] {
+    CoInitialize(nullptr);
+    if (IAccessible* object = ObjectOf(bar)) {
+      name = Name(object, CHILDID_SELF);
+      object->Release();
+    }
+    answered = true;
+    CoUninitialize();
+  });
+  const ULONGLONG end = GetTickCount64() + 5000;
+  while (!answered && GetTickCount64() < end) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+      DispatchMessageW(&message);
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    accessible::AnswerWaitingCalls();
+    Sleep(20);
+  }
+  const bool answeredMeanwhile = answered;
+  while (!answered) Pump();  // the reader must end before the test does
+  reader.join();
+  EXPECT_TRUE(answeredMeanwhile);
+  EXPECT_EQ(name, "Ход установки");
 }
 
 }  // namespace
