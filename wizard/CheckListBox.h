@@ -5,6 +5,11 @@
 //
 // A mouse press on an item's check box, or the space key on the focused item, toggles the mark
 // and then tells the parent with WM_COMMAND, notification kClickCheck, as an OnClickCheck event.
+//
+// Screen readers follow the list through its accessible object (wizard/AccessibleControl.cpp),
+// and through the events the list raises: EVENT_OBJECT_STATECHANGE for an item whose mark
+// changes, whoever changes it, and EVENT_OBJECT_FOCUS for the item that takes the focus rectangle
+// while the list has the keyboard focus (child id = index + 1).
 
 #include <windows.h>
 
@@ -24,6 +29,10 @@ int Count(HWND list);
 bool Checked(HWND list, int index);
 // Sets an item's check mark, as a click would, without the click's notification.
 void SetChecked(HWND list, int index, bool checked);
+// Toggles an item's mark as the space key does (with the notification), once the list's thread
+// is back at its messages: for an accessibility client's default action, which must not wait for
+// the parent's handler (nor for a message box it may show).
+void ToggleLater(HWND list, int index);
 // Paints one item: the check box, then the text. Called for WM_DRAWITEM of the list.
 void DrawItem(const DRAWITEMSTRUCT& item);
 

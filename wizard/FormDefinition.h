@@ -1,7 +1,8 @@
 #pragma once
 // The shape of the wizard window's form definition: one row per control with its name, kind,
-// parent, place and size at 96 dpi, font, caption, settings and event handler, and one row per
-// page with its sheet and OnShow handler. The rows themselves are in MainSetupForm.cpp.
+// parent, place and size at 96 dpi, font, caption, settings, event handler and accessible name,
+// and one row per page with its sheet and OnShow handler. The rows themselves are in
+// MainSetupForm.cpp.
 
 #include "wizard/FormIds.h"
 #include "wizard/MainSetupUnit.h"
@@ -61,6 +62,9 @@ struct ControlDef {
   unsigned Options;
   int ItemHeight;                    // lists only
   void (TSetupForm::*OnEvent)();     // OnClick, or OnClickCheck for the check list
+  // What screen readers call the control (wizard/AccessibleControl.h); nullptr: its own text,
+  // as for buttons, labels and the check box.
+  const char* AccessibleName;
 };
 
 struct PageDef {

@@ -15,6 +15,7 @@
 #include "install/LoggedView.h"
 #include "platform/Exceptions.h"
 #include "platform/Utf16.h"
+#include "wizard/AccessibleControl.h"
 #include "wizard/CheckListBox.h"
 #include "wizard/ControlText.h"
 #include "wizard/DirectoryEdit.h"
@@ -428,6 +429,7 @@ void TSetupForm::CreateControls() {
     if (kind.WindowClass == kContainerClass)
       SetWindowLongPtrW(control, GWLP_USERDATA, static_cast<LONG_PTR>(def.Options));
     if (kind.Prepare) (this->*kind.Prepare)(control, def);
+    accessible::Attach(control, def);
   }
   // The blank caption panel lies above the page control, over its tab strip.
   SetWindowPos(Panel_Caption, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -444,6 +446,8 @@ void TSetupForm::PrepareLabel(HWND control, const ControlDef& def) {
 
 void TSetupForm::PrepareDirectoryEdit(HWND control, const ControlDef&) {
   diredit::Attach(control, kBrowseButtonId);
+  // Its caption, "...", says nothing read aloud.
+  accessible::AttachName(diredit::BrowseButton(control), "Обзор");
 }
 
 void TSetupForm::PrepareCheckListBox(HWND control, const ControlDef& def) {

@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "wizard/AccessibleControl.h"
 #include "wizard/MainSetupUnit.h"
 
 namespace wizard {
@@ -108,6 +109,7 @@ void ProgressPage::KeepAlive() {
     DispatchMessageW(&message);
   while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&message);
   PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  accessible::AnswerWaitingCalls();  // screen readers reading the bars meanwhile
 }
 
 }  // namespace wizard

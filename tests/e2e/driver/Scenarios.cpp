@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "AccessibilityScenarios.h"
 #include "DpiChangeScenario.h"
 #include "EarlierScenarios.h"
 #include "Fixtures.h"
@@ -712,6 +713,13 @@ const std::vector<ScenarioDef>& AllScenarios() {
       {.Name = "keyboard",
        .Summary = "Tab order, Enter, Esc, Space, focus after pages, boxes and window switches",
        .Body = KeyboardOnly},
+      {.Name = "accessible_names",
+       .Summary = "a screen reader's names of every control of every page; the logo a decoration",
+       .Body = AccessibleNames},
+      {.Name = "accessible_checklist",
+       .Summary = "the check list's items to a screen reader: names, marks, Space, default "
+                  "action, places, focus and the events it follows",
+       .Body = AccessibleCheckList},
       {.Name = "keyboard_install",
        .Summary = "Enter in the summary installs; the end page has Exit alone",
        .Body = KeyboardThroughInstallation,

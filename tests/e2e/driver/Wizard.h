@@ -112,6 +112,8 @@ class Wizard {
   TextSize TextSizeInOwnFont(ControlId control);
   // Where the control is on the screen (also while its page is hidden).
   RECT ScreenRect(ControlId control);
+  // The control's window, for what reads it as other programs do (an accessibility client).
+  HWND Window(ControlId control) { return Control(control); }
   // The message box that is open (waiting up to a few seconds for one to come up).
   MessageSeen WaitForMessage();
   bool MessageOpen();
