@@ -1,7 +1,13 @@
 #pragma once
 // Where the program's own DLL loads may look (Windows only).
 
+#include <windows.h>
+
 namespace platform {
+
+// The system DLL `name` (a bare file name), loaded from the system folder by its full name: never
+// a DLL of that name beside the program or in the current folder. Null when it cannot be loaded.
+HMODULE LoadSystemLibrary(const wchar_t* name);
 
 // System DLLs from the system folder only: not from the program's folder (a download folder, a
 // temporary folder), where anyone may have put a DLL of the same name. SetDefaultDllDirectories

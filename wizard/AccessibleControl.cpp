@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/DllSearch.h"
 #include "platform/Utf16.h"
 #include "wizard/CheckListBox.h"
 #include "wizard/ControlText.h"
@@ -30,10 +31,7 @@ struct Oleacc {
 const Oleacc& OleaccFunctions() {
   static const Oleacc functions = [] {
     Oleacc found;
-    wchar_t folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return found;
-    const HMODULE module = LoadLibraryW((std::wstring(folder, length) + L"\\oleacc.dll").c_str());
+    const HMODULE module = platform::LoadSystemLibrary(L"oleacc.dll");
     if (!module) return found;
     found.CreateStdAccessibleObject = reinterpret_cast<LPFNCREATESTDACCESSIBLEOBJECT>(
         reinterpret_cast<void*>(GetProcAddress(module, "CreateStdAccessibleObject")));

@@ -1,6 +1,6 @@
 #include "wizard/FormScale.h"
 
-#include <string>
+#include "platform/DllSearch.h"
 
 namespace wizard {
 
@@ -17,13 +17,8 @@ Function Lookup(HMODULE module, const char* name) {
 // Windows 8.1's per-monitor DPI, from the system folder's shcore.dll, never one beside setup.exe.
 int MonitorDpi(HWND window) {
   using GetDpiForMonitorProc = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  static const GetDpiForMonitorProc getDpiForMonitor = [] {
-    wchar_t folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return GetDpiForMonitorProc{};
-    const HMODULE shcore = LoadLibraryW((std::wstring(folder, length) + L"\\shcore.dll").c_str());
-    return Lookup<GetDpiForMonitorProc>(shcore, "GetDpiForMonitor");
-  }();
+  static const auto getDpiForMonitor =
+      Lookup<GetDpiForMonitorProc>(platform::LoadSystemLibrary(L"shcore.dll"), "GetDpiForMonitor");
   if (!getDpiForMonitor) return 0;
   UINT x = 0, y = 0;
   constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "install/LoggedView.h"
+#include "platform/DllSearch.h"
 #include "platform/Exceptions.h"
 #include "platform/Utf16.h"
 #include "wizard/AccessibleControl.h"
@@ -90,15 +91,6 @@ void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = name;
   RegisterClassExW(&windowClass);
-}
-
-// A system DLL, loaded from the system folder by its full name: never a DLL of the same name that
-// lies beside setup.exe or in the current folder.
-HMODULE LoadSystemLibrary(const wchar_t* name) {
-  wchar_t folder[MAX_PATH] = {};
-  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return nullptr;
-  return LoadLibraryW((std::wstring(folder, length) + L"\\" + name).c_str());
 }
 
 // The form's fonts, in points, for the window's DPI: "Microsoft Sans Serif", the outline form of
@@ -179,7 +171,7 @@ constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CO
 bool TSetupForm::Create() {
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&classes);
-  richEditLibrary_ = LoadSystemLibrary(L"riched20.dll");
+  richEditLibrary_ = platform::LoadSystemLibrary(L"riched20.dll");
   icon_ = static_cast<HICON>(
       LoadImageW(instance_, MAKEINTRESOURCEW(IDI_SETUP), IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR));
   logoSource_ = static_cast<HBITMAP>(

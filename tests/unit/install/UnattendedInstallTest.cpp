@@ -2,7 +2,6 @@
 // before the earlier installation is touched.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,22 +99,25 @@ TEST_F(UnattendedInstallTest, TheLogNamesTheFileOrFolderAFailedOperationWasOn) {
       {"a folder of the installation is a file", "Doc", false},
       {"the uninstall log is a folder", "Bin\\UnInstal.dat", true},
   };
+  int number = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string path = installDir_ + "\\" + c.name;
-    platform::ForceDirectories(installDir_ + "\\Bin");
+    // Each case in a folder of its own: what the run made there is protected like an
+    // installation, which the test need not take apart.
+    const std::string installDir = PlatformPath("ЛИРК " + std::to_string(++number));
+    const std::string logName = "failed " + std::to_string(number) + ".log";
+    const std::string path = installDir + "\\" + c.name;
+    platform::ForceDirectories(installDir + "\\Bin");
     if (c.asFolder)
       ASSERT_TRUE(platform::CreateDir(path));
     else
       test_support::WriteWholeFile(path, "not a folder");
-    EXPECT_EQ(Run({}, "failed.log"), SetupExitCode::Failed);
-    const std::string log = test_support::ReadWholeFile(PlatformPath("failed.log"));
+    EXPECT_EQ(Run({.InstallDir = installDir}, logName), SetupExitCode::Failed);
+    const std::string log = test_support::ReadWholeFile(PlatformPath(logName));
     const std::size_t error = log.find("error: ");
     ASSERT_NE(error, std::string::npos) << log;
     const std::string line = log.substr(error, log.find("\r\n", error) - error);
     EXPECT_NE(line.find(" (" + path + ")"), std::string::npos) << line;
-    std::filesystem::remove_all(*this / test_support::Utf8Path("ЛИРК 3.0"));
-    std::filesystem::remove(*this / "failed.log");
   }
 }
 
