@@ -782,6 +782,42 @@ void DirMadeCanonical(Scenario& s) {
         "the product key and the uninstall entry are gone");
 }
 
+// A deployment tool runs setup.exe as LocalSystem, whose own Start menu nobody sees; Wine has no
+// such token, so the choice is made here by /ALLUSERS (the default by account is a unit test's).
+// The installation is install_demo's but for the program folder, which is in the common Programs
+// folder, and the account's own has none; the uninstall entry's quiet command removes it.
+void AllUsersShortcuts(Scenario& s) {
+  DemoInstallation d = FreshDemoTarget();
+  const std::string own = d.GroupDir;
+  const std::string common = CommonProgramsFolder();
+  Check(common != ProgramsFolder(),
+        "the common Programs folder " + common + " is not the account's own " + ProgramsFolder());
+  d.GroupDir = common + "\\ЛИРК 3.0";
+  RemoveTree(d.GroupDir);
+  const std::string log = s.Folder("logs") + "\\setup.log";
+  const RunSeen run = RunWatched(
+      SetupOf(s.Distribution("demo")),
+      "/quiet /ACCEPTTERMS /ALLUSERS " + Quoted("/DIR", d.InstallDir) + " " + Quoted("/LOG", log),
+      Elsewhere(s));
+  ExpectExitCode(run, SetupExitCode::Installed);
+  ExpectNoWindow(run);
+  ExpectDemoInstalled(s, d, kDemoDefaultComponents);
+  const std::vector<std::string> lines = ReadLog(log);
+  ExpectDemoLog(s, lines, run.CommandLine, d, kDemoDefaultComponents);
+  ExpectInOrder(lines, {"programs folder: " + common + " (all users: /ALLUSERS)"},
+                "which Programs folder was taken, and why");
+  Check(!Exists(own), "the account's own Programs folder has no program folder: " + own);
+
+  const DWORD code = UninstallQuietly(MachineString(kUninstallKey, "QuietUninstallString"));
+  Check(code == 0,
+        "the quiet uninstall command ended with exit code 0 (seen " + std::to_string(code) + ")");
+  Check(!Exists(d.GroupDir), "the program folder with the shortcuts is gone: " + d.GroupDir);
+  Check(Exists(common), "the common Programs folder itself stays: " + common);
+  Check(!Exists(d.InstallDir), "the installation folder is gone: " + d.InstallDir);
+  Check(!MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
+        "the product key and the uninstall entry are gone");
+}
+
 void QuietUninstall(Scenario& s) {
   const DemoInstallation d = QuietInstallDemo(s);
   std::vector<std::string> installed;
