@@ -215,9 +215,16 @@ SetupOptions ParseSetupCommandLine(const std::vector<std::string>& arguments) {
   // The wizard's program-folder page keeps the person's own Programs folder: a choice it would
   // not follow is refused rather than dropped.
   if (options.Shortcuts && !options.Unattended() && !options.Help) {
-    const bool allUsers = options.Shortcuts->For == ShortcutsFor::AllUsers;
-    throw CommandLineError(std::string("Параметр «/") + (allUsers ? "ALLUSERS" : "CURRENTUSER") +
-                           "» действует только вместе с /quiet или /passive: мастер создает "
+    const std::string_view name =
+        options.Shortcuts->For == ShortcutsFor::AllUsers ? "ALLUSERS" : "CURRENTUSER";
+    // Named as it was written: a switch's argument is its prefix and its name.
+    std::string given = "/" + std::string(name);
+    for (const std::string& argument : arguments)
+      if (argument.size() > 1 &&
+          platform::SameTextLatin(std::string_view(argument).substr(1), name))
+        given = argument;
+    throw CommandLineError("Параметр " + Quoted(given) +
+                           " действует только вместе с /quiet или /passive: мастер создает "
                            "ярлыки в папке «Программы» того, кто его запустил.");
   }
   return options;

@@ -399,6 +399,7 @@ void ExitBadOptionQuiet(Scenario& s) {
       {"a program folder out of the Programs folder", "/S /ACCEPTTERMS /GROUP=..\\..\\lirk-e2e"},
       {"a program folder on a drive", "/S /ACCEPTTERMS /GROUP=C:\\lirk-e2e"},
       {"/quiet with /passive", "/quiet /passive /ACCEPTTERMS"},
+      {"/ALLUSERS with /CURRENTUSER", "/quiet /ACCEPTTERMS /ALLUSERS /CURRENTUSER"},
       {"an answers file that cannot be read",
        "/quiet /ACCEPTTERMS " + Quoted("/LOG", log) + " " + Quoted("/LOADINF", answers)},
   };
@@ -430,11 +431,24 @@ void ExitBadOptionQuiet(Scenario& s) {
 void ExitBadOptionWindow(Scenario& s) {
   const DemoInstallation d = FreshDemoTarget();
   const std::string folder = s.Distribution("demo");
-  Wizard w(SetupOf(folder), folder, s.PictureStore(), "/NOSUCH");
-  w.ExpectMessage(kTitle, "Неизвестный параметр командной строки «/NOSUCH».", MessageIcon::Error,
-                  MessageButtons::Ok, IDOK);
-  w.ExpectExit(SetupExitCode::Refused);
-  ExpectNothingInstalled(d);
+  const struct {
+    const char* Arguments;
+    const char* Message;
+  } cases[] = {
+      {"/NOSUCH", "Неизвестный параметр командной строки «/NOSUCH»."},
+      // The wizard's program folder is always the person's own: a choice it would not follow
+      // is refused.
+      {"/ALLUSERS",
+       "Параметр «/ALLUSERS» действует только вместе с /quiet или /passive: мастер создает "
+       "ярлыки в папке «Программы» того, кто его запустил."},
+  };
+  for (const auto& c : cases) {
+    Report(std::string("case: ") + c.Arguments);
+    Wizard w(SetupOf(folder), folder, s.PictureStore(), c.Arguments);
+    w.ExpectMessage(kTitle, c.Message, MessageIcon::Error, MessageButtons::Ok, IDOK);
+    w.ExpectExit(SetupExitCode::Refused);
+    ExpectNothingInstalled(d);
+  }
 }
 
 void ExitTermsNotAccepted(Scenario& s) {

@@ -223,8 +223,8 @@ TEST(SetupCommandLineTest, ABadArgumentIsRefusedByName) {
       {{"/ALLUSERS"},
        "Параметр «/ALLUSERS» действует только вместе с /quiet или /passive: мастер создает "
        "ярлыки в папке «Программы» того, кто его запустил."},
-      {{"/CURRENTUSER", "/ACCEPTTERMS"},
-       "Параметр «/CURRENTUSER» действует только вместе с /quiet или /passive: мастер создает "
+      {{"/ACCEPTTERMS", "-CurrentUser"},
+       "Параметр «-CurrentUser» действует только вместе с /quiet или /passive: мастер создает "
        "ярлыки в папке «Программы» того, кто его запустил."},
       {{"/quiet", "/ALLUSERS=1"},
        "Параметр «/ALLUSERS=1» не принимает значения; пишется просто /ALLUSERS."},
