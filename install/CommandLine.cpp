@@ -1,5 +1,6 @@
 #include "install/CommandLine.h"
 
+#include <array>
 #include <utility>
 
 #include "install/OptionText.h"
@@ -60,6 +61,22 @@ std::optional<std::string> ValueFaultOf(const OptionRule& option, const std::str
   return std::nullopt;
 }
 
+// The options that exclude each other share a group: the modes one, the choices of whose Start
+// menu another; 0 for an option that excludes none.
+constexpr std::size_t kExclusiveGroups = 3;
+std::size_t ExclusiveGroup(OptionRole role) {
+  switch (role) {
+    case OptionRole::Plain:
+      return 0;
+    case OptionRole::Mode:
+    case OptionRole::QuietMode:
+      return 1;
+    case OptionRole::ShortcutsFor:
+      return 2;
+  }
+  return 0;
+}
+
 bool NeedsQuotes(std::string_view argument) {
   return argument.empty() || argument.find_first_of(" \t\n\v\"") != std::string_view::npos;
 }
@@ -71,7 +88,8 @@ std::vector<GivenOption> MatchOptions(const std::vector<OptionRule>& rules,
   std::vector<GivenOption> given;
   // The argument that gave each option, to name it when the option comes again.
   std::vector<const std::string*> givenBy(rules.size(), nullptr);
-  const std::string* modeGivenBy = nullptr;
+  // The argument that gave an option of each group of options that exclude each other.
+  std::array<const std::string*, kExclusiveGroups> groupGivenBy{};
   for (const std::string& argument : arguments) {
     const std::optional<Argument> parsed = SplitArgument(argument);
     const std::size_t row = parsed ? FindOption(rules, parsed->Name()) : rules.size();
@@ -82,11 +100,11 @@ std::vector<GivenOption> MatchOptions(const std::vector<OptionRule>& rules,
       throw CommandLineError("Параметр " + Quoted(argument) + " задан второй раз (первый раз: " +
                              Quoted(*givenBy[row]) + ").");
     givenBy[row] = &argument;
-    if (option.Role != OptionRole::Plain) {
-      if (modeGivenBy)
-        throw CommandLineError("Параметры " + Quoted(*modeGivenBy) + " и " + Quoted(argument) +
-                               " исключают друг друга.");
-      modeGivenBy = &argument;
+    if (const std::size_t group = ExclusiveGroup(option.Role); group != 0) {
+      if (groupGivenBy[group])
+        throw CommandLineError("Параметры " + Quoted(*groupGivenBy[group]) + " и " +
+                               Quoted(argument) + " исключают друг друга.");
+      groupGivenBy[group] = &argument;
     }
     if (const std::optional<std::string> fault = ValueFaultOf(option, argument, *parsed))
       throw CommandLineError(*fault);

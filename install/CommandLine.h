@@ -6,8 +6,9 @@
 // ignoring Latin letter case, under its name or its other name; the value is everything after
 // the first `=` and may hold `=` and blanks. The engine refuses, with a Russian message that
 // names the argument, at the first argument that is no option of the table, that gives an option
-// a second time (also under its other name), that gives a second of the options choosing a mode,
-// or whose value breaks its option's rule.
+// a second time (also under its other name), that gives a second of the options choosing a mode
+// (or a second of those choosing whose Start menu gets the shortcuts), or whose value breaks its
+// option's rule.
 
 #include <cstddef>
 #include <optional>
@@ -37,8 +38,9 @@ enum class ValueRule {
 // How an option stands to the others.
 enum class OptionRole {
   Plain,
-  Mode,       // chooses the run's mode: the modes exclude each other
-  QuietMode,  // the mode without any window, which also keeps a refused command line unshown
+  Mode,          // chooses the run's mode: the modes exclude each other
+  QuietMode,     // the mode without any window, which also keeps a refused command line unshown
+  ShortcutsFor,  // whose Start menu gets the shortcuts: the options choosing it exclude each other
 };
 
 // Why `value` cannot be the option's, as the end of a Russian sentence; nullopt when it can.

@@ -91,8 +91,9 @@ void LogInstallFolders(InstallLog* log, const InstallSession& session) {
 }
 
 void SaveAnswers(const std::string& file, const InstallSession& session,
-                 const std::string& groupName, InstallLog* log) {
-  WriteSetupAnswers(file, AnswersOf(session, groupName));
+                 const std::string& groupName, InstallLog* log,
+                 const std::optional<ShortcutsChoice>& shortcuts) {
+  WriteSetupAnswers(file, AnswersOf(session, groupName, shortcuts));
   if (log) log->Line("answers saved to " + file);
 }
 

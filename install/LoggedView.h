@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "install/InstallLog.h"
 #include "install/InstallSession.h"
 #include "install/InstallView.h"
+#include "install/SetupCommandLine.h"
 #include "install/SetupExitCode.h"
 #include "platform/RegistryKey.h"
 
@@ -100,10 +102,11 @@ SetupExitCode LogResult(InstallLog* log, SetupExitCode code);
 // folder of the Start menu.
 void LogInstallFolders(InstallLog* log, const InstallSession& session);
 
-// Writes the answers of this run (/SAVEINF) to `file`, the Start-menu folder as `groupName`, and
-// says so in the log.
+// Writes the answers of this run (/SAVEINF) to `file`, the Start-menu folder as `groupName` and
+// whose Programs folder as `shortcuts` when the run was given one, and says so in the log.
 void SaveAnswers(const std::string& file, const InstallSession& session,
-                 const std::string& groupName, InstallLog* log);
+                 const std::string& groupName, InstallLog* log,
+                 const std::optional<ShortcutsChoice>& shortcuts = std::nullopt);
 
 // The system's registry, seen by `log` when there is one, so that every change has its line.
 std::shared_ptr<platform::RegistryStore> LoggedSystemRegistry(InstallLog* log);

@@ -29,7 +29,18 @@ constexpr AnswerKey kKeys[] = {
     {"Dir", &SetupAnswers::InstallDir},
     {"Components", &SetupAnswers::Components},
     {"Group", &SetupAnswers::GroupName},
+    {"Shortcuts", &SetupAnswers::Shortcuts},
 };
+
+// The keys, for a message: "Dir, Components, Group, Shortcuts".
+std::string KeyList() {
+  std::string list;
+  for (const AnswerKey& answerKey : kKeys) {
+    if (!list.empty()) list += ", ";
+    list += answerKey.Key;
+  }
+  return list;
+}
 
 const AnswerKey* FindKey(std::string_view key) {
   for (const AnswerKey& answerKey : kKeys)
@@ -89,7 +100,7 @@ SetupAnswers ParseAnswers(const std::string& fileName, std::string_view text) {
     const AnswerKey* answerKey = FindKey(key);
     if (!answerKey)
       throw LineError(fileName, lineNumber,
-                      "неизвестный ключ " + Quoted(key) + "; ключи файла: Dir, Components, Group.");
+                      "неизвестный ключ " + Quoted(key) + "; ключи файла: " + KeyList() + ".");
     std::optional<std::string>& answer = answers.*(answerKey->Answer);
     if (answer) throw LineError(fileName, lineNumber, "ключ " + Quoted(key) + " задан второй раз.");
     answer = std::string(TrimBlanks(line.substr(equals + 1)));
@@ -166,7 +177,25 @@ void ApplyAnswers(SetupOptions& options, const SetupAnswers& answers) {
     taken.GroupName = answers.GroupName;
   }
   if (!taken.Components) taken.Components = answers.Components;
+  if (!taken.Shortcuts && answers.Shortcuts) {
+    const std::optional<ShortcutsFor> shortcuts = ShortcutsOfText(*answers.Shortcuts);
+    if (!shortcuts)
+      throw refuse("значение Shortcuts " + Quoted(*answers.Shortcuts) + " не годится; нужно " +
+                   ShortcutsText(ShortcutsFor::AllUsers) + " или " +
+                   ShortcutsText(ShortcutsFor::CurrentUser) + ".");
+    taken.Shortcuts = ShortcutsChoice{*shortcuts, ChoiceSource::AnswersFile};
+  }
   options = std::move(taken);
+}
+
+const char* ShortcutsText(ShortcutsFor shortcuts) {
+  return shortcuts == ShortcutsFor::AllUsers ? "AllUsers" : "CurrentUser";
+}
+
+std::optional<ShortcutsFor> ShortcutsOfText(std::string_view text) {
+  for (const ShortcutsFor shortcuts : {ShortcutsFor::AllUsers, ShortcutsFor::CurrentUser})
+    if (platform::SameTextLatin(text, ShortcutsText(shortcuts))) return shortcuts;
+  return std::nullopt;
 }
 
 }  // namespace install

@@ -9,6 +9,12 @@
 //   Dir=C:\Program Files\ЛИРК 3.0      the installation folder (/DIR)
 //   Components=0,1,2,3                 the checked components (/COMPONENTS); written as numbers
 //   Group=ЛИРК 3.0                     the Start-menu folder's name (/GROUP); may be empty
+//   Shortcuts=AllUsers                 whose Programs folder: AllUsers (/ALLUSERS) or
+//                                      CurrentUser (/CURRENTUSER), in any Latin case; written
+//                                      only when the run was given the choice
+//
+// The files of earlier versions, which have no Shortcuts line, read as they did: the choice is
+// then the default of the account that runs (ProgramsFolderChoice.h).
 //
 // The writer writes the section line, then one line per answer it has, in this order. The
 // reader ignores blank lines and lines whose first non-blank character is `;`; the first other
@@ -24,6 +30,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "install/SetupCommandLine.h"
 
@@ -33,6 +40,7 @@ struct SetupAnswers {
   std::optional<std::string> InstallDir{};
   std::optional<std::string> Components{};
   std::optional<std::string> GroupName{};
+  std::optional<std::string> Shortcuts{};  // as written: ApplyAnswers judges it
 
   bool operator==(const SetupAnswers&) const = default;
 };
@@ -53,11 +61,16 @@ std::optional<std::string> AnswersWriteFault(const std::string& fileName,
 // or AnswersWriteFault refuses a value; then nothing is written.
 void WriteSetupAnswers(const std::string& fileName, const SetupAnswers& answers);
 
-// Fills each of the installation folder, the component list and the group name that `options`
-// does not have from `answers`: the command line wins over the file. A folder so taken must pass
-// the rule of /DIR (InstallDirFault) and is kept in canonical form, a group name the rule of
-// /GROUP (GroupNameFault); otherwise CommandLineError names the answers file
-// (options.LoadAnswers).
+// Fills each of the installation folder, the component list, the group name and whose Programs
+// folder that `options` does not have from `answers`: the command line wins over the file. A
+// folder so taken must pass the rule of /DIR (InstallDirFault) and is kept in canonical form, a
+// group name the rule of /GROUP (GroupNameFault), and Shortcuts must be AllUsers or CurrentUser
+// (ShortcutsOfText); otherwise CommandLineError names the answers file (options.LoadAnswers).
 void ApplyAnswers(SetupOptions& options, const SetupAnswers& answers);
+
+// The answers file's word for `shortcuts` ("AllUsers", "CurrentUser"), and back (Latin letters in
+// any case; nullopt for any other text).
+const char* ShortcutsText(ShortcutsFor shortcuts);
+std::optional<ShortcutsFor> ShortcutsOfText(std::string_view text);
 
 }  // namespace install

@@ -35,6 +35,16 @@ constexpr OptionDef<SetupOptions> kOptions[] = {
     {{"GROUP", "", ValueRule::Checked, OptionRole::Plain, "имя", GroupNameFault},
      "папка ярлыков в меню «Пуск»; пустое имя — сама папка «Программы»",
      [](SetupOptions& o, std::string v) { o.GroupName = std::move(v); }},
+    {{"ALLUSERS", "", ValueRule::None, OptionRole::ShortcutsFor, "", nullptr},
+     "ярлыки в папке «Программы» для всех пользователей (только с /quiet или /passive; так по "
+     "умолчанию, когда установка идет от имени LocalSystem или службы без своего профиля)",
+     [](SetupOptions& o, std::string) { o.Shortcuts = ShortcutsChoice{ShortcutsFor::AllUsers}; }},
+    {{"CURRENTUSER", "", ValueRule::None, OptionRole::ShortcutsFor, "", nullptr},
+     "ярлыки в папке «Программы» той учетной записи, от имени которой идет установка (только с "
+     "/quiet или /passive; так по умолчанию для обычной учетной записи)",
+     [](SetupOptions& o, std::string) {
+       o.Shortcuts = ShortcutsChoice{ShortcutsFor::CurrentUser};
+     }},
     {{"ACCEPTTERMS", "", ValueRule::None, OptionRole::Plain, "", nullptr},
      "условия использования приняты (без него /quiet и /passive ничего не устанавливают)",
      [](SetupOptions& o, std::string) { o.AcceptTerms = true; }},
@@ -45,7 +55,8 @@ constexpr OptionDef<SetupOptions> kOptions[] = {
      "записать журнал установки в файл",
      [](SetupOptions& o, std::string v) { o.LogFile = std::move(v); }},
     {{"SAVEINF", "", ValueRule::NotEmpty, OptionRole::Plain, "файл", nullptr},
-     "записать в файл ответы: папку установки, компоненты и папку ярлыков",
+     "записать в файл ответы: папку установки, компоненты, папку ярлыков и /ALLUSERS или "
+     "/CURRENTUSER, если задан",
      [](SetupOptions& o, std::string v) { o.SaveAnswers = std::move(v); }},
     {{"LOADINF", "", ValueRule::NotEmpty, OptionRole::Plain, "файл", nullptr},
      "взять ответы из файла; параметры командной строки важнее",
@@ -200,7 +211,23 @@ void MarkItem(std::string_view item, const std::string& list,
 }  // namespace
 
 SetupOptions ParseSetupCommandLine(const std::vector<std::string>& arguments) {
-  return ParseCommandLine(kOptions, arguments);
+  SetupOptions options = ParseCommandLine(kOptions, arguments);
+  // The wizard's program-folder page keeps the person's own Programs folder: a choice it would
+  // not follow is refused rather than dropped.
+  if (options.Shortcuts && !options.Unattended() && !options.Help) {
+    const std::string_view name =
+        options.Shortcuts->For == ShortcutsFor::AllUsers ? "ALLUSERS" : "CURRENTUSER";
+    // Named as it was written: a switch's argument is its prefix and its name.
+    std::string given = "/" + std::string(name);
+    for (const std::string& argument : arguments)
+      if (argument.size() > 1 &&
+          platform::SameTextLatin(std::string_view(argument).substr(1), name))
+        given = argument;
+    throw CommandLineError("Параметр " + Quoted(given) +
+                           " действует только вместе с /quiet или /passive: мастер создает "
+                           "ярлыки в папке «Программы» того, кто его запустил.");
+  }
+  return options;
 }
 
 bool SetupQuietAsked(const std::vector<std::string>& arguments) {

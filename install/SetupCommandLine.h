@@ -8,6 +8,7 @@
 //   /quiet, /S         no window at all          /passive       only the progress page
 //   /DIR=folder        a full path               /COMPONENTS=   numbers or names, comma-separated
 //   /GROUP=name        may be empty              /ACCEPTTERMS   /NOREMOVE
+//   /ALLUSERS          /CURRENTUSER              (only with /quiet or /passive, not both)
 //   /LOG=file          /SAVEINF=file             /LOADINF=file  /?, /help
 //
 // A bad argument raises CommandLineError, whose Russian message names the argument (the rules
@@ -30,6 +31,22 @@ enum class RunMode {
   Passive,      // /passive: only the progress page, no question
 };
 
+// Whose Start-menu Programs folder receives the program folder of an unattended run.
+enum class ShortcutsFor {
+  CurrentUser,  // /CURRENTUSER: the installing account's own
+  AllUsers,     // /ALLUSERS: the common one, which every user's Start menu shows
+};
+
+// Where an answer came from, for the log's account of why it was taken.
+enum class ChoiceSource { CommandLine, AnswersFile };
+
+struct ShortcutsChoice {
+  ShortcutsFor For = ShortcutsFor::CurrentUser;
+  ChoiceSource Source = ChoiceSource::CommandLine;
+
+  bool operator==(const ShortcutsChoice&) const = default;
+};
+
 struct SetupOptions {
   RunMode Mode = RunMode::Interactive;
   bool Help = false;         // /? or /help: show the usage text and end
@@ -40,6 +57,9 @@ struct SetupOptions {
   // is read.
   std::optional<std::string> Components{};
   std::optional<std::string> GroupName{};    // /GROUP; empty: the Programs folder itself
+  // /ALLUSERS or /CURRENTUSER (or the answers file's Shortcuts); none: the default of the
+  // account that runs (ProgramsFolderChoice.h).
+  std::optional<ShortcutsChoice> Shortcuts{};
   std::optional<std::string> LogFile{};      // /LOG
   std::optional<std::string> SaveAnswers{};  // /SAVEINF
   std::optional<std::string> LoadAnswers{};  // /LOADINF
@@ -53,7 +73,8 @@ struct SetupOptions {
 // unknown option, a switch given a value, an option given none (or, but for /COMPONENTS and
 // /GROUP, an empty one), an installation folder InstallDirFault refuses (one it accepts is kept
 // in its canonical form), a group name GroupNameFault refuses, an option given twice (also under
-// its other name), /quiet together with /passive.
+// its other name), /quiet together with /passive, /ALLUSERS together with /CURRENTUSER, and either
+// of these without /quiet or /passive (the wizard's program folder is always the person's own).
 SetupOptions ParseSetupCommandLine(const std::vector<std::string>& arguments);
 
 // Whether `arguments` ask for no window (/quiet or /S), even when they are refused: then nothing

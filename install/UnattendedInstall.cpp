@@ -114,6 +114,8 @@ std::string EarlierFolder(platform::TRegistry& registry) {
 struct RunChoices {
   std::string InstallDir;
   std::string GroupName;
+  ProgramsFolderDecision Programs;
+  std::string ProgramsFolder;
 };
 
 // The folder, the group and the answers to be saved as the run will use them (/DIR, else the
@@ -129,8 +131,15 @@ std::optional<std::string> SettleChoices(const InstallSession& session, const Se
   choices.GroupName =
       options.GroupName ? *options.GroupName : std::string(product::kPackageFolderName);
   if (const std::optional<std::string> fault = GroupNameFault(choices.GroupName)) return *fault;
+  choices.Programs = DecideProgramsFolder(options.Shortcuts, context.Account);
+  const bool allUsers = choices.Programs.For == ShortcutsFor::AllUsers;
+  choices.ProgramsFolder = allUsers ? context.CommonProgramsFolder : context.ProgramsFolder;
+  // Without it the program folder's name would be read from the current drive's root.
+  if (choices.ProgramsFolder.empty())
+    return std::string("the system names no Start-menu Programs folder ") +
+           (allUsers ? "for all users" : "of this account") + " (" + choices.Programs.Reason + ")";
   if (options.SaveAnswers) {
-    SetupAnswers answers = AnswersOf(session, choices.GroupName);
+    SetupAnswers answers = AnswersOf(session, choices.GroupName, options.Shortcuts);
     answers.InstallDir = choices.InstallDir;
     if (const std::optional<std::string> fault = AnswersWriteFault(*options.SaveAnswers, answers))
       return *fault;
@@ -175,11 +184,12 @@ SetupExitCode RunUnattended(InstallSession& session, const SetupOptions& options
     if (outcome == EarlierInstallation::WindowClosed) return SetupExitCode::EarlierKept;
 
     session.SetInstallDir(choices.InstallDir);
-    session.SetGroupDir(context.ProgramsFolder + "\\" + choices.GroupName);
+    session.SetGroupDir(choices.ProgramsFolder + "\\" + choices.GroupName);
     session.SetSourceFolder(context.SourceFolder);
     LogInstallFolders(context.Log, session);
+    log(ProgramsFolderLine(choices.Programs, choices.ProgramsFolder));
     if (options.SaveAnswers)
-      SaveAnswers(*options.SaveAnswers, session, choices.GroupName, context.Log);
+      SaveAnswers(*options.SaveAnswers, session, choices.GroupName, context.Log, options.Shortcuts);
     if (!session.Run(loggedView, context.Services)) {
       log("the product key cannot be created: the settings are not saved");
       return SetupExitCode::Failed;
@@ -191,11 +201,13 @@ SetupExitCode RunUnattended(InstallSession& session, const SetupOptions& options
   return SetupExitCode::Installed;
 }
 
-SetupAnswers AnswersOf(const InstallSession& session, const std::string& groupName) {
+SetupAnswers AnswersOf(const InstallSession& session, const std::string& groupName,
+                       const std::optional<ShortcutsChoice>& shortcuts) {
   SetupAnswers answers;
   answers.InstallDir = session.InstallDir();
   answers.Components = ComponentNumbers(session.CheckMarks());
   answers.GroupName = groupName;
+  if (shortcuts) answers.Shortcuts = ShortcutsText(shortcuts->For);
   return answers;
 }
 

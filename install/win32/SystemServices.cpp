@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "install/LoggedView.h"
+#include "install/win32/InstallingAccount.h"
 #include "install/win32/SystemFolders.h"
 #include "platform/WinPath.h"
 
@@ -17,6 +18,8 @@ SystemServices::SystemServices(InstallLog* log)
               {},
               log} {
   Context.Removal.ProgramsFolders = RemovalProgramsFolders();
+  Context.CommonProgramsFolder = SpecialFolderPath(nullptr, CSIDL_COMMON_PROGRAMS);
+  Context.Account = InstallingAccountKind();
 }
 
 }  // namespace install

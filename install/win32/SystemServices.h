@@ -17,8 +17,9 @@
 namespace install {
 
 // What an installation works through: the shell's links, the system's registry observed by
-// `log` (which may be null), the system's module loader, the folder of the running program and
-// the user's Programs folder. Lives as long as the run.
+// `log` (which may be null), the system's module loader, the folder of the running program, the
+// account's own and the common Programs folder, and the kind of the account that runs. Lives as
+// long as the run.
 struct SystemServices {
   explicit SystemServices(InstallLog* log);
   SystemServices(const SystemServices&) = delete;

@@ -185,6 +185,13 @@ std::string ProgramsFolder() {
   return platform::Narrow(path);
 }
 
+std::string CommonProgramsFolder() {
+  wchar_t path[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, 0, path)))
+    throw ScenarioFailure("no common Programs folder");
+  return platform::Narrow(path);
+}
+
 std::int64_t FreeBytes(const std::string& folder) {
   ULARGE_INTEGER available{};
   if (!GetDiskFreeSpaceExW(platform::Wide(folder).c_str(), &available, nullptr, nullptr))

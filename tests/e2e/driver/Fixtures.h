@@ -30,8 +30,10 @@ bool FolderExists(const std::string& path);
 // drops by that much.
 void WriteFillerFile(const std::string& file, int megabytes);
 
-// Shell folders
+// Shell folders: the account's own Start-menu Programs folder, and the common one that every
+// user's Start menu shows.
 std::string ProgramsFolder();
+std::string CommonProgramsFolder();
 
 // Free space: bytes available to the user on the drive of `folder`.
 std::int64_t FreeBytes(const std::string& folder);

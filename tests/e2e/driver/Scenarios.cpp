@@ -917,6 +917,12 @@ const std::vector<ScenarioDef>& AllScenarios() {
        .Body = AnswersReplayed,
        .Prefix = PrefixNeed::Own,
        .Distribution = DistributionNeed::Demo},
+      {.Name = "allusers_shortcuts",
+       .Summary = "/quiet /ALLUSERS: the shortcuts in the common Programs folder, none in the "
+                  "account's own; the uninstaller removes them",
+       .Body = AllUsersShortcuts,
+       .Prefix = PrefixNeed::Own,
+       .Distribution = DistributionNeed::Demo},
       {.Name = "quiet_uninstall",
        .Summary = "QuietUninstallString with /LOG after /quiet: all removed, exit code 0, the log",
        .Body = QuietUninstall,

@@ -399,6 +399,7 @@ void ExitBadOptionQuiet(Scenario& s) {
       {"a program folder out of the Programs folder", "/S /ACCEPTTERMS /GROUP=..\\..\\lirk-e2e"},
       {"a program folder on a drive", "/S /ACCEPTTERMS /GROUP=C:\\lirk-e2e"},
       {"/quiet with /passive", "/quiet /passive /ACCEPTTERMS"},
+      {"/ALLUSERS with /CURRENTUSER", "/quiet /ACCEPTTERMS /ALLUSERS /CURRENTUSER"},
       {"an answers file that cannot be read",
        "/quiet /ACCEPTTERMS " + Quoted("/LOG", log) + " " + Quoted("/LOADINF", answers)},
   };
@@ -430,11 +431,24 @@ void ExitBadOptionQuiet(Scenario& s) {
 void ExitBadOptionWindow(Scenario& s) {
   const DemoInstallation d = FreshDemoTarget();
   const std::string folder = s.Distribution("demo");
-  Wizard w(SetupOf(folder), folder, s.PictureStore(), "/NOSUCH");
-  w.ExpectMessage(kTitle, "Неизвестный параметр командной строки «/NOSUCH».", MessageIcon::Error,
-                  MessageButtons::Ok, IDOK);
-  w.ExpectExit(SetupExitCode::Refused);
-  ExpectNothingInstalled(d);
+  const struct {
+    const char* Arguments;
+    const char* Message;
+  } cases[] = {
+      {"/NOSUCH", "Неизвестный параметр командной строки «/NOSUCH»."},
+      // The wizard's program folder is always the person's own: a choice it would not follow
+      // is refused.
+      {"/ALLUSERS",
+       "Параметр «/ALLUSERS» действует только вместе с /quiet или /passive: мастер создает "
+       "ярлыки в папке «Программы» того, кто его запустил."},
+  };
+  for (const auto& c : cases) {
+    Report(std::string("case: ") + c.Arguments);
+    Wizard w(SetupOf(folder), folder, s.PictureStore(), c.Arguments);
+    w.ExpectMessage(kTitle, c.Message, MessageIcon::Error, MessageButtons::Ok, IDOK);
+    w.ExpectExit(SetupExitCode::Refused);
+    ExpectNothingInstalled(d);
+  }
 }
 
 void ExitTermsNotAccepted(Scenario& s) {
@@ -777,6 +791,42 @@ void DirMadeCanonical(Scenario& s) {
   const DWORD code = UninstallQuietly(MachineString(kUninstallKey, "QuietUninstallString"));
   Check(code == 0,
         "its own uninstaller accepts it: exit code 0 (seen " + std::to_string(code) + ")");
+  Check(!Exists(d.InstallDir), "the installation folder is gone: " + d.InstallDir);
+  Check(!MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
+        "the product key and the uninstall entry are gone");
+}
+
+// A deployment tool runs setup.exe as LocalSystem, whose own Start menu nobody sees; Wine has no
+// such token, so the choice is made here by /ALLUSERS (the default by account is a unit test's).
+// The installation is install_demo's but for the program folder, which is in the common Programs
+// folder, and the account's own has none; the uninstall entry's quiet command removes it.
+void AllUsersShortcuts(Scenario& s) {
+  DemoInstallation d = FreshDemoTarget();
+  const std::string own = d.GroupDir;
+  const std::string common = CommonProgramsFolder();
+  Check(common != ProgramsFolder(),
+        "the common Programs folder " + common + " is not the account's own " + ProgramsFolder());
+  d.GroupDir = common + "\\ЛИРК 3.0";
+  RemoveTree(d.GroupDir);
+  const std::string log = s.Folder("logs") + "\\setup.log";
+  const RunSeen run = RunWatched(
+      SetupOf(s.Distribution("demo")),
+      "/quiet /ACCEPTTERMS /ALLUSERS " + Quoted("/DIR", d.InstallDir) + " " + Quoted("/LOG", log),
+      Elsewhere(s));
+  ExpectExitCode(run, SetupExitCode::Installed);
+  ExpectNoWindow(run);
+  ExpectDemoInstalled(s, d, kDemoDefaultComponents);
+  const std::vector<std::string> lines = ReadLog(log);
+  ExpectDemoLog(s, lines, run.CommandLine, d, kDemoDefaultComponents);
+  ExpectInOrder(lines, {"programs folder: " + common + " (all users: /ALLUSERS)"},
+                "which Programs folder was taken, and why");
+  Check(!Exists(own), "the account's own Programs folder has no program folder: " + own);
+
+  const DWORD code = UninstallQuietly(MachineString(kUninstallKey, "QuietUninstallString"));
+  Check(code == 0,
+        "the quiet uninstall command ended with exit code 0 (seen " + std::to_string(code) + ")");
+  Check(!Exists(d.GroupDir), "the program folder with the shortcuts is gone: " + d.GroupDir);
+  Check(Exists(common), "the common Programs folder itself stays: " + common);
   Check(!Exists(d.InstallDir), "the installation folder is gone: " + d.InstallDir);
   Check(!MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
         "the product key and the uninstall entry are gone");

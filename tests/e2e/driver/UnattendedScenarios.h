@@ -40,6 +40,9 @@ void AnswersReplayed(Scenario& s);
 // /DIR with `.`, `..` and a doubled separator: installed into the folder it names, recorded so,
 // and removed by its own uninstaller with exit code 0.
 void DirMadeCanonical(Scenario& s);
+// /quiet /ALLUSERS: the program folder with its four shortcuts in the common Programs folder,
+// none in the account's own; the quiet uninstall command removes them.
+void AllUsersShortcuts(Scenario& s);
 // QuietUninstallString with /LOG after a quiet installation: everything goes, exit code 0, the
 // log lists the removed files.
 void QuietUninstall(Scenario& s);

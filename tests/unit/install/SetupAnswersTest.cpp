@@ -37,8 +37,16 @@ TEST_F(SetupAnswersFileTest, WrittenAsAnIniTextAndReadBackEqual) {
       {"every answer",
        {"C:\\Program Files\\ЛИРК 3.0", "0,1,3", "ЛИРК 3.0"},
        "[LIRK Setup]\r\nDir=C:\\Program Files\\ЛИРК 3.0\r\nComponents=0,1,3\r\nGroup=ЛИРК 3.0\r\n"},
+      {"every answer, whose Programs folder too",
+       {"C:\\ЛИРК", "0", "ЛИРК 3.0", "AllUsers"},
+       "[LIRK Setup]\r\nDir=C:\\ЛИРК\r\nComponents=0\r\nGroup=ЛИРК 3.0\r\nShortcuts=AllUsers\r\n"},
+      {"only whose Programs folder",
+       {std::nullopt, std::nullopt, std::nullopt, "CurrentUser"},
+       "[LIRK Setup]\r\nShortcuts=CurrentUser\r\n"},
       {"no answer", {}, "[LIRK Setup]\r\n"},
-      {"empty answers are answers", {std::nullopt, "", ""}, "[LIRK Setup]\r\nComponents=\r\nGroup=\r\n"},
+      {"empty answers are answers",
+       {std::nullopt, "", ""},
+       "[LIRK Setup]\r\nComponents=\r\nGroup=\r\n"},
       {"only the folder, on a share",
        {"\\\\srv\\share\\ЛИРК", std::nullopt, std::nullopt},
        "[LIRK Setup]\r\nDir=\\\\srv\\share\\ЛИРК\r\n"},
@@ -120,6 +128,11 @@ TEST_F(SetupAnswersFileTest, ReadingRules) {
        "[LIRK Setup]\r\nDir=\r\n",
        {"", std::nullopt, std::nullopt}},
       {"nothing but the section", "[LIRK Setup]", {}},
+      // Read as written, in any case: ApplyAnswers judges the value.
+      {"whose Programs folder",
+       "[LIRK Setup]\r\nshortcuts = allusers \r\n",
+       {std::nullopt, std::nullopt, std::nullopt, "allusers"}},
+
       {"a CR at the very end ends the last line",
        "[LIRK Setup]\r\nGroup=g\r",
        {std::nullopt, std::nullopt, "g"}},
@@ -156,11 +169,13 @@ TEST_F(SetupAnswersFileTest, AMalformedFileIsRefusedByFileAndLine) {
       {"the section again", "[LIRK Setup]\r\n\r\n[LIRK Setup]\r\n",
        file + ", строка 3: нет знака «=»; ожидается ключ=значение."},
       {"an unknown key", "[LIRK Setup]\r\n\r\n; c\r\nPath=C:\\a\r\n",
-       file + ", строка 4: неизвестный ключ «Path»; ключи файла: Dir, Components, Group."},
+       file +
+           ", строка 4: неизвестный ключ «Path»; ключи файла: Dir, Components, Group, Shortcuts."},
       {"no key", "[LIRK Setup]\r\n=C:\\a\r\n",
-       file + ", строка 2: неизвестный ключ «»; ключи файла: Dir, Components, Group."},
+       file + ", строка 2: неизвестный ключ «»; ключи файла: Dir, Components, Group, Shortcuts."},
       {"a Cyrillic key", "[LIRK Setup]\r\nПапка=C:\\a\r\n",
-       file + ", строка 2: неизвестный ключ «Папка»; ключи файла: Dir, Components, Group."},
+       file +
+           ", строка 2: неизвестный ключ «Папка»; ключи файла: Dir, Components, Group, Shortcuts."},
       {"a key given twice", "[LIRK Setup]\nDir=C:\\a\ndir = C:\\b\n",
        file + ", строка 3: ключ «dir» задан второй раз."},
       {"a key given twice, empty the second time", "[LIRK Setup]\r\nGroup=g\r\nGroup=\r\n",
@@ -175,7 +190,7 @@ TEST_F(SetupAnswersFileTest, AMalformedFileIsRefusedByFileAndLine) {
       {"a lone CR in a key", "[LIRK Setup]\r\n\rGroup=g\r\n",
        file + ", строка 2: знак возврата каретки (CR) внутри строки; строки кончаются CR LF."},
       {"the first fault is named", "[LIRK Setup]\r\nA=1\r\nB\r\n",
-       file + ", строка 2: неизвестный ключ «A»; ключи файла: Dir, Components, Group."},
+       file + ", строка 2: неизвестный ключ «A»; ключи файла: Dir, Components, Group, Shortcuts."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -319,6 +334,59 @@ TEST(ApplyAnswersTest, TheCommandLineWinsOverTheFile) {
     expected.GroupName = c.expected.GroupName;
     install::ApplyAnswers(options, c.answers);
     EXPECT_EQ(options, expected);
+  }
+}
+
+// Whose Programs folder: the file's answer is taken, as coming from the file (the log says so),
+// unless the command line chose; its word is read in any Latin case.
+TEST(ApplyAnswersTest, TheFilesProgramsFolderIsTakenUnlessTheCommandLineChose) {
+  using install::ChoiceSource;
+  using install::ShortcutsChoice;
+  using install::ShortcutsFor;
+  using Arguments = std::vector<std::string>;
+  const struct {
+    const char* what;
+    Arguments arguments;
+    std::optional<std::string> answer;
+    std::optional<ShortcutsChoice> expected;
+  } cases[] = {
+      {"the file's AllUsers",
+       {"/quiet"},
+       "AllUsers",
+       ShortcutsChoice{ShortcutsFor::AllUsers, ChoiceSource::AnswersFile}},
+      {"the file's currentuser",
+       {"/passive"},
+       "currentuser",
+       ShortcutsChoice{ShortcutsFor::CurrentUser, ChoiceSource::AnswersFile}},
+      {"the command line wins",
+       {"/quiet", "/CURRENTUSER"},
+       "AllUsers",
+       ShortcutsChoice{ShortcutsFor::CurrentUser, ChoiceSource::CommandLine}},
+      {"a bad word is not judged when the command line chose",
+       {"/quiet", "/ALLUSERS"},
+       "Все",
+       ShortcutsChoice{ShortcutsFor::AllUsers, ChoiceSource::CommandLine}},
+      {"a file without the key leaves the default", {"/quiet"}, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    install::SetupOptions options = install::ParseSetupCommandLine(c.arguments);
+    install::ApplyAnswers(options, {std::nullopt, std::nullopt, std::nullopt, c.answer});
+    EXPECT_EQ(options.Shortcuts, c.expected);
+  }
+
+  for (const char* word : {"", "Everyone", "All Users", "AllUsers;"}) {
+    SCOPED_TRACE(word);
+    install::SetupOptions options{.Mode = install::RunMode::Quiet, .LoadAnswers = "a.inf"};
+    ExpectError<CommandLineError>(
+        [&] {
+          install::ApplyAnswers(options, {"C:\\a", "0", "g", word});
+        },
+        std::string("Файл ответов «a.inf»: значение Shortcuts «") + word +
+            "» не годится; нужно AllUsers или CurrentUser.");
+    EXPECT_EQ(options,
+              (install::SetupOptions{.Mode = install::RunMode::Quiet, .LoadAnswers = "a.inf"}))
+        << "nothing is taken from a refused file";
   }
 }
 

@@ -18,6 +18,8 @@ using install::CommandLineError;
 using install::ParseSetupCommandLine;
 using install::RunMode;
 using install::SetupOptions;
+using install::ShortcutsChoice;
+using install::ShortcutsFor;
 using test_support::ExpectError;
 using Arguments = std::vector<std::string>;
 
@@ -60,11 +62,18 @@ TEST(SetupCommandLineTest, EachArgumentGivesItsOption) {
       {{"/group=a=b"}, {.GroupName = "a=b"}},
       {{"/GROUP=Инженерия\\ЛИРК 3.0"}, {.GroupName = "Инженерия\\ЛИРК 3.0"}},
       {{"/GROUP="}, {.GroupName = ""}},
+      // Whose Programs folder, with a mode that runs without the wizard.
+      {{"/quiet", "/ALLUSERS"},
+       {.Mode = RunMode::Quiet, .Shortcuts = ShortcutsChoice{ShortcutsFor::AllUsers}}},
+      {{"-allusers", "/S"},
+       {.Mode = RunMode::Quiet, .Shortcuts = ShortcutsChoice{ShortcutsFor::AllUsers}}},
+      {{"/passive", "/CurrentUser"},
+       {.Mode = RunMode::Passive, .Shortcuts = ShortcutsChoice{ShortcutsFor::CurrentUser}}},
       {{"/LOG=C:\\temp\\журнал установки.txt"}, {.LogFile = "C:\\temp\\журнал установки.txt"}},
       {{"/SAVEINF=answers.inf"}, {.SaveAnswers = "answers.inf"}},
       {{"-loadinf=\\\\srv\\d\\a b=c.inf"}, {.LoadAnswers = "\\\\srv\\d\\a b=c.inf"}},
       {{"/passive", "/ACCEPTTERMS", "/NOREMOVE", "/DIR=C:\\L", "/COMPONENTS=0,1", "/GROUP=G",
-        "/LOG=l.txt", "/SAVEINF=s.inf", "/LOADINF=l.inf", "/?"},
+        "/ALLUSERS", "/LOG=l.txt", "/SAVEINF=s.inf", "/LOADINF=l.inf", "/?"},
        {.Mode = RunMode::Passive,
         .Help = true,
         .AcceptTerms = true,
@@ -72,6 +81,7 @@ TEST(SetupCommandLineTest, EachArgumentGivesItsOption) {
         .InstallDir = "C:\\L",
         .Components = "0,1",
         .GroupName = "G",
+        .Shortcuts = ShortcutsChoice{ShortcutsFor::AllUsers},
         .LogFile = "l.txt",
         .SaveAnswers = "s.inf",
         .LoadAnswers = "l.inf"}},
@@ -204,6 +214,22 @@ TEST(SetupCommandLineTest, ABadArgumentIsRefusedByName) {
       // Modes that exclude each other, under either name and in either order.
       {{"/quiet", "/passive"}, "Параметры «/quiet» и «/passive» исключают друг друга."},
       {{"-passive", "/S"}, "Параметры «-passive» и «/S» исключают друг друга."},
+      // Whose Programs folder: one of the two, and only where no wizard runs (its page keeps
+      // the person's own folder).
+      {{"/quiet", "/ALLUSERS", "/CURRENTUSER"},
+       "Параметры «/ALLUSERS» и «/CURRENTUSER» исключают друг друга."},
+      {{"-currentuser", "/passive", "/AllUsers"},
+       "Параметры «-currentuser» и «/AllUsers» исключают друг друга."},
+      {{"/ALLUSERS"},
+       "Параметр «/ALLUSERS» действует только вместе с /quiet или /passive: мастер создает "
+       "ярлыки в папке «Программы» того, кто его запустил."},
+      {{"/ACCEPTTERMS", "-CurrentUser"},
+       "Параметр «-CurrentUser» действует только вместе с /quiet или /passive: мастер создает "
+       "ярлыки в папке «Программы» того, кто его запустил."},
+      {{"/quiet", "/ALLUSERS=1"},
+       "Параметр «/ALLUSERS=1» не принимает значения; пишется просто /ALLUSERS."},
+      {{"/S", "/allusers", "/ALLUSERS"},
+       "Параметр «/ALLUSERS» задан второй раз (первый раз: «/allusers»)."},
       // An option given twice, also under its other name or with another value.
       {{"/quiet", "/S"}, "Параметр «/S» задан второй раз (первый раз: «/quiet»)."},
       {{"/passive", "/PASSIVE"}, "Параметр «/PASSIVE» задан второй раз (первый раз: «/passive»)."},
@@ -542,6 +568,8 @@ TEST(SetupUsageTextTest, ListsEveryOptionOnALineOfItsOwn) {
       {"  /GROUP=имя — ", {"/GROUP=ЛИРК"}},
       {"  /ACCEPTTERMS — ", {"/ACCEPTTERMS"}},
       {"  /NOREMOVE — ", {"/NOREMOVE"}},
+      {"  /ALLUSERS — ", {"/quiet", "/ALLUSERS"}},
+      {"  /CURRENTUSER — ", {"/passive", "/CURRENTUSER"}},
       {"  /LOG=файл — ", {"/LOG=a"}},
       {"  /SAVEINF=файл — ", {"/SAVEINF=a"}},
       {"  /LOADINF=файл — ", {"/LOADINF=a"}},
