@@ -275,7 +275,11 @@ std::string ProgramCopy::ReadHeld() const {
 DWORD RunCopy(const UninstallOptions& options) {
   const std::string program = ProgramFileName();
   const std::string temp = TemporaryFolder();
-  RemoveLeftCopies(temp);
+  try {
+    RemoveLeftCopies(temp);
+  } catch (const std::exception&) {
+    // What earlier copies left stays for the run after; this run goes on.
+  }
   ProgramCopy copy(program, temp);
 
   HANDLE self = nullptr;
