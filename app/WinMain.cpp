@@ -4,7 +4,7 @@
 // alone (/passive) or no window at all (/quiet). The exit code says how the run ended
 // (install/SetupExitCode.h), in every mode.
 #include <windows.h>
-
+// (after windows.h)
 #include <objbase.h>
 
 #include <exception>
@@ -18,6 +18,7 @@
 #include "install/SetupCommandLine.h"
 #include "install/SetupExitCode.h"
 #include "install/UnattendedInstall.h"
+#include "install/win32/ProgramCopy.h"
 #include "install/win32/ProgramEntry.h"
 #include "install/win32/SystemServices.h"
 #include "platform/DllSearch.h"
@@ -85,6 +86,8 @@ SetupExitCode RunSetup(HINSTANCE instance, const std::vector<std::string>& argum
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   platform::RestrictDllSearch();
+  // The folders that the uninstaller's copies ran from (it leaves them for the next run).
+  install::RemoveLeftUninstallerCopies();
 
   // The application object's part: COM in a single-threaded apartment for the GUI thread.
   const HRESULT com = CoInitialize(nullptr);

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "install/CommandLine.h"
+#include "install/win32/RestartList.h"
 #include "install/win32/SystemFolders.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderAccess.h"
 #include "platform/SystemError.h"
 #include "platform/Utf16.h"
 #include "platform/WinPath.h"
@@ -19,9 +21,6 @@ namespace install {
 
 namespace {
 
-constexpr char kCopyFolderPrefix[] = "LIRK-";
-// How many random bytes name the copy's folder.
-constexpr std::size_t kCopyFolderRandomBytes = 16;
 // How long the copy waits for the original to end, and then for its file to be deletable.
 constexpr DWORD kOriginalEndMs = 60000;
 constexpr DWORD kFileFreeMs = 10000;
@@ -95,22 +94,6 @@ void SendExitCode(HANDLE pipe, DWORD exitCode) {
   DWORD written = 0;
   WriteFile(pipe, &exitCode, sizeof exitCode, &written, nullptr);
   CloseHandle(pipe);
-}
-
-// This copy's own file and folder, deleted when Windows starts next (MoveFileEx needs
-// administrator rights for that, which the uninstaller's manifest asks for), the files first:
-// `leftover` (the original's file taken out into this folder, when it could not be deleted
-// yet), then the copy.
-void DeleteSelfAtRestart(const std::string& leftover) {
-  try {
-    const std::string self = ProgramFileName();
-    if (!leftover.empty())
-      MoveFileExW(platform::Wide(leftover).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    MoveFileExW(platform::Wide(self).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    MoveFileExW(platform::Wide(FolderOf(self)).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-  } catch (const std::exception&) {
-    // Left in the temporary folder: harmless.
-  }
 }
 
 // `path` without the "\\?\" prefix, a share's "\\?\UNC\server" as "\\server".
@@ -205,6 +188,7 @@ bool OriginalFile::TakeOut(const std::string& program, const std::string& copyFo
     return false;
   }
   name_ = target;
+  inCopyFolder_ = target == copyFolder + "\\" + kTakenOutName;
   return true;
 }
 
@@ -243,13 +227,15 @@ std::string RandomHex(std::size_t count) {
 ProgramCopy::ProgramCopy(const std::string& program, const std::string& tempFolder) {
   for (int attempt = 0; folder_.empty(); ++attempt) {
     const std::string folder = tempFolder + kCopyFolderPrefix + RandomHex(kCopyFolderRandomBytes);
-    if (CreateDirectoryW(platform::Wide(folder).c_str(), nullptr)) {
+    // Made new: a name that is taken (by a folder or link another program put there, say) is
+    // never used, another random one is tried.
+    if (platform::CreateDirWithAccess(folder, CopyFolderAccess())) {
       folder_ = folder;
     } else if (GetLastError() != ERROR_ALREADY_EXISTS || attempt == 10) {
       throw LastError("Не удалось создать папку " + folder);
     }
   }
-  file_ = folder_ + "\\" + platform::ExtractFileName(program);
+  file_ = folder_ + "\\" + kCopyFileName;
   try {
     const std::string bytes = ReadWholeFile(program);
     Write(bytes);
@@ -288,7 +274,13 @@ std::string ProgramCopy::ReadHeld() const {
 
 DWORD RunCopy(const UninstallOptions& options) {
   const std::string program = ProgramFileName();
-  ProgramCopy copy(program, TemporaryFolder());
+  const std::string temp = TemporaryFolder();
+  try {
+    RemoveLeftCopies(temp);
+  } catch (const std::exception&) {
+    // What earlier copies left stays for the run after; this run goes on.
+  }
+  ProgramCopy copy(program, temp);
 
   HANDLE self = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
@@ -367,10 +359,22 @@ void FinishCopy(const UninstallOptions& options, const RemovalReport& report,
   // Only the file the removal took out is deleted now; Bin and the installation folder go with
   // it when they could not go before (the caller's current folder, say).
   if (original.TakenOut()) {
-    original.DeleteWhenFree();
+    // Still in use (another run of the same file still runs it): in this copy's folder it goes
+    // with the folder at the next run; beside the installation's folders (the copy's folder on
+    // another volume) nothing else would ever delete it, so it goes at the next start of Windows.
+    // The exit code is told already: the outcome cannot say so.
+    if (!original.DeleteWhenFree() && !original.InCopyFolder()) DeleteAtRestart(original.Name());
     RemoveFoldersWhenFree(report, scope);
   }
-  DeleteSelfAtRestart(original.Name());
+  // This copy's own file and folder stay for the next run (RemoveLeftCopies).
+}
+
+void RemoveLeftUninstallerCopies() {
+  try {
+    RemoveLeftCopies(TemporaryFolder());
+  } catch (const std::exception&) {
+    // No temporary folder: nothing can have been left there.
+  }
 }
 
 }  // namespace install

@@ -69,6 +69,21 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   bool Ended() const { return WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0; }
+  // The full name of the file it runs from. (Wine tells it only once the new process has come
+  // up, a moment after it is listed.)
+  std::string Image() const {
+    const ULONGLONG deadline = GetTickCount64() + kEndTimeoutMs;
+    while (true) {
+      wchar_t name[32768];
+      DWORD size = static_cast<DWORD>(std::size(name));
+      if (QueryFullProcessImageNameW(handle_, 0, name, &size))
+        return platform::Narrow(std::wstring_view(name, size));
+      if (GetTickCount64() > deadline)
+        throw ScenarioFailure("cannot tell the file a process runs from: error " +
+                              std::to_string(GetLastError()));
+      Sleep(5);
+    }
+  }
   // Ends it at once, as a person ends it in the task manager.
   void Kill() const { TerminateProcess(handle_, 99); }
   // Waits until it ends and returns its exit code. A message box of the uninstaller that
@@ -181,43 +196,59 @@ bool IsCopyName(const std::string& name) {
          folderName.find_first_not_of("0123456789abcdef", 5) == std::string::npos;
 }
 
-// The scenario's one copy of the uninstaller lies in a folder of its own with a random name,
-// and the copy and then its folder are marked for deletion when Windows starts next.
-void ExpectCopyMarkedForDeletion() {
-  std::vector<wchar_t> value(32 * 1024);
+// Windows' list of files to rename or delete when it starts next (PendingFileRenameOperations),
+// as pairs of names: the file, then what it becomes (empty: deleted). Wine carries it out and
+// empties it when its server starts again, so it is read within the scenario's one session.
+using RestartList = std::vector<std::pair<std::string, std::string>>;
+RestartList ReadRestartList() {
+  std::vector<wchar_t> value(64 * 1024);
   DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
   const LONG read = RegGetValueW(
       HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
       L"PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr, value.data(), &size);
-  // Pairs of names: the file, then what it becomes (empty: deleted). An empty name is one zero
-  // character, so the list is read by its size.
+  if (read == ERROR_FILE_NOT_FOUND) return {};
+  if (read != ERROR_SUCCESS)
+    throw ScenarioFailure("cannot read PendingFileRenameOperations: " + std::to_string(read));
+  // An empty name is one zero character, so the list is read by its size.
   std::vector<std::string> names;
-  if (read == ERROR_SUCCESS) {
-    const wchar_t* const end = value.data() + size / sizeof(wchar_t);
-    for (const wchar_t* at = value.data(); at < end;) {
-      const std::size_t length = wcsnlen(at, static_cast<std::size_t>(end - at));
-      names.push_back(platform::Narrow(std::wstring_view(at, length)));
-      at += length + 1;
-    }
+  const wchar_t* const end = value.data() + size / sizeof(wchar_t);
+  for (const wchar_t* at = value.data(); at < end;) {
+    const std::size_t length = wcsnlen(at, static_cast<std::size_t>(end - at));
+    names.push_back(platform::Narrow(std::wstring_view(at, length)));
+    at += length + 1;
   }
-  std::vector<std::string> deleted;
-  std::string listed;
-  for (std::size_t i = 0; i + 1 < names.size(); i += 2) {
-    listed += "\n    " + names[i] + " -> " + names[i + 1];
-    if (names[i + 1].empty()) deleted.push_back(names[i]);
-  }
-  std::size_t copies = 0;
-  bool folderNext = false;
-  for (std::size_t i = 0; i < deleted.size(); ++i) {
-    if (!IsCopyName(deleted[i])) continue;
-    ++copies;
-    const std::string folder = deleted[i].substr(0, deleted[i].rfind('\\'));
-    folderNext = i + 1 < deleted.size() && deleted[i + 1] == folder;
-  }
-  const bool marked = copies == 1 && folderNext;
-  Check(marked, "the copy (LIRK-<32 random hexadecimal digits>\\UnInstal.exe) and then its folder "
-                "are deleted at the next start" +
-                    (marked ? "" : "; PendingFileRenameOperations:" + listed));
+  // The value ends with an empty string of its own.
+  while (!names.empty() && names.back().empty() && names.size() % 2 == 1) names.pop_back();
+  RestartList list;
+  for (std::size_t i = 0; i + 1 < names.size(); i += 2) list.emplace_back(names[i], names[i + 1]);
+  return list;
+}
+
+std::string Listed(const RestartList& list) {
+  std::string text;
+  for (const auto& [file, becomes] : list)
+    text += "\n    " + file + " -> " + (becomes.empty() ? "(deleted)" : becomes);
+  return text.empty() ? " (none)" : text;
+}
+
+// The removal left Windows nothing to do at its next start: the list as it was before.
+void ExpectNoRestartLeft(const RestartList& before) {
+  const RestartList after = ReadRestartList();
+  Check(after == before,
+        "PendingFileRenameOperations is as before the removal" +
+            (after == before ? "" : ":" + Listed(before) + "\n  now:" + Listed(after)));
+}
+
+// The copy that ran from `copy` left its folder, with the copy, for the next run to remove.
+void ExpectCopyFolderLeft(const std::string& copy) {
+  Check(IsCopyName(copy),
+        "the copy ran as LIRK-<32 random hexadecimal digits>\\UnInstal.exe in "
+        "the temporary folder: " +
+            copy);
+  const std::string folder = copy.substr(0, copy.rfind('\\'));
+  const std::vector<std::string> tree = FolderTree(folder);
+  Check(tree == std::vector<std::string>{"UnInstal.exe"},
+        "its folder is left holding the copy alone, for the next run: " + folder);
 }
 
 // What the removal leaves of the demo installed as `d` with the user's files added.
@@ -298,16 +329,19 @@ void UninstallDemo(Scenario& s) {
 
   // Yes: the copy removes the installation and says so; the program started ends after that,
   // with the copy's exit code.
+  const RestartList before = ReadRestartList();
   std::optional<Process> original;
   const DWORD id = Run(command, original);
   AnswerBox(s, question, IDYES, "question");
   const Process copy(CopyStartedBy(id, *original));
+  const std::string copyFile = copy.Image();
   AnswerBox(s, {kCaption, "ЛИРК 3.0 удалён.", MessageIcon::Information, MessageButtons::Ok}, IDOK,
             "removed");
   Check(original->WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
   Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0");
   ExpectRemoved(d);
-  ExpectCopyMarkedForDeletion();
+  ExpectNoRestartLeft(before);
+  ExpectCopyFolderLeft(copyFile);
 }
 
 void UninstallDemoSilently(Scenario& s) {
@@ -318,9 +352,11 @@ void UninstallDemoSilently(Scenario& s) {
         "QuietUninstallString is UninstallString with /S");
   // As a deployment tool does: run the command, wait for it, read its exit code, and find the
   // uninstall entry gone.
+  const RestartList before = ReadRestartList();
   std::optional<Process> original;
   const DWORD id = Run(command, original);
   const Process copy(CopyStartedBy(id, *original));
+  const std::string copyFile = copy.Image();
   Check(original->WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
   // The copy reports only once the uninstaller's own file is out of the installation, with Bin.
   // It then ends on its own: until it has, it may still hold the installation folder, trying to
@@ -330,7 +366,8 @@ void UninstallDemoSilently(Scenario& s) {
   Check(!Exists(d.InstallDir + "\\Bin"), "Bin is gone");
   Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0, showing nothing");
   ExpectRemoved(d);
-  ExpectCopyMarkedForDeletion();
+  ExpectNoRestartLeft(before);
+  ExpectCopyFolderLeft(copyFile);
 }
 
 // Without its log the files cannot be told: they stay, the keys go all the same (an entry whose
@@ -665,6 +702,42 @@ void UninstallOtherVolume(Scenario& s) {
                                    (left.empty() ? "" : "; left:" + left));
   Check(!Exists(d.GroupDir) && !MachineKeyExists(kProductKey) && !MachineKeyExists(kUninstallKey),
         "the shortcuts and the keys are gone");
+}
+
+void UninstallNoRestartLeft(Scenario& s) {
+  const DemoInstallation d = InstallDemoAndCheck(s);
+  const RestartList before = ReadRestartList();
+  // What a copy that ended leaves, the original's file taken out and not yet deleted with it.
+  wchar_t temp[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, temp);
+  const std::string earlier = platform::Narrow(temp) + "LIRK-0123456789abcdef0123456789abcdef";
+  MakeFolder(earlier);
+  CopyFileW(platform::Wide(d.InstallDir + "\\Bin\\UnInstal.exe").c_str(),
+            platform::Wide(earlier + "\\UnInstal.exe").c_str(), FALSE);
+  WriteTextFile(earlier + "\\original.old", "the original's file");
+
+  std::optional<Process> original;
+  const DWORD id = Run(MachineString(kUninstallKey, "QuietUninstallString"), original);
+  const Process copy(CopyStartedBy(id, *original));
+  const std::string copyFile = copy.Image();
+  Check(original->WaitForEnd("UnInstal.exe", true) == 0, "UnInstal.exe ended with exit code 0");
+  Check(copy.WaitForEnd("the copy", true) == 0, "the copy ended with exit code 0");
+  Check(!Exists(d.InstallDir), "the installation folder is gone");
+  ExpectNoRestartLeft(before);
+  Check(!Exists(earlier), "UnInstal.exe removed the folder an earlier copy left: " + earlier);
+  ExpectCopyFolderLeft(copyFile);
+
+  // The next run of setup.exe removes the folder this copy left.
+  const std::string setup = s.Distribution("demo") + "\\setup.exe";
+  const PROCESS_INFORMATION installing =
+      StartProcess(setup, setup, Quote(setup) + " /quiet /ACCEPTTERMS", 0, "");
+  CloseHandle(installing.hThread);
+  const Process setupRun(installing.hProcess);
+  Report("  ran " + Quote(setup) + " /quiet /ACCEPTTERMS");
+  Check(setupRun.WaitForEnd("setup.exe", false) == 0, "setup.exe installed again: exit code 0");
+  const std::string copyFolder = copyFile.substr(0, copyFile.rfind('\\'));
+  Check(!Exists(copyFolder), "setup.exe removed the folder the copy left: " + copyFolder);
+  ExpectNoRestartLeft(before);
 }
 
 void UninstallBadOption(Scenario& s) {

@@ -49,6 +49,10 @@ void UninstallOutputPipe(Scenario& s);
 // beside them under a name of its own, since a rename cannot cross volumes; Wine copies it into
 // the copy's folder), and once the copy has ended the installation folder is gone too.
 void UninstallOtherVolume(Scenario& s);
+// UnInstal.exe /S leaves Windows nothing to do at its next start (PendingFileRenameOperations as
+// before), removes the folder an earlier copy left in the temporary folder and leaves its own
+// copy's, which the next run of setup.exe removes.
+void UninstallNoRestartLeft(Scenario& s);
 // An unknown option, with /quiet and /LOG (nothing shown, the reason logged) and without (the
 // reason in a message box): exit code 1, nothing removed.
 void UninstallBadOption(Scenario& s);

@@ -115,6 +115,21 @@ TEST_F(ProgramCopyTest, HeldUntilReleasedThenDiscardedWithItsFolder) {
   EXPECT_TRUE(Exists(program_));
 }
 
+// The next run removes the folder of a copy that has ended, never that of a copy about to start.
+TEST_F(ProgramCopyTest, TheNextRunRemovesTheFolderOnceTheCopyIsLetGo) {
+  install::ProgramCopy copy(program_, temp_);
+  const std::string folderName = platform::ExtractFileName(copy.Folder());
+  EXPECT_TRUE(install::IsCopyFolderName(folderName)) << folderName;
+  EXPECT_TRUE(install::RemoveLeftCopies(temp_).empty());
+  EXPECT_EQ(test_support::ReadWholeFile(copy.File()), bytes_) << "held: it stays";
+
+  copy.Release();
+  EXPECT_EQ(install::RemoveLeftCopies(temp_), std::vector<std::string>{folderName});
+  EXPECT_FALSE(Exists(copy.Folder()));
+  EXPECT_EQ(EntriesIn(temp_), 0u);
+  EXPECT_TRUE(Exists(program_));
+}
+
 TEST_F(ProgramCopyTest, ACopyThatCannotBeMadeLeavesNothing) {
   ExpectError<platform::Exception>(
       [&] { install::ProgramCopy copy(PlatformPath("Bin\\missing.exe"), temp_); },
