@@ -40,9 +40,16 @@ class UninstallLogWriter {
   // turns the log into its UTF-8 form: what was written is written again from the start after
   // the byte-order mark (it can only grow, so nothing of the 1251 form stays behind).
   void WriteLines(const std::vector<std::string>& lines);
+  // The same for one line: one write straight to the file (nothing is held back in a buffer),
+  // so that the line is with the system when the call returns. Lines written one at a time
+  // give the bytes that the same lines written at once give.
+  void WriteLine(const std::string& line);
   void Close();
 
  private:
+  // Writes `text`, whole lines in UTF-8, in the log's form.
+  void Write(std::string text);
+
   platform::UntypedFile file_;
   bool utf8_ = false;
   std::string written_;  // the text so far, in UTF-8, for the switch to the UTF-8 form
