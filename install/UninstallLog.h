@@ -11,6 +11,9 @@
 //   line 3...   one line per directory record of each installed archive: FilePath immediately
 //               followed by FileName, so the entry's name relative to the installation folder.
 //               Checked components in list order, each archive's records in directory order.
+//               Each record's line is written before its file is made (InstallSequence.h), so
+//               a run that fails half-way leaves the lines of exactly the records whose files it
+//               began to write, and the uninstaller removes what it left.
 //
 // Reading rules: a line ends at CR, and an LF right after the CR belongs to the line end; a lone
 // LF is part of the line. The text ends at the end of the file or at a byte 26, whichever comes
