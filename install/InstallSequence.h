@@ -7,10 +7,11 @@
 //
 // Each record's log line is written as the archive starts on the record, before its file is
 // made, in one write that reaches the system before the file exists: whenever the run stops
-// (an error, or the process killed), the log names every file the run began to write, one of
-// them perhaps written in part, so the uninstaller of the failed run removes them. An entry
-// refused before anything is made for it (a damaged record) has no line. A run that ends
-// gives one line per record, in order, as before.
+// (an error, or the process killed), the log names every file the run began to write, the last
+// perhaps written in part, so the uninstaller of the failed run removes them. A record refused
+// before anything is made for it (a damaged record) has no line; one whose file then cannot be
+// made (in use, say) keeps its line, which names a file of the installation's own, as the
+// complete log would. A run that ends gives one line per record, in order, as before.
 
 #include <cstdint>
 #include <string>

@@ -12,8 +12,9 @@
 //               followed by FileName, so the entry's name relative to the installation folder.
 //               Checked components in list order, each archive's records in directory order.
 //               Each record's line is written before its file is made (InstallSequence.h), so
-//               a run that fails half-way leaves the lines of exactly the records whose files it
-//               began to write, and the uninstaller removes what it left.
+//               a run that fails half-way leaves the lines of the records whose files it began
+//               to write (and of the one it stopped at when that file could not be made), and
+//               the uninstaller removes what it left.
 //
 // Reading rules: a line ends at CR, and an LF right after the CR belongs to the line end; a lone
 // LF is part of the line. The text ends at the end of the file or at a byte 26, whichever comes
