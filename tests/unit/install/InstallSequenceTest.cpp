@@ -415,6 +415,30 @@ TEST_F(InstallSequenceTest, AFailureHalfWayLeavesALogOfTheFilesWrittenSoFar) {
   }
 }
 
+// A record whose file cannot be made (here a folder stands at its name; a program that holds the
+// file open does the same) keeps the line written before the archive tried: it names a file of
+// the installation's own, as the complete log would, and the removal leaves what is not a file.
+TEST_F(InstallSequenceTest, ARecordWhoseFileCannotBeMadeKeepsItsLine) {
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram},
+                       {"", "readme.txt", "0123456789"},
+                       {"Doc\\", "manual.doc", kManual}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 6000;
+  ASSERT_TRUE(platform::CreateDir(job_.InstallDir));
+  ASSERT_TRUE(platform::CreateDir(job_.InstallDir + "\\readme.txt"));
+  test_support::ExpectError<platform::EFCreateError>(
+      [&] { Run(); }, "Cannot create file " + job_.InstallDir + "\\readme.txt");
+  EXPECT_EQ(Log(), LogOf({"Bin\\LIRK.exe", "readme.txt"}));
+  EXPECT_EQ(InstalledFiles(), std::set<std::string>{"Bin\\LIRK.exe"});
+
+  install::RemovalScope scope;
+  scope.ProgramsFolders = {PlatformPath("Меню")};
+  scope.RemoveInstallFolder = true;
+  install::RemoveLoggedFiles(job_.InstallDir + "\\Bin", scope);
+  EXPECT_FALSE(platform::FileExists(job_.InstallDir + "\\Bin\\LIRK.exe"));
+  EXPECT_TRUE(platform::DirectoryExists(job_.InstallDir + "\\readme.txt"));
+}
+
 #ifndef _WIN32
 // The process ends at once, as when it is killed, right after the archive has made an entry's
 // file and before a byte of it is written: the log on disk already names that file, after the
