@@ -67,8 +67,8 @@ InstallSequence::InstallSequence(zlb::TZLBArchive& archive, InstallView& view, S
   archive_.OnProgress = [this](const std::string& msg, int percentage) {
     ZLBArchiveProgress(msg, percentage);
   };
-  archive_.OnFileBeingExtracted = [this](const std::string& name, int) {
-    ZLBArchiveFileBeingExtracted(name);
+  archive_.OnFileBeingExtracted = [this](const std::string& name, int index) {
+    ZLBArchiveFileBeingExtracted(name, index);
   };
   archive_.OnFileExtracted = [this](const std::string& name, int index) {
     ZLBArchiveFileExtracted(name, index);
@@ -101,8 +101,17 @@ void InstallSequence::Run(const InstallJob& job) {
   }
   view_.UninstallLogStarted(job.InstallDir + product::kUninstallLog);
   doneSize_ = 0;
-  for (const ComponentChoice& component : job.Components)
-    if (component.Checked) InstallComponent(component, *log);
+  {
+    // The handlers log while the archives are extracted; however the extraction ends, they
+    // stop with it, since the log goes when the run ends.
+    log_ = &*log;
+    struct StopLogging {
+      InstallSequence& sequence;
+      ~StopLogging() { sequence.log_ = nullptr; }
+    } stopLogging{*this};
+    for (const ComponentChoice& component : job.Components)
+      if (component.Checked) InstallComponent(component);
+  }
   log->Close();
   EnsureFolder(job.GroupDir, view_);
   MakeShortcuts();
@@ -135,19 +144,23 @@ void InstallSequence::MakeFolderTree(platform::HeldTree& folders) {
   }
 }
 
-// Waits until the archive is there, extracts it under the installation folder, then logs its
-// entries in directory order.
-void InstallSequence::InstallComponent(const ComponentChoice& component, UninstallLogWriter& log) {
+// Waits until the archive is there and extracts it under the installation folder; its records
+// are logged as the extraction starts on each (ZLBArchiveFileBeingExtracted), and once it has
+// ended every record has its line.
+void InstallSequence::InstallComponent(const ComponentChoice& component) {
   const std::string archiveFile =
       job_->SourceFolder + component.Archive + product::kArchiveExtension;
   while (!platform::FileExists(archiveFile)) view_.AskForDisk(DiskMessage(component.Archive));
+  loggedRecords_ = 0;
   archive_.OpenArchive(archiveFile);
   archive_.ExtractAll(job_->InstallDir + "\\");
+  LogRecordsUpTo(archive_.FileCount() - 1);
+}
 
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(archive_.FileCount()));
-  for (int i = 0; i < archive_.FileCount(); ++i) lines.push_back(archive_.EntryName(i));
-  log.WriteLines(lines);
+void InstallSequence::LogRecordsUpTo(int index) {
+  if (!log_) return;
+  for (; loggedRecords_ <= index; ++loggedRecords_)
+    log_->WriteLine(archive_.EntryName(loggedRecords_));
 }
 
 void InstallSequence::MakeShortcuts() {
@@ -167,7 +180,10 @@ void InstallSequence::ZLBArchiveProgress(const std::string& Msg, int Percentage)
   view_.KeepAlive();
 }
 
-void InstallSequence::ZLBArchiveFileBeingExtracted(const std::string& filename) {
+// The line goes first: the archive makes the file only when the handler has returned, and a
+// line that cannot be written ends the run before it is made.
+void InstallSequence::ZLBArchiveFileBeingExtracted(const std::string& filename, int index) {
+  LogRecordsUpTo(index);
   view_.ShowCurrentEntry(filename);
 }
 

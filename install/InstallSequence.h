@@ -4,6 +4,14 @@
 // setup.exe (asking for the disk that holds a missing one), every extracted entry logged, the
 // Start-menu program folder and its shortcuts. It reports to an InstallView and never sees a
 // window; any error ends it where it happens and nothing is undone.
+//
+// Each record's log line is written as the archive starts on the record, before its file is
+// made, in one write that reaches the system before the file exists: whenever the run stops
+// (an error, or the process killed), the log names every file the run began to write, the last
+// perhaps written in part, so the uninstaller of the failed run removes them. A record refused
+// before anything is made for it (a damaged record) has no line; one whose file then cannot be
+// made (in use, say) keeps its line, which names a file of the installation's own, as the
+// complete log would. A run that ends gives one line per record, in order, as before.
 
 #include <cstdint>
 #include <string>
@@ -57,20 +65,26 @@ class InstallSequence {
 
   // The archive component's events.
   void ZLBArchiveProgress(const std::string& Msg, int Percentage);
-  void ZLBArchiveFileBeingExtracted(const std::string& filename);
+  // Logs record `index` (and any record before it of the same archive not logged yet).
+  void ZLBArchiveFileBeingExtracted(const std::string& filename, int index);
   // `index` is the record extracted: its own FileSize counts, even when another record carries
   // the same name.
   void ZLBArchiveFileExtracted(const std::string& filename, int index);
 
  private:
   void MakeFolderTree(platform::HeldTree& folders);
-  void InstallComponent(const ComponentChoice& component, UninstallLogWriter& log);
+  void InstallComponent(const ComponentChoice& component);
+  // Writes the lines of the open archive's records from the first not logged up to `index`.
+  void LogRecordsUpTo(int index);
   void MakeShortcuts();
 
   zlb::TZLBArchive& archive_;
   InstallView& view_;
   ShellLinks& links_;
   const InstallJob* job_ = nullptr;
+  // The log while the archives are extracted, and how many records of the open archive it has.
+  UninstallLogWriter* log_ = nullptr;
+  int loggedRecords_ = 0;
   std::int64_t doneSize_ = 0;
   config::WrittenFiles written_;
 };

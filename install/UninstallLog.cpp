@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "platform/CodePage.h"
 
@@ -28,6 +29,12 @@ UninstallLogWriter::UninstallLogWriter(const platform::HeldFolder& folder, std::
 void UninstallLogWriter::WriteLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + kLineEnd;
+  Write(std::move(text));
+}
+
+void UninstallLogWriter::WriteLine(const std::string& line) { Write(line + kLineEnd); }
+
+void UninstallLogWriter::Write(std::string text) {
   if (text.empty()) return;
   if (!utf8_) {
     if (const std::optional<std::string> ansi = platform::Utf8ToAnsi(text)) {

@@ -11,6 +11,10 @@
 //   line 3...   one line per directory record of each installed archive: FilePath immediately
 //               followed by FileName, so the entry's name relative to the installation folder.
 //               Checked components in list order, each archive's records in directory order.
+//               Each record's line is written before its file is made (InstallSequence.h), so
+//               a run that fails half-way leaves the lines of the records whose files it began
+//               to write (and of the one it stopped at when that file could not be made), and
+//               the uninstaller removes what it left.
 //
 // Reading rules: a line ends at CR, and an LF right after the CR belongs to the line end; a lone
 // LF is part of the line. The text ends at the end of the file or at a byte 26, whichever comes
@@ -40,9 +44,16 @@ class UninstallLogWriter {
   // turns the log into its UTF-8 form: what was written is written again from the start after
   // the byte-order mark (it can only grow, so nothing of the 1251 form stays behind).
   void WriteLines(const std::vector<std::string>& lines);
+  // The same for one line: one write straight to the file (nothing is held back in a buffer),
+  // so that the line is with the system when the call returns. Lines written one at a time
+  // give the bytes that the same lines written at once give.
+  void WriteLine(const std::string& line);
   void Close();
 
  private:
+  // Writes `text`, whole lines in UTF-8, in the log's form.
+  void Write(std::string text);
+
   platform::UntypedFile file_;
   bool utf8_ = false;
   std::string written_;  // the text so far, in UTF-8, for the switch to the UTF-8 form

@@ -81,9 +81,12 @@ struct ExpectedLink {
   std::string Target;  // relative to the installation folder
 };
 
-// UnInstal.dat: the two head lines, then one line per entry of the components `items`.
-void ExpectUninstallLog(const Expected& e, const std::vector<int>& items) {
-  const std::vector<ArchiveEntry> entries = EntriesOf(e, items);
+// UnInstal.dat: the two head lines, then one line per entry of the components `items`, then one
+// per entry of `more` (those of a component that was not extracted whole).
+void ExpectUninstallLog(const Expected& e, const std::vector<int>& items,
+                        const std::vector<ArchiveEntry>& more = {}) {
+  std::vector<ArchiveEntry> entries = EntriesOf(e, items);
+  entries.insert(entries.end(), more.begin(), more.end());
   std::string uninstal = e.InstallDir + "\r\n" + e.GroupDir + "\r\n";
   for (const ArchiveEntry& entry : entries) uninstal += entry.FilePath + entry.FileName + "\r\n";
   const std::string uninstalFile = e.InstallDir + "\\Bin\\UnInstal.dat";
@@ -380,16 +383,18 @@ void InstallMissingArchive(Scenario& s) {
 
 // A damaged archive, then an archive whose entry fails its check, both of the last checked
 // component: the error, page 5 with Exit as the only button, the earlier components' files
-// stay; Exit and the close box both end the run as failed. The log
-// holds its head and the lines of the components extracted whole (a component's lines are
-// written after its extraction); the program folder, the shortcuts and the settings phase come
-// after the archives, so there is no program folder and nothing in the registry.
+// stay; Exit and the close box both end the run as failed. The log holds its head, the lines of
+// the components extracted whole and those of the last one's entries whose files were made, the
+// failing entry's too (each line is written as its file is made); the program folder, the
+// shortcuts and the settings phase come after the archives, so there is no program folder and
+// nothing in the registry.
 void InstallDamaged(Scenario& s) {
   struct Case {
     const char* What;
     void (*Spoil)(const std::string& archive);
     const char* Message;
     std::vector<int> Extracted;  // of the docs component's entries, those extracted before
+    int Logged;                  // how many of the docs component's entries have a line
     bool LeaveByExit;             // else by the close box
   };
   const Case cases[] = {
@@ -398,10 +403,17 @@ void InstallDamaged(Scenario& s) {
          const std::string bytes = ReadFileBytes(archive);
          WriteByte(archive, 8, static_cast<std::uint8_t>(~bytes.at(8)));
        },
-       "Файл архива поврежден", {}, true},
+       "Файл архива поврежден",
+       {},
+       0,
+       true},
       // Entries of docs.zlb: readme.txt, Doc\blocks.doc, Doc\manual.doc.
-      {"entry failing its CRC", [](const std::string& archive) { SpoilEntryCrc(archive, 1); },
-       "Файл (1) поврежден", {0}, false},
+      {"entry failing its CRC",
+       [](const std::string& archive) { SpoilEntryCrc(archive, 1); },
+       "Файл (1) поврежден",
+       {0},
+       2,
+       false},
   };
   FreshGroupDir();
   for (const Case& c : cases) {
@@ -424,7 +436,7 @@ void InstallDamaged(Scenario& s) {
       Check(Exists(file) && ReadFileBytes(file) == ReadFileBytes(docs[index].Source),
             "the entry before the failing one was extracted: " + docs[index].FileName);
     }
-    ExpectUninstallLog(e, {0, 1});
+    ExpectUninstallLog(e, {0, 1}, std::vector<ArchiveEntry>(docs.begin(), docs.begin() + c.Logged));
     Check(!Exists(e.GroupDir), "no program folder was made: " + e.GroupDir);
     ExpectMachineTree("Software\\LIRK", "");
     ExpectMachineTree("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LIRK", "");

@@ -916,6 +916,12 @@ const std::vector<ScenarioDef>& AllScenarios() {
        .Body = ExitDamagedArchive,
        .Prefix = PrefixNeed::Own,
        .Distribution = DistributionNeed::Demo},
+      {.Name = "uninstall_failed_run",
+       .Summary =
+           "a quiet run failing in its second archive: its UnInstal.exe removes all it wrote",
+       .Body = UninstallFailedRun,
+       .Prefix = PrefixNeed::Own,
+       .Distribution = DistributionNeed::Demo},
       {.Name = "answers_replayed",
        .Summary =
            "the wizard's /SAVEINF answers replayed by /quiet /LOADINF: the same installation",

@@ -558,6 +558,66 @@ void ExitDamagedArchive(Scenario& s) {
   ExpectLastLine(lines, "result: the installation failed (exit code 5)");
 }
 
+// A quiet run that fails in its second archive leaves an installation that its own
+// Bin\UnInstal.exe removes whole: the log names every file the run wrote, the one it was writing
+// when the fault showed too. The second archive is damaged as a whole (nothing of it is
+// written), or its entry fails its check (its file is written, then found wrong).
+void UninstallFailedRun(Scenario& s) {
+  struct Case {
+    const char* What;
+    bool WholeArchive;  // else the entry of help.zlb fails its check
+  };
+  const Case cases[] = {{"help.zlb damaged", true},
+                        {"the entry of help.zlb failing its check", false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    Report(std::string("case: ") + c.What);
+    const std::string folder = s.Folder("dist-" + std::to_string(++n));
+    CopyFolderFiles(s.Distribution("demo"), folder);
+    const std::string archive = folder + "\\help.zlb";
+    if (c.WholeArchive)
+      WriteByte(archive, 8, static_cast<std::uint8_t>(~ReadFileBytes(archive).at(8)));
+    else
+      SpoilEntryCrc(archive, 0);
+    const DemoInstallation d = FreshDemoTarget();
+    const std::string log = s.Folder("logs") + "\\setup-" + std::to_string(n) + ".log";
+    const RunSeen run = RunWatched(
+        SetupOf(folder),
+        "/quiet /ACCEPTTERMS " + Quoted("/DIR", d.InstallDir) + " " + Quoted("/LOG", log),
+        Elsewhere(s));
+    ExpectExitCode(run, SetupExitCode::Failed);
+    Check(!MachineKeyExists(kUninstallKey), "no uninstall entry was written");
+
+    std::vector<ArchiveEntry> written = DemoEntries(s, {0});
+    if (!c.WholeArchive) written.push_back(DemoEntries(s, {1}).at(0));
+    std::string lines = d.InstallDir + "\r\n" + d.GroupDir + "\r\n";
+    std::vector<std::string> files = {"Bin\\UnInstal.dat"};
+    for (const ArchiveEntry& entry : written) {
+      lines += entry.FilePath + entry.FileName + "\r\n";
+      files.push_back(entry.FilePath + entry.FileName);
+    }
+    const std::string seenLog = ReadFileBytes(d.InstallDir + "\\Bin\\UnInstal.dat");
+    Check(seenLog == UninstallLogBytes(lines),
+          "UnInstal.dat names the " + std::to_string(written.size()) + " files written" +
+              (seenLog == UninstallLogBytes(lines)
+                   ? ""
+                   : "\n  expected:\n" + lines + "\n  seen:\n" + UninstallLogText(seenLog)));
+    std::vector<std::string> seenFiles;
+    for (const std::string& item : FolderTree(d.InstallDir))
+      if (!item.ends_with("\\")) seenFiles.push_back(item);
+    std::sort(files.begin(), files.end());
+    Check(seenFiles == files, "the installation folder holds those files and the log" +
+                                  (seenFiles == files ? "" : "; seen:" + Joined(seenFiles)));
+
+    const DWORD code = UninstallQuietly(Quote(d.InstallDir + "\\Bin\\UnInstal.exe") + " /S");
+    Check(code == 0,
+          "Bin\\UnInstal.exe /S ended with exit code 0 (seen " + std::to_string(code) + ")");
+    const bool gone = !Exists(d.InstallDir);
+    Check(gone, "nothing of the failed run is left: the installation folder is gone" +
+                    (gone ? "" : "; seen:" + Joined(FolderTree(d.InstallDir))));
+  }
+}
+
 // Gives Everyone full control of `folder`, as a folder that anyone may write is. (Wine keeps no
 // list: it makes the folder's Unix mode 0777 from it, which it reads back as Everyone: write.)
 void OpenToEveryone(const std::string& folder) {

@@ -30,6 +30,9 @@ void ExitEarlierKept(Scenario& s);
 // Exit code 5: a missing archive (the log names it) and a damaged one.
 void ExitMissingArchive(Scenario& s);
 void ExitDamagedArchive(Scenario& s);
+// A quiet run failing in the second archive (damaged, or its entry failing its check): its own
+// Bin\UnInstal.exe /S removes everything the run wrote, exit code 0.
+void UninstallFailedRun(Scenario& s);
 // Exit code 5: a block library replaced between its extraction and its loading is refused by
 // name, and its code never runs.
 void PlantedLibraryNeverRuns(Scenario& s);

@@ -2,9 +2,12 @@
 // what it reports and of the shortcuts it makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,12 +15,16 @@
 #include "archive/Crc32.h"
 #include "archive/ZLBWriter.h"
 #include "install/InstallSequence.h"
+#include "install/removal/Removal.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderAccess.h"
 #include "support/Bytes.h"
 #include "support/ExpectError.h"
 #ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "support/NameSwapper.h"
 #endif
 #include "support/ScratchFolderTest.h"
@@ -47,8 +54,9 @@ class InstallSequenceTest : public test_support::ScratchFolderTest {
   ~InstallSequenceTest() override { platform::SetCurrentDir(startFolder_); }
 
   // An archive `base`.zlb of `entries` in the source folder.
-  void MakeArchive(const std::string& base, const std::vector<Entry>& entries) {
-    zlb::ArchiveWriter writer(*this / "src" / (base + ".zlb"), {});
+  void MakeArchive(const std::string& base, const std::vector<Entry>& entries,
+                   const zlb::WriteOptions& options = {}) {
+    zlb::ArchiveWriter writer(*this / "src" / (base + ".zlb"), options);
     for (const Entry& e : entries) writer.AddBytes(e.path, e.name, e.bytes);
     writer.Finish();
   }
@@ -68,6 +76,25 @@ class InstallSequenceTest : public test_support::ScratchFolderTest {
     return test_support::ReadWholeFile(job_.InstallDir + "\\" + leaf);
   }
   std::string Log() const { return Installed("Bin\\UnInstal.dat"); }
+  // The log's bytes for the two head lines and `entries`, in 1251.
+  std::string LogOf(const Lines& entries) const {
+    std::string text = job_.InstallDir + "\r\n" + job_.GroupDir + "\r\n";
+    for (const std::string& entry : entries) text += entry + "\r\n";
+    return test_support::Cp1251(text);
+  }
+  // The files below the installation folder but the log, named as the log's lines name them.
+  std::set<std::string> InstalledFiles() const {
+    std::set<std::string> files;
+    const std::filesystem::path folder =
+        *this / test_support::Utf8Path(job_.InstallDir.substr(PlatformPath().size()));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      std::string name = test_support::Utf8Text(entry.path().lexically_relative(folder));
+      std::replace(name.begin(), name.end(), '/', '\\');
+      if (name != "Bin\\UnInstal.dat") files.insert(name);
+    }
+    return files;
+  }
   std::string Link(const std::string& name, const std::string& target) const {
     const std::string full = job_.InstallDir + target;
     return "link " + job_.GroupDir + "\\" + name + ".lnk | " + full + " | " +
@@ -82,6 +109,63 @@ class InstallSequenceTest : public test_support::ScratchFolderTest {
   install_test::RecordingLinks links_{events_};
   std::int64_t doneSize_ = -1;
 };
+
+// What is spoilt in an archive made by the writer, so that its extraction fails: the archive as a
+// whole (its own CRC-32), or one entry.
+enum class Spoil {
+  WholeArchive,  // OpenArchive refuses it: nothing of it is extracted
+  EntryCrc,      // the entry's recorded CRC-32: its file is written whole, then found wrong
+  EntryData,     // a byte inside the entry's packed data: its file is left written in part
+  EntryPlace,    // the record's data offset: refused before anything is made for it
+};
+
+// Changes the archive `name` (written with a plain directory) as `spoil` says for entry `index`;
+// an entry's change keeps the archive's own CRC-32 right, so that only the entry fails.
+void SpoilArchive(const std::string& name, Spoil spoil, int index) {
+  std::string bytes = test_support::ReadWholeFile(name);
+  const std::size_t trailerAt = bytes.size() - sizeof(zlb::TZLBTrailer);
+  if (spoil == Spoil::WholeArchive) {
+    bytes[8] = static_cast<char>(~bytes[8]);
+    test_support::WriteWholeFile(name, bytes);
+    return;
+  }
+  zlb::TZLBTrailer trailer;
+  std::memcpy(&trailer, bytes.data() + trailerAt, sizeof trailer);
+  ASSERT_EQ(trailer.DirCompressed, 0);
+  const auto recordAt = [&](int i) {
+    return static_cast<std::size_t>(trailer.DirOffset) + static_cast<std::size_t>(i) * 532;
+  };
+  zlb::TZLBFileRec record;
+  std::memcpy(&record, bytes.data() + recordAt(index), sizeof record);
+  if (spoil == Spoil::EntryCrc) record.FileCRC ^= 1;
+  if (spoil == Spoil::EntryPlace) record.DataOffset = -1;
+  if (spoil == Spoil::EntryData) {
+    // The entry's packed data end where the next entry's begin, or the directory.
+    std::int32_t end = trailer.DirOffset;
+    if (index + 1 < trailer.EntryCount) {
+      zlb::TZLBFileRec next;
+      std::memcpy(&next, bytes.data() + recordAt(index + 1), sizeof next);
+      end = next.DataOffset;
+    }
+    const std::size_t at =
+        static_cast<std::size_t>(record.DataOffset + (end - record.DataOffset) * 3 / 4);
+    bytes[at] = static_cast<char>(~bytes[at]);
+  }
+  std::memcpy(bytes.data() + recordAt(index), &record, sizeof record);
+  const std::uint32_t crc = zlb::Crc32(0, bytes.data(), trailerAt);
+  std::memcpy(bytes.data() + trailerAt, &crc, sizeof crc);
+  test_support::WriteWholeFile(name, bytes);
+}
+
+// Bytes that do not pack into much: enough of them that an entry is read in several steps.
+std::string NoiseBytes(std::size_t size, std::uint32_t seed) {
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) {
+    seed = seed * 1664525 + 1013904223;
+    byte = static_cast<char>(seed >> 24);
+  }
+  return bytes;
+}
 
 const std::string kProgram(5000, 'p');
 const std::string kBitmap(3000, 'b');
@@ -260,6 +344,137 @@ TEST_F(InstallSequenceTest, DamagedArchiveKeepsTheComponentsBeforeIt) {
                                         "\r\nBin\\LIRK.exe\r\n"));
   EXPECT_TRUE(events_.LinesStartingWith("link ").empty());
 }
+
+// A program folder whose name 1251 cannot spell (below a profile named in Greek letters): the
+// log is UTF-8 after the byte-order mark, every entry's line in it as in the 1251 form.
+TEST_F(InstallSequenceTest, ALogInUtf8HoldsEveryEntryAsThe1251FormDoes) {
+  job_.GroupDir = PlatformPath("Меню\\Αλέξης");
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}, {"", "readme.txt", "0123456789"}});
+  MakeArchive("docs", {{"Doc\\", "Руководство.doc", kManual}});
+  job_.Components = {{true, "prog"}, {false, "help"}, {false, "libs"}, {true, "docs"}};
+  job_.NeedSize = 5010 + static_cast<std::int32_t>(kManual.size());
+  Run();
+  EXPECT_EQ(Log(), "\xEF\xBB\xBF" + job_.InstallDir + "\r\n" + job_.GroupDir +
+                       "\r\nBin\\LIRK.exe\r\nreadme.txt\r\nDoc\\Руководство.doc\r\n");
+}
+
+// A failure at one entry of one of two archives ends the run. The log on disk then names the
+// files made so far, in order, the failing entry's among them when its file was made (written
+// whole or in part before the fault showed), and nothing else; the uninstaller's removal by that
+// log leaves nothing of the installation.
+TEST_F(InstallSequenceTest, AFailureHalfWayLeavesALogOfTheFilesWrittenSoFar) {
+  const std::vector<Entry> prog = {{"Bin\\", "LIRK.exe", kProgram},
+                                   {"", "readme.txt", "0123456789"},
+                                   {"Bin\\BMP\\", "a.bmp", kBitmap}};
+  const std::vector<Entry> libs = {{"Bin\\", "a.dll", NoiseBytes(20000, 1)},
+                                   {"Bin\\", "b.dll", NoiseBytes(20000, 2)},
+                                   {"Doc\\", "c.doc", kManual}};
+  const struct {
+    const char* What;
+    int Archive;  // 0: prog, 1: libs
+    int Entry;
+    Spoil How;
+    const char* Message;
+    int Logged;  // how many entries of the failing archive have a line
+  } cases[] = {
+      {"the first entry of the first archive", 0, 0, Spoil::EntryCrc, "Файл (0) поврежден", 1},
+      {"the last entry of the first archive", 0, 2, Spoil::EntryCrc, "Файл (2) поврежден", 3},
+      {"an entry of the second archive whose data are damaged", 1, 1, Spoil::EntryData,
+       "Файл (1) поврежден", 2},
+      {"a record of the second archive whose data lie outside it", 1, 1, Spoil::EntryPlace,
+       "Файл (1) поврежден", 1},
+      {"the second archive as a whole", 1, 0, Spoil::WholeArchive, "Файл архива поврежден", 0},
+  };
+  zlb::WriteOptions plainDirectory;
+  plainDirectory.CompressDirectory = false;
+  job_.Components = {{true, "prog"}, {false, "help"}, {true, "libs"}};
+  job_.NeedSize = 50000;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    job_.InstallDir = PlatformPath("ЛИРК " + std::to_string(++n));
+    MakeArchive("prog", prog, plainDirectory);
+    MakeArchive("libs", libs, plainDirectory);
+    SpoilArchive(job_.SourceFolder + (c.Archive == 0 ? "prog" : "libs") + ".zlb", c.How, c.Entry);
+    test_support::ExpectError<platform::Exception>([&] { Run(); }, c.Message);
+
+    Lines logged;
+    for (int a = 0; a <= c.Archive; ++a) {
+      const std::vector<Entry>& entries = a == 0 ? prog : libs;
+      const int count = a < c.Archive ? static_cast<int>(entries.size()) : c.Logged;
+      for (int i = 0; i < count; ++i) logged.push_back(entries[i].path + entries[i].name);
+    }
+    EXPECT_EQ(Log(), LogOf(logged));
+    EXPECT_EQ(InstalledFiles(), std::set<std::string>(logged.begin(), logged.end()));
+
+    install::RemovalScope scope;
+    scope.ProgramsFolders = {PlatformPath("Меню")};
+    scope.RemoveInstallFolder = true;
+    install::RemoveLoggedFiles(job_.InstallDir + "\\Bin", scope);
+    EXPECT_FALSE(platform::DirectoryExists(job_.InstallDir)) << "the removal left something";
+  }
+}
+
+// A record whose file cannot be made (here a folder stands at its name; a program that holds the
+// file open does the same) keeps the line written before the archive tried: it names a file of
+// the installation's own, as the complete log would, and the removal leaves what is not a file.
+TEST_F(InstallSequenceTest, ARecordWhoseFileCannotBeMadeKeepsItsLine) {
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram},
+                       {"", "readme.txt", "0123456789"},
+                       {"Doc\\", "manual.doc", kManual}});
+  job_.Components = {{true, "prog"}};
+  job_.NeedSize = 6000;
+  ASSERT_TRUE(platform::CreateDir(job_.InstallDir));
+  ASSERT_TRUE(platform::CreateDir(job_.InstallDir + "\\readme.txt"));
+  test_support::ExpectError<platform::EFCreateError>(
+      [&] { Run(); }, "Cannot create file " + job_.InstallDir + "\\readme.txt");
+  EXPECT_EQ(Log(), LogOf({"Bin\\LIRK.exe", "readme.txt"}));
+  EXPECT_EQ(InstalledFiles(), std::set<std::string>{"Bin\\LIRK.exe"});
+
+  install::RemovalScope scope;
+  scope.ProgramsFolders = {PlatformPath("Меню")};
+  scope.RemoveInstallFolder = true;
+  install::RemoveLoggedFiles(job_.InstallDir + "\\Bin", scope);
+  EXPECT_FALSE(platform::FileExists(job_.InstallDir + "\\Bin\\LIRK.exe"));
+  EXPECT_TRUE(platform::DirectoryExists(job_.InstallDir + "\\readme.txt"));
+}
+
+#ifndef _WIN32
+// The process ends at once, as when it is killed, right after the archive has made an entry's
+// file and before a byte of it is written: the log on disk already names that file, after the
+// files made before it. (POSIX: the run goes on in a child process, which ends itself there.)
+TEST_F(InstallSequenceTest, AProcessEndedRightAfterAFileIsMadeHasThatFileLogged) {
+  MakeArchive("prog", {{"Bin\\", "LIRK.exe", kProgram}, {"", "readme.txt", "0123456789"}});
+  MakeArchive("libs", {{"Bin\\BMP\\", "a.bmp", kBitmap}, {"Doc\\", "c.doc", kManual}});
+  job_.Components = {{true, "prog"}, {false, "help"}, {true, "libs"}};
+  job_.NeedSize = 20000;
+  const Lines all = {"Bin\\LIRK.exe", "readme.txt", "Bin\\BMP\\a.bmp", "Doc\\c.doc"};
+  for (std::size_t made = 1; made <= all.size(); ++made) {
+    SCOPED_TRACE(made);
+    job_.InstallDir = PlatformPath("ЛИРК " + std::to_string(made));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      // The first step of the entry's data has been read; it is written once the event returns.
+      archive_.OnBytesDone = [&](std::int64_t) {
+        if (events_.LinesStartingWith("current ").size() == made) _exit(0);
+      };
+      try {
+        Run();
+      } catch (...) {
+      }
+      _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run did not end there";
+    const Lines logged(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(made));
+    EXPECT_EQ(Log(), LogOf(logged));
+    EXPECT_EQ(InstalledFiles(), std::set<std::string>(logged.begin(), logged.end()));
+    EXPECT_EQ(Installed(logged.back()), "");
+  }
+}
+#endif
 
 TEST_F(InstallSequenceTest, ProgramFolderThatCannotBeMadeEndsItAfterTheLog) {
   job_.GroupDir = PlatformPath("нет\\Меню\\ЛИРК 3.0");

@@ -93,7 +93,8 @@ TEST_F(UninstallLogFileTest, WriterReplacesTheFileAndEndsEveryLineWithCrLf) {
 
 // A folder whose name 1251 cannot spell turns the whole log into UTF-8 after the mark, from the
 // line that needs it on, whether that line is a head line or one written later; a log whose
-// lines all fit stays in 1251. Each reads back as it was written.
+// lines all fit stays in 1251. Each reads back as it was written, and the same lines written one
+// at a time give the same bytes.
 TEST_F(UninstallLogFileTest, ALineThatDoesNotFit1251MakesTheWholeLogUtf8) {
   const struct {
     const char* What;
@@ -117,18 +118,23 @@ TEST_F(UninstallLogFileTest, ALineThatDoesNotFit1251MakesTheWholeLogUtf8) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     const std::string name = PlatformPath("UnInstal.dat");
+    const std::string lineByLine = PlatformPath("line by line.dat");
     std::vector<std::string> lines = {c.InstallDir, c.GroupDir};
     {
       install::UninstallLogWriter log(name, c.InstallDir, c.GroupDir);
+      install::UninstallLogWriter single(lineByLine, c.InstallDir, c.GroupDir);
       for (const auto& write : c.Writes) {
         log.WriteLines(write);
+        for (const std::string& line : write) single.WriteLine(line);
         lines.insert(lines.end(), write.begin(), write.end());
       }
       log.Close();
+      single.Close();
     }
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     EXPECT_EQ(test_support::ReadWholeFile(name), c.Utf8 ? kUtf8Mark + text : Cp1251(text));
+    EXPECT_EQ(test_support::ReadWholeFile(lineByLine), test_support::ReadWholeFile(name));
 
     const install::UninstallLogContents read = install::ReadUninstallLog(name);
     EXPECT_EQ(read.InstallDir, c.InstallDir);
